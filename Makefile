@@ -1,0 +1,26 @@
+# Thin wrapper over CMake. `make demo` builds and runs the demo case;
+# `make test` builds and runs every test. BUILD and SANITIZE select the build.
+BUILD ?= build
+SANITIZE ?= OFF
+TYPE ?= Release
+JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+
+.PHONY: all build demo test bench clean
+
+all: build
+
+build:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(TYPE) -DZELBAROS_SANITIZE=$(SANITIZE)
+	cmake --build $(BUILD) -j $(JOBS)
+
+demo: build
+	cd examples/demo && ../../$(BUILD)/zelbaros; echo "exit status $$?; results in examples/demo/WYN/"
+
+test: build
+	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+bench: build
+	for b in $(BUILD)/bench_*; do $$b; done
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,127 @@
+// The hydrodynamic bearing model of one support: bearing data and film
+// geometry, Reynolds pressure solvers, film force integration, stiffness and
+// damping coefficients, static characteristics and the equilibrium search.
+// Every routine takes the run's Workspace as an extra first argument; it holds
+// the shared records B1 and B2, the routines' own saved work arrays and the
+// channels they write to.
+#pragma once
+
+#include <string>
+
+#include "common/arrays.hpp"
+#include "textio/textio.hpp"
+
+namespace bearing {
+
+using common::FMat;
+using common::FVec;
+using common::Grid;
+using common::Line;
+
+using SegTable = FMat<double, 4, 2>;  // FIP(4,2), OFF(4,2)
+using SegCount = FVec<int, 4>;        // NPTS(4)
+using Film = FVec<double, 12>;        // FILM(12)
+
+// Grid sizes, steps, solver accuracy and limit of the segment being solved.
+struct B1 {
+  double DFI = 0.0;  // circumferential step [rad]
+  double DZ = 0.0;   // axial step, 1/NZ
+  double ACC = 0.0;  // relative accuracy of sor, sor1
+  int NFI = 0;       // circumferential divisions
+  int NFI1 = 0;      // NFI + 1
+  int NZ = 0;        // axial divisions of the half-length
+  int NZ1 = 0;       // NZ + 1
+  int IMAX = 0;      // iteration limit of sor, sor1
+};
+
+// Coefficients of the discretised film equation of the segment, and OMEGA.
+struct B2 {
+  Line AP;            // coefficient of P(I+1, J)
+  Line AM;            // coefficient of P(I-1, J)
+  double AZ = 0.0;    // coefficient of the axial neighbours
+  Line RF;            // right-hand-side factor
+  double OMEGA = 0.0; // over-relaxation factor
+};
+
+// Everything the bearing routines share or keep for the run.
+struct Workspace {
+  B1 b1;
+  B2 b2;
+  textio::Streams io;   // console, .SLD, .CHI
+  textio::Input unit5;  // the bearing data file of the support being searched
+
+  // Saved work arrays of the routines, refilled at every call.
+  Grid sor_POLD;
+  Grid sor1_POLD;
+  Line nosrey_RS;
+  Line nosno_WZ;
+  Line nosno1_WZ;
+  Grid dynper_G1, dynper_G2, dynper_PP, dynper_PROD;
+  Line dynper_RX, dynper_RY;
+  Grid tarcie_TAU;
+  FVec<double, 9> tarcie_S;
+  Line przepl_QZ;
+
+  // Working storage of izomes for one segment at a time.
+  Line H, DH;
+  Grid P;
+
+  // Counters of the pressure sweeps (for measurements; never printed).
+  long long sweeps = 0;
+  long long node_updates = 0;
+};
+
+// Reads the bearing data file open on ws.unit5 and derives the scales.
+void dane(Workspace& ws, double& W0, double& ALFA, double& LD, int& NSEG, SegTable& FIP,
+          SegTable& OFF, SegCount& NPTS, int& NZ, double& ACC, double& TOLW, double& DEPS,
+          double& TOLG, int& IMAX, int& ISOM, int& ITGMAX, double& DEG, double& FS, double& PS,
+          double& GMS, double& QS, double& KS, double& BS, const double& WX, const double& WY,
+          double& X0, double& Y0, double& C, double& PZB, const double& OBR, double& HMIN,
+          double& RELAX);
+
+// Film thickness H and its derivative DH at the nodes of one segment.
+void szczel(Workspace& ws, const double& EPS, const double& GAM, const double& O1,
+            const double& O2, const double& FI1, const double& DFI, const int& NFI1, Line& H,
+            Line& DH, const double& HMIN);
+
+// Coefficients, boundary values, static pressure P and film force of one segment.
+void nosrey(Workspace& ws, const double& FI1, const double& FI2, const double& LD, const Line& H,
+            const Line& DH, Grid& P, double& FX, double& FY, const double& PZB);
+
+// Static pressure by over-relaxation with cavitation; OMEGA may be lowered.
+void sor(Workspace& ws, Grid& P, const Line& AP, const Line& AM, const double& AZ,
+         const Line& RHS, double& OMEGA);
+
+// Perturbation pressure PP on the static field P (zero where P is zero).
+void sor1(Workspace& ws, Grid& PP, const Grid& P, const Line& AP, const Line& AM,
+          const double& AZ, const Line& RHS, const double& OMEGA);
+
+// Film force (FX, FY) of a field Q on the current segment.
+void nosno(Workspace& ws, const Grid& Q, const double& FI1, const double& FI2, double& FX,
+           double& FY);
+
+// -1/4 of the integral of a field Q over the current segment.
+void nosno1(Workspace& ws, const Grid& Q, double& S);
+
+// The eight stiffness and damping coefficients of the current segment.
+void dynper(Workspace& ws, const Grid& P, const Line& H, const Line& DH, const double& FI1,
+            const double& FI2, double& GAM11, double& GAM21, double& GAM12, double& GAM22,
+            double& BETA11, double& BETA21, double& BETA12, double& BETA22);
+
+// Oil flow QC of the current segment.
+void przepl(Workspace& ws, const Grid& P, const Line& H, const double& LD, double& QC);
+
+// Friction GM of the current segment.
+void tarcie(Workspace& ws, const Grid& P, const Line& H, double& GM);
+
+// Solves one segment and adds its force (and characteristics) to FILM.
+void charad(Workspace& ws, const int& IACT, const int& LAST, const double& FI1,
+            const double& FI2, const double& LD, const Line& H, const Line& DH, Grid& P,
+            Film& FILM, const double& PZB);
+
+// Equilibrium search of the journal of support LP under the load (WX, WY).
+void izomes(Workspace& ws, const std::string& NAZWA, const int& LP, const int& LAST,
+            const double& WX, const double& WY, double& X0, double& Y0, double& C, double& EPS,
+            double& GAM, Film& FILM, const double& OBR);
+
+}  // namespace bearing

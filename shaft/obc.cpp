@@ -1,0 +1,2 @@
+// placeholder
+#include "shaft/shaft.hpp"

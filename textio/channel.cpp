@@ -1,0 +1,73 @@
+// Output channels: console, file or memory, written record by record.
+#include <cstdio>
+
+#include "textio/textio.hpp"
+
+namespace textio {
+
+Channel::~Channel() { close(); }
+
+void Channel::open_console() {
+  close();
+  kind_ = Kind::Console;
+  f_ = stdout;
+  path_ = "(konsola)";
+}
+
+bool Channel::open_file(const std::string& path) {
+  close();
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) return false;
+  kind_ = Kind::File;
+  f_ = f;
+  path_ = path;
+  return true;
+}
+
+void Channel::open_memory() {
+  close();
+  kind_ = Kind::Memory;
+  mem_.clear();
+  path_ = "(pamiec)";
+}
+
+void Channel::record(std::string_view line) {
+  switch (kind_) {
+    case Kind::Closed:
+      return;
+    case Kind::Memory:
+      mem_.append(line);
+      mem_.push_back('\n');
+      return;
+    case Kind::Console:
+    case Kind::File:
+      std::fwrite(line.data(), 1, line.size(), f_);
+      std::fputc('\n', f_);
+      return;
+  }
+}
+
+void Channel::rewind() {
+  switch (kind_) {
+    case Kind::Closed:
+    case Kind::Console:
+      return;
+    case Kind::Memory:
+      mem_.clear();
+      return;
+    case Kind::File:
+      // Reopening for writing empties the file: what follows replaces it all.
+      f_ = std::freopen(path_.c_str(), "wb", f_);
+      if (f_ == nullptr) kind_ = Kind::Closed;
+      return;
+  }
+}
+
+void Channel::close() {
+  if (kind_ == Kind::File && f_ != nullptr) std::fclose(f_);
+  if (kind_ == Kind::Console) std::fflush(stdout);
+  f_ = nullptr;
+  kind_ = Kind::Closed;
+}
+
+}  // namespace textio

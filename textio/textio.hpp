@@ -1,0 +1,130 @@
+// Fixed-format text records: output channels, the record writer and the
+// free-format data reader, and the exception that ends a run.
+#pragma once
+
+#include <cstdio>
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace textio {
+
+// Thrown to end the run once the message has been written. main catches it,
+// closes every channel (each file keeps what it received) and exits with
+// `status`: 1 refused or unreadable data, 2 calculation stopped.
+struct RunEnd {
+  int status;
+};
+
+// An output channel: the console (standard output), a file, or memory (tests).
+// Written record by record; every record ends with '\n'.
+class Channel {
+ public:
+  Channel() = default;
+  Channel(const Channel&) = delete;
+  Channel& operator=(const Channel&) = delete;
+  ~Channel();
+
+  void open_console();
+  // Creates (or empties) the file for writing. False when it cannot be opened.
+  bool open_file(const std::string& path);
+  void open_memory();  // records are kept in text(); for tests
+
+  void record(std::string_view line);  // appends one record
+  void rewind();                       // what follows replaces everything written before
+  void close();
+  bool is_open() const { return kind_ != Kind::Closed; }
+  const std::string& text() const { return mem_; }  // memory channel contents
+  const std::string& path() const { return path_; }
+
+ private:
+  enum class Kind { Closed, Console, File, Memory };
+  Kind kind_ = Kind::Closed;
+  std::FILE* f_ = nullptr;
+  std::string path_;
+  std::string mem_;
+};
+
+// The streams that the calculation routines write their messages to.
+struct Streams {
+  Channel* console = nullptr;
+  Channel* sld = nullptr;  // channel 10, iteration map
+  Channel* chi = nullptr;  // channel 11, static characteristics
+};
+
+// One value of a write: an integer, a real or a text.
+struct Item {
+  enum class Kind { Int, Real, Text } kind;
+  int i = 0;
+  double d = 0.0;
+  std::string_view s;
+  Item(int v) : kind(Kind::Int), i(v) {}
+  Item(double v) : kind(Kind::Real), d(v) {}
+  Item(std::string_view v) : kind(Kind::Text), s(v) {}
+  Item(const char* v) : kind(Kind::Text), s(v) {}
+  Item(const std::string& v) : kind(Kind::Text), s(v) {}
+};
+
+// Renders a layout in the system's notation, e.g.
+//   R"(2X,"LP=",I2,4X,"EPS=",F6.4)"
+// into its records (without line ends).
+std::vector<std::string> render(std::string_view layout, std::span<const Item> items);
+std::vector<std::string> render(std::string_view layout, std::initializer_list<Item> items);
+
+// Writes the records of a layout to a channel.
+void write(Channel& out, std::string_view layout, std::initializer_list<Item> items);
+void write(Channel& out, std::string_view layout, std::span<const Item> items);
+
+// The free-format output record: one blank followed by the text.
+void write_text(Channel& out, std::string_view text);
+
+// An input channel: a text file read line by line, numbered as the system
+// numbers its streams (2 .WIR, 5 bearing data, ...).
+class Input {
+ public:
+  // Opens the file; false when it cannot be opened.
+  bool open(const std::string& path, int unit);
+  void close();
+  void rewind();  // the next read starts again at line 1
+  bool is_open() const { return open_; }
+  int unit() const { return unit_; }
+  const std::string& path() const { return path_; }
+  int line() const { return line_; }  // number of the last line consumed (0 before any)
+
+  // Low-level access for the reads below.
+  bool next_line(std::string_view& out);  // false at end of file
+
+ private:
+  bool open_ = false;
+  int unit_ = 0;
+  std::string path_;
+  std::string data_;
+  std::size_t pos_ = 0;
+  int line_ = 0;
+};
+
+// A target of a free-format read; a null value leaves it unchanged.
+struct Target {
+  int* i = nullptr;
+  double* d = nullptr;
+  Target(int& v) : i(&v) {}
+  Target(double& v) : d(&v) {}
+};
+
+// Text read: the next line, cut or blank-padded to n characters.
+// End of file is reported and ends the run (status 1).
+std::string read_text(Input& in, std::size_t n = 80);
+// Text reads of k lines whose contents are ignored.
+void skip_lines(Input& in, int k);
+
+// Free-format read of one data group into the targets, in order.
+void read_targets(Input& in, std::span<const Target> targets);
+template <class... T>
+void read(Input& in, T&... targets) {
+  const Target list[] = {Target(targets)...};
+  read_targets(in, std::span<const Target>(list, sizeof...(T)));
+}
+
+}  // namespace textio
