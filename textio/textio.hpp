@@ -127,4 +127,16 @@ void read(Input& in, T&... targets) {
   read_targets(in, std::span<const Target>(list, sizeof...(T)));
 }
 
+// Refuses bad data of an input file: writes on the console one record
+//   " BLEDNE DANE: <what> = <value> - KANAL <unit>, ZBIOR <path>, WIERSZ <line>"
+// (line = the last line consumed) and ends the run with status 1.
+[[noreturn]] void refuse(const Input& in, std::string_view what, std::string_view value);
+[[noreturn]] void refuse(const Input& in, std::string_view what, int value);
+[[noreturn]] void refuse(const Input& in, std::string_view what, double value);
+
+// The console channel of the run, used by the reader's reports. Set by the
+// driver; tests may point it at a memory channel. Null means standard output.
+void set_report_channel(Channel* console);
+Channel* report_channel();
+
 }  // namespace textio
