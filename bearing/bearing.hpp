@@ -69,6 +69,7 @@ struct Workspace {
   // Counters of the pressure sweeps (for measurements; never printed).
   long long sweeps = 0;
   long long node_updates = 0;
+  long long evaluations = 0;  // film evaluations made by izomes
 };
 
 // Reads the bearing data file open on ws.unit5 and derives the scales.
@@ -118,6 +119,12 @@ void tarcie(Workspace& ws, const Grid& P, const Line& H, double& GM);
 void charad(Workspace& ws, const int& IACT, const int& LAST, const double& FI1,
             const double& FI2, const double& LD, const Line& H, const Line& DH, Grid& P,
             Film& FILM, const double& PZB);
+
+// Direction of the film force (FX, FY) as the search sees it: the film angle
+// PHI in [0, 2 pi), raised by 2 pi when ALFA > 3 pi/2 and PHI < pi/2, and the
+// attitude step DGAM = ALFA - PHI limited to [-GMAX, GMAX]. Part of izomes.
+void izomes_kierunek(const double& FX, const double& FY, const double& ALFA, const double& GMAX,
+                     double& PHI, double& DGAM);
 
 // Equilibrium search of the journal of support LP under the load (WX, WY).
 void izomes(Workspace& ws, const std::string& NAZWA, const int& LP, const int& LAST,
