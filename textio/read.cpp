@@ -1,15 +1,258 @@
-// Placeholder: the free-format reader.
+// The data reader: text reads of whole lines and free-format reads of data
+// groups, with the reports that end the run on bad or missing data.
+//
+// Free-format read (read_targets): fills the targets in order from the next
+// unread line on, over as many lines as it needs; the rest of the line of the
+// last value is ignored. It follows list-directed input:
+//  - separators: blanks and tabs; a comma with any blanks or tabs around it;
+//    a slash; the end of a line counts as a blank. Lines holding only blanks
+//    are passed over like any other blanks.
+//  - a value ends at a blank, tab, comma, slash or the end of the line, so in
+//    "1,2/" the slash ends the read right after the 2.
+//  - a null value (target left unchanged): a comma with nothing but blanks,
+//    tabs and line ends since the previous comma, or since the start of the
+//    read; and r* (r null values). A comma at the end of a line is only a
+//    separator ("1,<eol>2" is 1, 2), and so is a comma that opens a line after
+//    a line ending in a value ("1<eol>,2" is 1, 2); a line ending in a comma
+//    followed by one opening with a comma holds a null between them.
+//  - r*value: r copies of the value (r a positive integer). Copies beyond the
+//    last target are ignored.
+//  - a slash ends the read at once; targets not yet filled stay unchanged.
+//  - integer target: optional sign and digits, within 32 bits. Real target:
+//    optional sign, digits with or without a point, optional exponent
+//    (E, e, D or d, optional sign, digits); a value beyond the double range is
+//    refused, one below it reads as zero. Anything else, quoted texts
+//    included, is refused with its text.
+#include <algorithm>
+#include <charconv>
+#include <string>
+#include <string_view>
+
 #include "textio/textio.hpp"
+
 namespace textio {
+
+namespace {
+
+constexpr std::size_t kShown = 40;  // characters of a bad value shown in its report
+
+[[noreturn]] void end_of_file(const Input& in) {
+  std::string m = "KONIEC ZBIORU PRZY ODCZYCIE - KANAL ";
+  m += std::to_string(in.unit());
+  m += ", ZBIOR ";
+  m += in.path();
+  m += ", WIERSZ ";
+  m += std::to_string(in.line());
+  write_text(*report_channel(), m);
+  throw RunEnd{1};
+}
+
+// The value as written, cut to 40 characters; control characters (a NUL byte,
+// a carriage return) are shown as '?' so that the report stays one clean line.
+[[noreturn]] void bad_value(const Input& in, std::string_view value) {
+  std::string v(value.substr(0, kShown));
+  for (char& c : v)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  std::string m = "BLEDNA WARTOSC '";
+  m += v;
+  m += "' PRZY ODCZYCIE - KANAL ";
+  m += std::to_string(in.unit());
+  m += ", ZBIOR ";
+  m += in.path();
+  m += ", WIERSZ ";
+  m += std::to_string(in.line());
+  write_text(*report_channel(), m);
+  throw RunEnd{1};
+}
+
+bool blank(char c) { return c == ' ' || c == '\t'; }
+bool ends_value(char c) { return blank(c) || c == ',' || c == '/'; }
+bool digit(char c) { return c >= '0' && c <= '9'; }
+
+std::size_t digits(std::string_view s, std::size_t p) {
+  while (p < s.size() && digit(s[p])) ++p;
+  return p;
+}
+
+// [sign] digits, within 32 bits.
+bool parse_int(std::string_view s, int& out) {
+  std::size_t p = (!s.empty() && (s[0] == '+' || s[0] == '-')) ? 1 : 0;
+  const std::size_t q = digits(s, p);
+  if (q == p || q != s.size()) return false;
+  if (s[0] == '+') s.remove_prefix(1);  // from_chars takes '-' only
+  int v = 0;
+  const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return false;
+  out = v;
+  return true;
+}
+
+// [sign] (digits [. [digits]] | . digits) [(E|e|D|d) [sign] digits]
+bool parse_real(std::string_view s, double& out) {
+  std::string t;  // sign dropped, exponent letter made 'e', for from_chars
+  bool neg = false;
+  std::size_t p = 0;
+  if (p < s.size() && (s[p] == '+' || s[p] == '-')) neg = (s[p++] == '-');
+  const std::size_t i0 = p;
+  p = digits(s, p);
+  const std::size_t int_digits = p - i0;
+  std::size_t frac_digits = 0;
+  if (p < s.size() && s[p] == '.') {
+    const std::size_t f0 = ++p;
+    p = digits(s, p);
+    frac_digits = p - f0;
+  }
+  if (int_digits + frac_digits == 0) return false;
+  t.assign(s.substr(i0, p - i0));
+  long long exp = 0;  // saturated, only to tell overflow from underflow
+  if (p < s.size()) {
+    const char e = s[p];
+    if (e != 'E' && e != 'e' && e != 'D' && e != 'd') return false;
+    ++p;
+    bool eneg = false;
+    if (p < s.size() && (s[p] == '+' || s[p] == '-')) eneg = (s[p++] == '-');
+    const std::size_t e0 = p;
+    p = digits(s, p);
+    if (p == e0 || p != s.size()) return false;
+    for (std::size_t k = e0; k < p; ++k) exp = exp < 100000 ? exp * 10 + (s[k] - '0') : exp;
+    if (eneg) exp = -exp;
+    t += 'e';
+    if (eneg) t += '-';
+    t.append(s.substr(e0, p - e0));
+  }
+  double v = 0.0;
+  const auto r = std::from_chars(t.data(), t.data() + t.size(), v, std::chars_format::general);
+  if (r.ptr != t.data() + t.size()) return false;
+  if (r.ec == std::errc::result_out_of_range) {
+    // Below the double range reads as zero, beyond it is refused. The value
+    // is about 10^(power + exp), power being that of its first nonzero digit.
+    const std::size_t stop = t.find('e') != std::string::npos ? t.find('e') : t.size();
+    const std::size_t int_end = std::min(t.find('.'), stop);  // integer digits
+    for (std::size_t k = 0; k < stop; ++k) {
+      if (t[k] < '1' || t[k] > '9') continue;
+      const long long power = k < int_end ? static_cast<long long>(int_end - k) - 1
+                                          : -static_cast<long long>(k - int_end);
+      if (power + exp >= 0) return false;
+      break;
+    }
+    v = 0.0;
+  } else if (r.ec != std::errc()) {
+    return false;
+  }
+  out = neg ? -v : v;
+  return true;
+}
+
+// Stores one value in a target.
+void assign(const Input& in, const Target& t, std::string_view value, std::string_view token) {
+  if (t.i != nullptr) {
+    int v = 0;
+    if (!parse_int(value, v)) bad_value(in, token);
+    *t.i = v;
+  } else {
+    double v = 0.0;
+    if (!parse_real(value, v)) bad_value(in, token);
+    *t.d = v;
+  }
+}
+
+// The end of the value that starts at p: the next blank, comma, slash or line
+// end, reading over a quoted text as a whole (it is refused, but shown whole).
+std::size_t value_end(std::string_view l, std::size_t p) {
+  while (p < l.size() && !ends_value(l[p])) {
+    const char q = l[p];
+    if (q == '\'' || q == '"') {
+      ++p;
+      while (p < l.size()) {
+        if (l[p] == q) {
+          if (p + 1 < l.size() && l[p + 1] == q) {
+            p += 2;
+            continue;
+          }
+          break;
+        }
+        ++p;
+      }
+      if (p < l.size()) ++p;  // closing quote
+      continue;
+    }
+    ++p;
+  }
+  return p;
+}
+
+}  // namespace
+
+// Text read. In: the stream, the length n. Returns the next line cut or
+// blank-padded to n characters; the line is consumed whole. Ends the run at
+// the end of the file.
 std::string read_text(Input& in, std::size_t n) {
   std::string_view l;
-  if (!in.next_line(l)) throw RunEnd{1};
+  if (!in.next_line(l)) end_of_file(in);
   std::string s(l.substr(0, n));
   s.resize(n, ' ');
   return s;
 }
+
+// Consumes k lines whose contents are not needed; ends the run at the end of
+// the file.
 void skip_lines(Input& in, int k) {
-  for (int i = 0; i < k; ++i) read_text(in);
+  std::string_view l;
+  for (int i = 0; i < k; ++i)
+    if (!in.next_line(l)) end_of_file(in);
 }
-void read_targets(Input&, std::span<const Target>) {}
+
+// Free-format read. In: the stream. In/out: the targets, filled in order; a
+// null value or a slash leaves a target as it was. Stops when the last target
+// is filled (the rest of that line is ignored) or at a slash; ends the run on
+// a bad value or at the end of the file.
+void read_targets(Input& in, std::span<const Target> targets) {
+  const std::size_t n = targets.size();
+  std::size_t next = 0;      // next target to fill
+  bool after_value = false;  // a value (or r*) came since the last comma
+  std::string_view l;
+  if (n == 0) {  // an empty list still takes its line
+    if (!in.next_line(l)) end_of_file(in);
+    return;
+  }
+  while (next < n) {
+    if (!in.next_line(l)) end_of_file(in);
+    std::size_t p = 0;
+    while (next < n) {
+      while (p < l.size() && blank(l[p])) ++p;
+      if (p >= l.size()) break;  // the line end is a blank: go on to the next line
+      const char c = l[p];
+      if (c == '/') return;
+      if (c == ',') {
+        // A comma right after a value (blanks and line ends between) only
+        // separates; otherwise there was nothing before it: a null value.
+        if (!after_value) ++next;
+        after_value = false;
+        ++p;
+        continue;
+      }
+      const std::size_t e = value_end(l, p);
+      const std::string_view token = l.substr(p, e - p);
+      p = e;
+      after_value = true;
+      // r*value or r*: a repeat count before the first star.
+      const std::size_t star = token.find('*');
+      const char first = token[0];
+      if (star == std::string_view::npos || first == '\'' || first == '"') {
+        assign(in, targets[next++], token, token);
+        continue;
+      }
+      int r = 0;
+      if (!parse_int(token.substr(0, star), r) || r <= 0 || !digit(token[0])) bad_value(in, token);
+      const std::string_view value = token.substr(star + 1);
+      const std::size_t copies = static_cast<std::size_t>(r);
+      if (value.empty()) {  // r null values
+        next = copies >= n - next ? n : next + copies;
+        continue;
+      }
+      for (std::size_t k = 0; k < copies && next < n; ++k) assign(in, targets[next++], value, token);
+    }
+  }
+}
+
 }  // namespace textio

@@ -1,0 +1,273 @@
+// The data reader: text reads, free-format reads of data groups, and the
+// reports that end the run on missing or bad data.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "textio/textio.hpp"
+
+namespace {
+
+constexpr int kUnit = 5;
+constexpr int kIntBefore = -7;       // what an int target holds before the read
+constexpr double kRealBefore = -7.5;  // what a real target holds before the read
+constexpr double U = 1e300;           // expected: the target is left unchanged
+
+// Input files in a scratch directory, and the console in memory.
+class Reader : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    console_.open_memory();
+    textio::set_report_channel(&console_);
+    path_ = (std::filesystem::temp_directory_path() /
+             ("textio_" + std::to_string(::getpid()) + "_" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".dat"))
+                .string();
+  }
+  void TearDown() override {
+    textio::set_report_channel(nullptr);
+    in_.close();
+    std::filesystem::remove(path_);
+  }
+
+  textio::Input& open(std::string_view text) {
+    {
+      std::ofstream f(path_, std::ios::binary | std::ios::trunc);
+      f.write(text.data(), static_cast<std::streamsize>(text.size()));
+    }
+    EXPECT_TRUE(in_.open(path_, kUnit));
+    return in_;
+  }
+
+  // The report of a read that must end the run, or "" when it did not.
+  template <class F>
+  std::string report_of(F&& read) {
+    console_.open_memory();
+    try {
+      read();
+    } catch (const textio::RunEnd& e) {
+      EXPECT_EQ(e.status, 1);
+      return console_.text();
+    }
+    return "";
+  }
+
+  std::string where(int line) const {
+    return " - KANAL " + std::to_string(kUnit) + ", ZBIOR " + path_ + ", WIERSZ " + std::to_string(line) + "\n";
+  }
+
+  std::string path_;
+  textio::Channel console_;
+  textio::Input in_;
+};
+
+struct ReadCase {
+  const char* data;
+  const char* kinds;  // one letter per target: i int, d double
+  std::vector<double> expected;
+  const char* after;  // the next line after the read; nullptr: end of file
+};
+
+const ReadCase kCases[] = {
+    // separators
+    {"1 2 3\n", "iii", {1, 2, 3}, nullptr},
+    {"1,2,3\n", "iii", {1, 2, 3}, nullptr},
+    {"  1 ,\t2 ,3  \n", "iii", {1, 2, 3}, nullptr},
+    {"\t1\t\t2 \t 3\n", "iii", {1, 2, 3}, nullptr},
+    // real forms
+    {"2 2. .5 1.5E-3 0.15D+01 1.5e3 +3 -4d-1 7\n", "ddddddddd", {2, 2, .5, 1.5e-3, 1.5, 1500, 3, -0.4, 7}, nullptr},
+    {"-0.0 1E-400 12345678901234567890\n", "ddd", {0, 0, 12345678901234567890.0}, nullptr},
+    {"+12 -0 2147483647 -2147483648\n", "iiii", {12, 0, 2147483647, -2147483648.0}, nullptr},
+    // a group over several lines; blank lines inside; the rest of the last line ignored
+    {"1 2\n3\nNEXT\n", "iii", {1, 2, 3}, "NEXT"},
+    {"1\n   \n\t\n\n2 3\n", "iii", {1, 2, 3}, nullptr},
+    {"1 2 3 4 5\n6\n", "iii", {1, 2, 3}, "6"},
+    {"1,2,\n9\n", "ii", {1, 2}, "9"},
+    // comment-like text after the values
+    {"0.5 3 ! LUZ, LICZBA\n", "di", {0.5, 3}, nullptr},
+    // null values
+    {"1,,3\n", "iii", {1, U, 3}, nullptr},
+    {"1, \t ,3\n", "iii", {1, U, 3}, nullptr},
+    {",2,3\n", "iii", {U, 2, 3}, nullptr},
+    {"  , 2, 3\n", "iii", {U, 2, 3}, nullptr},
+    {"\n,2\n", "ii", {U, 2}, nullptr},
+    {"2*,3\n", "iii", {U, U, 3}, nullptr},
+    {"1 2*\n4\n", "iiii", {1, U, U, 4}, nullptr},
+    {"1 2* 4\n", "iiii", {1, U, U, 4}, nullptr},
+    {"1,,\n5\n", "iii", {1, U, 5}, nullptr},  // the line end after a comma gives no null
+    // repeats
+    {"2*5 7\n", "iii", {5, 5, 7}, nullptr},
+    {"3*1.5\n", "ddd", {1.5, 1.5, 1.5}, nullptr},
+    {"5*1 8\nNEXT\n", "iii", {1, 1, 1}, "NEXT"},
+    // a slash ends the read
+    {"1 2/ 9\nNEXT\n", "iii", {1, 2, U}, "NEXT"},
+    {"1,2/\n", "iii", {1, 2, U}, nullptr},
+    {"1/\n", "id", {1, U}, nullptr},
+    {"/\n", "id", {U, U}, nullptr},
+    {"1, /\n", "id", {1, U}, nullptr},
+    {"2*/\n", "idd", {U, U, U}, nullptr},
+    // commas at line ends and line starts
+    {"1,\n2,3\n", "iii", {1, 2, 3}, nullptr},
+    {"1\n,2,3\n", "iii", {1, 2, 3}, nullptr},
+    {"1,\n,3\n", "iii", {1, U, 3}, nullptr},
+    // CR LF line ends
+    {"1 2\r\n3\r\nNEXT\r\n", "iii", {1, 2, 3}, "NEXT"},
+    {"1,\r\n\r\n2\r\n", "id", {1, 2}, nullptr},
+};
+
+TEST_F(Reader, FreeFormatGroups) {
+  for (const ReadCase& c : kCases) {
+    SCOPED_TRACE(::testing::Message() << "data: \"" << c.data << "\" targets " << c.kinds);
+    textio::Input& in = open(c.data);
+    const std::size_t n = std::string_view(c.kinds).size();
+    ASSERT_EQ(c.expected.size(), n);
+    std::vector<int> ints(n, kIntBefore);
+    std::vector<double> reals(n, kRealBefore);
+    std::vector<textio::Target> targets;
+    for (std::size_t k = 0; k < n; ++k) {
+      if (c.kinds[k] == 'i') targets.emplace_back(ints[k]);
+      else targets.emplace_back(reals[k]);
+    }
+    ASSERT_NO_THROW(textio::read_targets(in, targets)) << console_.text();
+    for (std::size_t k = 0; k < n; ++k) {
+      SCOPED_TRACE(k);
+      if (c.kinds[k] == 'i')
+        EXPECT_EQ(ints[k], c.expected[k] == U ? kIntBefore : static_cast<int>(c.expected[k]));
+      else
+        EXPECT_EQ(reals[k], c.expected[k] == U ? kRealBefore : c.expected[k]);
+    }
+    std::string_view next;
+    if (c.after == nullptr) {
+      EXPECT_FALSE(in.next_line(next)) << next;
+    } else {
+      ASSERT_TRUE(in.next_line(next));
+      EXPECT_EQ(next, c.after);
+    }
+    EXPECT_EQ(console_.text(), "");
+  }
+}
+
+TEST_F(Reader, TextReadsTakeWholeLines) {
+  textio::Input& in = open("ABC\nABCDEFGHIJ\n1 2 3\n4 5\r\nlast");
+  EXPECT_EQ(textio::read_text(in, 8), "ABC     ");
+  EXPECT_EQ(textio::read_text(in, 8), "ABCDEFGH");
+  textio::skip_lines(in, 1);  // a comment line holding numbers
+  int a = 0, b = 0;
+  textio::read(in, a, b);
+  EXPECT_EQ(a, 4);
+  EXPECT_EQ(b, 5);
+  EXPECT_EQ(in.line(), 4);
+  EXPECT_EQ(textio::read_text(in, 6), "last  ");
+  EXPECT_THROW(textio::read_text(in, 0), textio::RunEnd);
+}
+
+TEST_F(Reader, EndOfFileReports) {
+  const std::string eof = " KONIEC ZBIORU PRZY ODCZYCIE";
+  open("");
+  EXPECT_EQ(report_of([&] { textio::read_text(in_); }), eof + where(0));
+  open("1 2\n\n");
+  EXPECT_EQ(report_of([&] {
+              int i = 0, j = 0, k = 0;
+              textio::read(in_, i, j, k);
+            }),
+            eof + where(2));
+  open("A\nB\n");
+  EXPECT_EQ(report_of([&] { textio::skip_lines(in_, 3); }), eof + where(2));
+  open("1,\n");
+  EXPECT_EQ(report_of([&] {
+              double x = 0, y = 0;
+              textio::read(in_, x, y);
+            }),
+            eof + where(1));
+}
+
+TEST_F(Reader, BadValueReports) {
+  struct Bad {
+    const char* data;
+    char kind;          // target of the bad value: i or d
+    const char* shown;  // the value in the report
+  };
+  const Bad bad[] = {
+      {"1.5", 'i', "1.5"},
+      {"2.", 'i', "2."},
+      {"1E3", 'i', "1E3"},
+      {"2147483648", 'i', "2147483648"},
+      {"-2147483649", 'i', "-2147483649"},
+      {"+-5", 'i', "+-5"},
+      {"abc", 'd', "abc"},
+      {"12a", 'd', "12a"},
+      {"1..2", 'd', "1..2"},
+      {".", 'd', "."},
+      {"-", 'd', "-"},
+      {"1e", 'd', "1e"},
+      {"1e+", 'd', "1e+"},
+      {"1.5+3", 'd', "1.5+3"},
+      {"inf", 'd', "inf"},
+      {"nan", 'd', "nan"},
+      {"0x10", 'd', "0x10"},
+      {"1E999", 'd', "1E999"},
+      {"-1D400", 'd', "-1D400"},
+      {"'x'", 'd', "'x'"},
+      {"\"a, b\" 7", 'd', "\"a, b\""},
+      {"2*'x'", 'd', "2*'x'"},
+      {"0*5", 'i', "0*5"},
+      {"-1*5", 'i', "-1*5"},
+      {"+2*5", 'i', "+2*5"},
+      {"*5", 'i', "*5"},
+      {"1.5*2", 'd', "1.5*2"},
+      {"3**5", 'd', "3**5"},
+      {"2*1.5", 'i', "2*1.5"},
+      {"1234567890123456789012345678901234567890123", 'i', "1234567890123456789012345678901234567890"},
+  };
+  for (const Bad& b : bad) {
+    SCOPED_TRACE(b.data);
+    open(std::string("1\n7 ") + b.data + "\n");
+    textio::skip_lines(in_, 1);
+    int i = kIntBefore;
+    double d = kRealBefore;
+    int first = 0;
+    const std::string msg = report_of([&] {
+      if (b.kind == 'i') textio::read(in_, first, i);
+      else textio::read(in_, first, d);
+    });
+    EXPECT_EQ(msg, std::string(" BLEDNA WARTOSC '") + b.shown + "' PRZY ODCZYCIE" + where(2));
+  }
+  // Control bytes of a bad value are shown as '?'.
+  open(std::string("1\x01\0x\r9\n", 7));
+  int i = 0;
+  EXPECT_EQ(report_of([&] { textio::read(in_, i); }), " BLEDNA WARTOSC '1??x?9' PRZY ODCZYCIE" + where(1));
+}
+
+// Any bytes at all end in values or in a report with status 1: no crash, no hang.
+TEST_F(Reader, RandomBytes) {
+  std::mt19937 gen(20240611u);
+  const std::string alphabet = "0123456789 ,/*.+-eEdD'\"\t\r\n\n\n";
+  for (int file = 0; file < 300; ++file) {
+    std::string data;
+    const int len = std::uniform_int_distribution<int>(0, 600)(gen);
+    for (int k = 0; k < len; ++k) {
+      const int r = std::uniform_int_distribution<int>(0, 255)(gen);
+      data.push_back(r < 200 ? alphabet[static_cast<std::size_t>(r) % alphabet.size()] : static_cast<char>(r));
+    }
+    open(data);
+    try {
+      for (;;) {
+        textio::read_text(in_, 8);
+        int i = 0, j = 0;
+        double x = 0, y = 0, z = 0;
+        textio::read(in_, i, x, j, y, z);
+        textio::skip_lines(in_, 1);
+      }
+    } catch (const textio::RunEnd& e) {
+      EXPECT_EQ(e.status, 1);
+    }
+  }
+}
+
+}  // namespace
