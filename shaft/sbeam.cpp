@@ -1,2 +1,62 @@
-// placeholder
+// sbeam: stiffness matrix KE (8 x 8) and location vector IDOF of the
+// Bernoulli beam element IEL, bending in the x and y planes.
+//   in:  IEL, NW (element nodes), DZB, DWB (outer and inner diameter), L, E, NE
+//   out: KE (all 64 entries written, symmetric), IDOF
+// Pure function of its arguments; writes no message and never stops the run.
 #include "shaft/shaft.hpp"
+
+namespace shaft {
+
+namespace {
+constexpr double kPi = double(3.1415927f);  // this element's own value of pi
+}  // namespace
+
+void sbeam(const int& IEL, const IMat& NW, const Vec& DZB, const Vec& DWB, const Vec& L,
+           const double& E, KE8& KE, ID8& IDOF, const int& NE) {
+  (void)NE;  // leading dimension of NW; the wrapper carries it
+  const int NA = NW(IEL, 1);
+  const int NB = NW(IEL, 2);
+  const double D = DZB(IEL);
+  const double DW = DWB(IEL);
+  const double EL = L(IEL);
+
+  // Second moment of area of the hollow section, pi*(D^4 - d^4)/64.
+  const double XI = ((D * D) * (D * D) - (DW * DW) * (DW * DW)) * kPi * 0.015625;
+
+  for (int j = 1; j <= 8; ++j)
+    for (int i = 1; i <= 8; ++i) KE(i, j) = 0.0;
+
+  const double K1 = ((12.0 * E) * XI) / ((EL * EL) * EL);
+  const double K2 = ((6.0 * E) * XI) / (EL * EL);
+  const double K3 = ((4.0 * E) * XI) / EL;
+  const double K4 = ((2.0 * E) * XI) / EL;
+
+  // Upper triangle; the x plane (local 1, 2, 5, 6) and the y plane
+  // (local 3, 4, 7, 8) carry the same block.
+  for (int o = 0; o <= 2; o += 2) {
+    const int u = 1 + o, r = 2 + o, v = 5 + o, s = 6 + o;
+    KE(u, u) = K1;
+    KE(u, r) = K2;
+    KE(u, v) = -K1;
+    KE(u, s) = K2;
+    KE(r, r) = K3;
+    KE(r, v) = -K2;
+    KE(r, s) = K4;
+    KE(v, v) = K1;
+    KE(v, s) = -K2;
+    KE(s, s) = K3;
+  }
+  for (int i = 1; i <= 8; ++i)
+    for (int j = i + 1; j <= 8; ++j) KE(j, i) = KE(i, j);
+
+  IDOF(1) = 4 * NA - 3;
+  IDOF(2) = 4 * NA - 2;
+  IDOF(3) = 4 * NA - 1;
+  IDOF(4) = 4 * NA;
+  IDOF(5) = 4 * NB - 3;
+  IDOF(6) = 4 * NB - 2;
+  IDOF(7) = 4 * NB - 1;
+  IDOF(8) = 4 * NB;
+}
+
+}  // namespace shaft
