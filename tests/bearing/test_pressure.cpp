@@ -1,0 +1,187 @@
+// Pressure solvers: the static field of sor (through nosrey) and the
+// perturbation field of sor1, their convergence and their stop messages.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "bearing/bearing.hpp"
+#include "tests/bearing/fixtures.hpp"
+
+namespace {
+
+using bearing::Grid;
+using bearing::Line;
+using bearing::Workspace;
+using bearing_test::kPi;
+using bearing_test::PlainSegment;
+
+TEST(Sor, CentredJournalWithoutSupplyHasNoPressure) {
+  Workspace ws;
+  double FX = 1.0, FY = 1.0;
+  bearing_test::solve(ws, PlainSegment{.EPS = 0.0, .GAM = 0.0}, FX, FY);
+  for (int I = 1; I <= 37; ++I) {
+    for (int J = 1; J <= 5; ++J) EXPECT_EQ(ws.P(I, J), 0.0) << I << "," << J;
+  }
+  EXPECT_EQ(FX, 0.0);
+  EXPECT_EQ(FY, 0.0);
+  EXPECT_EQ(ws.sweeps, 1);  // the first sweep leaves every node at zero
+}
+
+TEST(Sor, SupplyPressureBoundsTheCentredField) {
+  // Grooves at the supply pressure, the edge at zero, no wedge: the interior
+  // lies strictly between the two and the boundary keeps its values.
+  Workspace ws;
+  const double PZB = 2.5;
+  double FX, FY;
+  bearing_test::solve(ws, PlainSegment{.FI1 = 0.3, .FI2 = 2.8, .NFI = 24, .NZ = 6, .EPS = 0.0,
+                                       .GAM = 0.0, .LD = 0.5, .PZB = PZB},
+                      FX, FY);
+  for (int J = 1; J <= 6; ++J) {
+    EXPECT_EQ(ws.P(1, J), PZB);
+    EXPECT_EQ(ws.P(25, J), PZB);
+    for (int I = 2; I <= 24; ++I) {
+      EXPECT_GT(ws.P(I, J), 0.0) << I << "," << J;
+      EXPECT_LT(ws.P(I, J), PZB) << I << "," << J;
+    }
+  }
+  for (int I = 1; I <= 25; ++I) EXPECT_EQ(ws.P(I, 7), 0.0);
+}
+
+TEST(Sor, PlainBearingCarriesPressureInTheConvergingFilm) {
+  // Thinnest film at GAM = pi: it converges on (0, pi) and diverges on
+  // (pi, 2 pi), where the field cavitates over most of the nodes.
+  Workspace ws;
+  double FX, FY;
+  bearing_test::solve(ws, PlainSegment{.NFI = 72, .NZ = 8, .EPS = 0.6, .GAM = kPi}, FX, FY);
+  int diverging = 0, zero = 0;
+  for (int I = 2; I <= 72; ++I) {
+    if (ws.DH(I) < 0.0) {
+      EXPECT_GT(ws.P(I, 1), 0.0) << I;
+    } else if (ws.DH(I) > 0.0) {
+      ++diverging;
+      if (ws.P(I, 1) == 0.0) ++zero;
+    }
+  }
+  EXPECT_GE(4 * zero, 3 * diverging) << zero << " of " << diverging;
+  // The film pushes the journal away from the thin side at pi: FX > 0.
+  EXPECT_GT(FX, 0.0);
+  EXPECT_GT(ws.sweeps, 1);
+  EXPECT_EQ(ws.node_updates, ws.sweeps * 71 * 8);
+}
+
+TEST(Sor, TooFewSweepsLowerOmegaThreeTimesThenStop) {
+  // IMAX = 2 allows one sweep per attempt: every attempt fails.
+  Workspace ws;
+  bearing_test::Messages msg(ws);
+  double FX, FY;
+  int status = -1;
+  try {
+    bearing_test::solve(ws, PlainSegment{.NFI = 24, .EPS = 0.6, .IMAX = 2}, FX, FY);
+  } catch (const textio::RunEnd& e) {
+    status = e.status;
+  }
+  EXPECT_EQ(status, 2);
+  const std::string indent(30, ' ');
+  const std::string expected =
+      indent + "UWAGA - IP=IMAX -- SOR, IOMEG= 0\n" + indent + "UWAGA - IP=IMAX -- SOR, IOMEG= 1\n" +
+      indent + "UWAGA - IP=IMAX -- SOR, IOMEG= 2\n" + indent + "UWAGA - IP=IMAX -- SOR, IOMEG= 3\n" +
+      "\n          OBLICZENIA PRZERWANO IP=IMAX--SOR ----  ZWIEKSZ DOKLADNOSC PODZIALU SIATKI \n\n";
+  EXPECT_EQ(msg.console.text(), expected);
+  EXPECT_EQ(msg.sld.text(), expected);
+  EXPECT_EQ(ws.b2.OMEGA, 0.2 * (0.2 * 0.5));
+  EXPECT_EQ(ws.sweeps, 4);
+}
+
+TEST(Sor, RetryStartsFromZeroInteriorAndKeepsTheSupplyPressure) {
+  // A relaxation factor beyond 2 makes the first attempt fail; the retry with
+  // 0.5 must solve the same problem as a first attempt with 0.5.
+  const PlainSegment seg{.FI1 = 0.2, .FI2 = 2.2, .NFI = 12, .NZ = 4, .EPS = 0.5, .GAM = 1.5,
+                         .PZB = 0.8, .ACC = 1.0e-8, .IMAX = 4000};
+  Workspace ref;
+  double FX, FY;
+  bearing_test::solve(ref, seg, FX, FY);  // sets B1, B2 and the boundary values
+  Grid start = ref.P;
+  for (int J = 1; J <= 4; ++J) {
+    for (int I = 2; I <= 12; ++I) start(I, J) = 0.3;  // a start that is not zero
+  }
+  Grid expected = start;
+  for (int J = 1; J <= 4; ++J) {
+    for (int I = 2; I <= 12; ++I) expected(I, J) = 0.0;
+  }
+  double omega = 0.5;
+  bearing::sor(ref, expected, ref.b2.AP, ref.b2.AM, ref.b2.AZ, ref.nosrey_RS, omega);
+
+  bearing_test::Messages msg(ref);
+  Grid P = start;
+  omega = 3.0;
+  bearing::sor(ref, P, ref.b2.AP, ref.b2.AM, ref.b2.AZ, ref.nosrey_RS, omega);
+  EXPECT_EQ(msg.console.text(), std::string(30, ' ') + "UWAGA - IP=IMAX -- SOR, IOMEG= 0\n");
+  EXPECT_EQ(omega, 0.5);
+  for (int J = 1; J <= 5; ++J) {
+    for (int I = 1; I <= 13; ++I) EXPECT_EQ(P(I, J), expected(I, J)) << I << "," << J;
+  }
+  EXPECT_EQ(P(1, 1), 0.8);
+}
+
+// ---------------------------------------------------------------- sor1
+
+struct Perturbation {
+  Workspace ws;
+  Grid P, PP;
+  Line RHS;
+  // Coefficients of a plain segment; the static field is replaced by `p0`.
+  explicit Perturbation(double p0) {
+    double FX, FY;
+    bearing_test::solve(ws, PlainSegment{.NFI = 24, .NZ = 4, .EPS = 0.5, .GAM = 2.0}, FX, FY);
+    for (int I = 1; I <= 25; ++I) {
+      for (int J = 1; J <= 5; ++J) P(I, J) = p0;
+    }
+    ws.sweeps = 0;
+  }
+  void run() { bearing::sor1(ws, PP, P, ws.b2.AP, ws.b2.AM, ws.b2.AZ, RHS, ws.b2.OMEGA); }
+};
+
+TEST(Sor1, FullyCavitatedStaticFieldGivesNoPerturbation) {
+  Perturbation t(0.0);
+  for (int I = 1; I <= 25; ++I) t.RHS(I) = 0.01 * I;
+  t.run();
+  for (double v : t.PP.a) EXPECT_EQ(v, 0.0);
+  EXPECT_EQ(t.ws.sweeps, 1);
+}
+
+TEST(Sor1, PerturbationIsNotClampedButVanishesWhereTheFilmCavitates) {
+  Perturbation t(1.0);
+  for (int J = 1; J <= 4; ++J) t.P(10, J) = 0.0;  // one cavitated line
+  for (int I = 1; I <= 25; ++I) t.RHS(I) = -0.05;
+  t.run();
+  for (int J = 1; J <= 4; ++J) {
+    EXPECT_EQ(t.PP(10, J), 0.0);
+    for (int I = 2; I <= 24; ++I) {
+      if (I != 10) {
+        EXPECT_LT(t.PP(I, J), 0.0) << I << "," << J;
+      }
+    }
+  }
+}
+
+TEST(Sor1, StopsWithoutRecovery) {
+  Perturbation t(1.0);
+  bearing_test::Messages msg(t.ws);
+  for (int I = 1; I <= 25; ++I) t.RHS(I) = 0.05;
+  t.ws.b1.IMAX = 3;
+  int status = -1;
+  try {
+    t.run();
+  } catch (const textio::RunEnd& e) {
+    status = e.status;
+  }
+  EXPECT_EQ(status, 2);
+  const std::string expected =
+      "\n\n" + std::string(30, ' ') + "OBLICZENIA PRZERWANO - IP=IMAX -- SOR1\n\n\n";
+  EXPECT_EQ(msg.console.text(), expected);
+  EXPECT_EQ(msg.sld.text(), expected);
+  EXPECT_EQ(t.ws.sweeps, 2);
+}
+
+}  // namespace
