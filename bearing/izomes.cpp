@@ -24,10 +24,10 @@ namespace {
 
 constexpr double kEpsFloor = double(1.0E-6f);  // smallest eccentricity of a step
 
-// One record to the console, then to .SLD.
+// One record to the console, then to .SLD (a null channel is skipped).
 void both(Workspace& ws, std::string_view layout, std::initializer_list<textio::Item> items) {
-  textio::write(*ws.io.console, layout, items);
-  textio::write(*ws.io.sld, layout, items);
+  if (ws.io.console != nullptr) textio::write(*ws.io.console, layout, items);
+  if (ws.io.sld != nullptr) textio::write(*ws.io.sld, layout, items);
 }
 
 }  // namespace
@@ -57,7 +57,9 @@ void izomes(Workspace& ws, const std::string& NAZWA, const int& LP, const int& L
   // 1. Bearing data file of the support, read afresh at every call.
   const std::string path = "DAN/" + NAZWA + ".II" + char(48 + LP);
   if (!ws.unit5.open(path, 5)) {
-    textio::write_text(*ws.io.console, "BRAK ZBIORU " + path + " - KANAL 5");
+    if (ws.io.console != nullptr) {
+      textio::write_text(*ws.io.console, "BRAK ZBIORU " + path + " - KANAL 5");
+    }
     throw textio::RunEnd{1};
   }
   double W0 = 0.0, ALFA = 0.0, LD = 0.0, TOLW = 0.0, DEPS = 0.0, TOLG = 0.0, DEG = 0.0;
@@ -157,8 +159,10 @@ void izomes(Workspace& ws, const std::string& NAZWA, const int& LP, const int& L
   // 9. Finish.
   ws.unit5.close();
   if (LAST != 0) {
-    textio::write(*ws.io.chi, R"(2X,F6.4,5X,F6.2,5X,F6.2,5X,E9.4,2X,E9.4,2X,E9.4,4X,E9.4)",
-                  {EPS, GAMD, FI, GMS * FILM(3), QS * FILM(4), PS * PMX, C * HMN});
+    if (ws.io.chi != nullptr) {
+      textio::write(*ws.io.chi, R"(2X,F6.4,5X,F6.2,5X,F6.2,5X,E9.4,2X,E9.4,2X,E9.4,4X,E9.4)",
+                    {EPS, GAMD, FI, GMS * FILM(3), QS * FILM(4), PS * PMX, C * HMN});
+    }
     for (int m = 5; m <= 8; ++m) FILM(m) = FILM(m) * KS;
     for (int m = 9; m <= 12; ++m) FILM(m) = FILM(m) * BS;
   }
