@@ -59,8 +59,9 @@ struct Options {
 // Runs the program with its command-line arguments; returns the exit status.
 int run_program(int argc, char** argv);
 
-// The whole run in the working directory; returns the exit status.
-int run_case(const Options& opt, Files& files);
+// The whole run in the working directory with the bearing workspace ws;
+// returns the exit status 0 or 2, or ends with textio::RunEnd.
+int run_case(const Options& opt, Files& files, bearing::Workspace& ws);
 
 // Reads DAN/AANAZWA and the case files, opens every file of the case (the
 // result files emptied) and obtains the arrays of the model.

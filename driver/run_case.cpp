@@ -3,9 +3,8 @@
 
 namespace driver {
 
-int run_case(const Options& opt, Files& files) {
+int run_case(const Options& opt, Files& files, bearing::Workspace& ws) {
   Case cs;
-  bearing::Workspace ws;
   ws.io = textio::Streams{&files.console, &files.out10, &files.out11};
 
   // 1. Case input: name, files, model arrays; every bearing file checked.

@@ -61,8 +61,9 @@ int run_program(int argc, char** argv) {
   files.console.open_console();
   textio::set_report_channel(&files.console);
   int status = 0;
+  bearing::Workspace ws;
   try {
-    status = run_case(opt, files);
+    status = run_case(opt, files, ws);
   } catch (const textio::RunEnd& end) {
     status = end.status;
   } catch (const std::bad_alloc&) {

@@ -103,7 +103,9 @@ TEST(Ustaw, RestoresNodeOrderAndWritesTheTable) {
   out.open_memory();
   driver::ustaw(out, DISP, NOK, NDOF, NP2);
   for (int i = 1; i <= NDOF; ++i) {
-    if (i != 2) EXPECT_EQ(DISP(i), i) << i;
+    if (i != 2) {
+      EXPECT_EQ(DISP(i), i) << i;
+    }
   }
   const auto l = lines_of(out.text());
   ASSERT_EQ(l.size(), 7u);
