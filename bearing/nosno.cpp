@@ -7,33 +7,18 @@
 // Out: FX, FY. Never stops.
 #include <cmath>
 
-#include "bearing/bearing.hpp"
+#include "bearing/axial_integral.hpp"
 
 namespace bearing {
 
 void nosno(Workspace& ws, const Grid& Q, const double& FI1, const double& FI2, double& FX,
            double& FY) {
   const double DFI = ws.b1.DFI;
-  const double DZ = ws.b1.DZ;
   const int NFI = ws.b1.NFI;
   const int NFI1 = ws.b1.NFI1;
-  const int NZ = ws.b1.NZ;
-  const int NZ1 = ws.b1.NZ1;
   Line& WZ = ws.nosno_WZ;
 
-  // Axial integral over z in [-1, 1] at every circumferential node.
-  for (int I = 1; I <= NFI1; ++I) {
-    if (NZ == 2) {
-      WZ(I) = 2.0 * (Q(I, 1) + 4.0 * Q(I, 2) + Q(I, 3)) * (1.0 / 6.0);
-    } else {
-      double S = Q(I, 1) + 4.0 * Q(I, 2) + Q(I, NZ1);
-      for (int k = 1; k <= NZ / 2 - 1; ++k) {
-        S = S + 2.0 * Q(I, 2 * k + 1);
-        S = S + 4.0 * Q(I, 2 * k + 2);
-      }
-      WZ(I) = 2.0 * DZ * S * (1.0 / 3.0);
-    }
-  }
+  detail::axial_integral(ws.b1, Q, WZ);
 
   // Circumferential integral with the direction weights. The end terms take
   // FI1 and FI2 themselves; the inner angles advance by real multipliers.

@@ -3,32 +3,17 @@
 //
 // In:  Q (a field on the grid of the current segment); B1 gives the grid.
 // Out: S. Never stops.
-#include "bearing/bearing.hpp"
+#include "bearing/axial_integral.hpp"
 
 namespace bearing {
 
 void nosno1(Workspace& ws, const Grid& Q, double& S) {
   const double DFI = ws.b1.DFI;
-  const double DZ = ws.b1.DZ;
   const int NFI = ws.b1.NFI;
   const int NFI1 = ws.b1.NFI1;
-  const int NZ = ws.b1.NZ;
-  const int NZ1 = ws.b1.NZ1;
   Line& WZ = ws.nosno1_WZ;
 
-  // Axial integral over z in [-1, 1] at every circumferential node.
-  for (int I = 1; I <= NFI1; ++I) {
-    if (NZ == 2) {
-      WZ(I) = 2.0 * (Q(I, 1) + 4.0 * Q(I, 2) + Q(I, 3)) * (1.0 / 6.0);
-    } else {
-      double T = Q(I, 1) + 4.0 * Q(I, 2) + Q(I, NZ1);
-      for (int k = 1; k <= NZ / 2 - 1; ++k) {
-        T = T + 2.0 * Q(I, 2 * k + 1);
-        T = T + 4.0 * Q(I, 2 * k + 2);
-      }
-      WZ(I) = 2.0 * DZ * T * (1.0 / 3.0);
-    }
-  }
+  detail::axial_integral(ws.b1, Q, WZ);
 
   // Circumferential integral: end nodes, the first inner node, then the pairs
   // term by term, node 2k+1 before node 2k+2.

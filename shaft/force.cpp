@@ -4,7 +4,7 @@
 //   in:  IEL, NW, L, DZM, DWM (diameters for the weight), RO (density), NE
 //   out: FE (all 8 entries written), IDOF
 // Never stops the run.
-#include "shaft/shaft.hpp"
+#include "shaft/element_parts.hpp"
 
 namespace shaft {
 
@@ -33,14 +33,7 @@ void force(const int& IEL, const IMat& NW, const Vec& L, const Vec& DZM, const V
   FE(7) = -W / 2.0;
   FE(8) = W * EL / 8.0;
 
-  IDOF(1) = 4 * NA - 3;
-  IDOF(2) = 4 * NA - 2;
-  IDOF(3) = 4 * NA - 1;
-  IDOF(4) = 4 * NA;
-  IDOF(5) = 4 * NB - 3;
-  IDOF(6) = 4 * NB - 2;
-  IDOF(7) = 4 * NB - 1;
-  IDOF(8) = 4 * NB;
+  detail::fill_location(NA, NB, IDOF);
 }
 
 }  // namespace shaft

@@ -3,7 +3,7 @@
 //   in:  IEL, NW (element nodes), DZB, DWB (outer and inner diameter), L, E, NE
 //   out: KE (all 64 entries written, symmetric), IDOF
 // Pure function of its arguments; writes no message and never stops the run.
-#include "shaft/shaft.hpp"
+#include "shaft/element_parts.hpp"
 
 namespace shaft {
 
@@ -23,40 +23,14 @@ void sbeam(const int& IEL, const IMat& NW, const Vec& DZB, const Vec& DWB, const
   // Second moment of area of the hollow section, pi*(D^4 - d^4)/64.
   const double XI = ((D * D) * (D * D) - (DW * DW) * (DW * DW)) * kPi * 0.015625;
 
-  for (int j = 1; j <= 8; ++j)
-    for (int i = 1; i <= 8; ++i) KE(i, j) = 0.0;
-
   const double K1 = ((12.0 * E) * XI) / ((EL * EL) * EL);
   const double K2 = ((6.0 * E) * XI) / (EL * EL);
   const double K3 = ((4.0 * E) * XI) / EL;
   const double K4 = ((2.0 * E) * XI) / EL;
 
-  // Upper triangle; the x plane (local 1, 2, 5, 6) and the y plane
-  // (local 3, 4, 7, 8) carry the same block.
-  for (int o = 0; o <= 2; o += 2) {
-    const int u = 1 + o, r = 2 + o, v = 5 + o, s = 6 + o;
-    KE(u, u) = K1;
-    KE(u, r) = K2;
-    KE(u, v) = -K1;
-    KE(u, s) = K2;
-    KE(r, r) = K3;
-    KE(r, v) = -K2;
-    KE(r, s) = K4;
-    KE(v, v) = K1;
-    KE(v, s) = -K2;
-    KE(s, s) = K3;
-  }
-  for (int i = 1; i <= 8; ++i)
-    for (int j = i + 1; j <= 8; ++j) KE(j, i) = KE(i, j);
+  detail::fill_element_matrix(K1, K2, K3, K4, KE);
 
-  IDOF(1) = 4 * NA - 3;
-  IDOF(2) = 4 * NA - 2;
-  IDOF(3) = 4 * NA - 1;
-  IDOF(4) = 4 * NA;
-  IDOF(5) = 4 * NB - 3;
-  IDOF(6) = 4 * NB - 2;
-  IDOF(7) = 4 * NB - 1;
-  IDOF(8) = 4 * NB;
+  detail::fill_location(NA, NB, IDOF);
 }
 
 }  // namespace shaft
