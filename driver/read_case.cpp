@@ -102,6 +102,8 @@ void read_case(Files& files, Case& cs) {
   if (cs.NP < 1 || cs.NP > 9) textio::refuse(wir, "NP", cs.NP);
   if (cs.NQ < 0) textio::refuse(wir, "NQ", cs.NQ);
   if (cs.IBELKA != 0 && cs.IBELKA != 1) textio::refuse(wir, "IBELKA", cs.IBELKA);
+  // Every scale of the bearing model is proportional to the speed.
+  if (cs.OBR == 0.0) textio::refuse(wir, "OBR", cs.OBR);
   if (cs.NE > INT_MAX / 4 - 1) textio::refuse(wir, "NE", cs.NE);
   if (cs.IGAF == 2 && !files.gaf_present)
     stop_with(files.console, "BRAK ZBIORU " + dan + ".GAF - KANAL 40");

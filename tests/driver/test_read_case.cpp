@@ -123,6 +123,7 @@ const Refusal kRefusals[] = {
     {"NP above 9", [](CaseText& c) { c.head = " 2 10 1 0 0 3000."; }, "NP = 10"},
     {"NQ negative", [](CaseText& c) { c.head = " 2 2 -1 0 0 3000."; }, "NQ = -1"},
     {"IBELKA 2", [](CaseText& c) { c.head = " 2 2 1 0 2 3000."; }, "IBELKA = 2"},
+    {"OBR zero", [](CaseText& c) { c.head = " 2 2 1 0 0 0."; }, "OBR = 0"},
     {"NDOF beyond 32 bits", [](CaseText& c) { c.head = " 600000000 2 1 0 0 3000."; }, "NE = 600000000"},
     {"element number outside", [](CaseText& c) {
        c.elements = "  1 1 2 0.5 0.1 0 0.1 0\n  3 3 4 0.5 0.1 0 0.1 0\n"; }, "NUMER ELEMENTU = 3"},
