@@ -40,6 +40,13 @@ class ScratchDir {
   fs::path dir_, old_;
 };
 
+// Number of lines of a text.
+inline int lines_count(const std::string& text) {
+  int n = 0;
+  for (char ch : text) n += (ch == '\n');
+  return n;
+}
+
 // Nine text lines, as every data file of a case begins.
 inline std::string nine_lines(const std::string& title) {
   std::string s = title + "\n";
