@@ -2,6 +2,7 @@
 # `make test` builds and runs every test. BUILD and SANITIZE select the build.
 BUILD ?= build
 SANITIZE ?= OFF
+WERROR ?= OFF
 TYPE ?= Release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -11,7 +12,7 @@ all: build
 
 build:
 	./scripts/setup.sh
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(TYPE) -DZELBAROS_SANITIZE=$(SANITIZE)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(TYPE) -DZELBAROS_SANITIZE=$(SANITIZE) -DZELBAROS_WERROR=$(WERROR)
 	cmake --build $(BUILD) -j $(JOBS)
 
 demo: build
