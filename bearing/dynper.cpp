@@ -69,27 +69,23 @@ void dynper(Workspace& ws, const Grid& P, const Line& H, const Line& DH, const d
     }
   }
 
-  // 3-5. x motion: damping from the force of the field, stiffness from its weighted integrals.
-  for (int J = 1; J <= NZ1; ++J) {
-    for (int k = 1; k <= NFI1; ++k) PP(k, J) = 0.0;
-  }
-  sor1(ws, PP, P, b2.AP, b2.AM, b2.AZ, RX, b2.OMEGA);
-  nosno(ws, PP, FI1, FI2, BETA11, BETA21);
-  weigh(G1, PP, NFI1, NZ1, PROD);
-  nosno1(ws, PROD, GAM11);
-  weigh(G2, PP, NFI1, NZ1, PROD);
-  nosno1(ws, PROD, GAM12);
-
-  // 6. y motion, the same way.
-  for (int J = 1; J <= NZ1; ++J) {
-    for (int k = 1; k <= NFI1; ++k) PP(k, J) = 0.0;
-  }
-  sor1(ws, PP, P, b2.AP, b2.AM, b2.AZ, RY, b2.OMEGA);
-  nosno(ws, PP, FI1, FI2, BETA12, BETA22);
-  weigh(G1, PP, NFI1, NZ1, PROD);
-  nosno1(ws, PROD, GAM21);
-  weigh(G2, PP, NFI1, NZ1, PROD);
-  nosno1(ws, PROD, GAM22);
+  // One velocity field: solved from a zero start, its force gives two damping
+  // coefficients, its integrals weighted with G1 and G2 two stiffness ones.
+  auto motion = [&](const Line& R, double& BX, double& BY, double& GW1, double& GW2) {
+    for (int J = 1; J <= NZ1; ++J) {
+      for (int k = 1; k <= NFI1; ++k) PP(k, J) = 0.0;
+    }
+    sor1(ws, PP, P, b2.AP, b2.AM, b2.AZ, R, b2.OMEGA);
+    nosno(ws, PP, FI1, FI2, BX, BY);
+    weigh(G1, PP, NFI1, NZ1, PROD);
+    nosno1(ws, PROD, GW1);
+    weigh(G2, PP, NFI1, NZ1, PROD);
+    nosno1(ws, PROD, GW2);
+  };
+  // 3-5. x motion.
+  motion(RX, BETA11, BETA21, GAM11, GAM12);
+  // 6. y motion.
+  motion(RY, BETA12, BETA22, GAM21, GAM22);
 }
 
 }  // namespace bearing

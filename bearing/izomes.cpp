@@ -26,8 +26,7 @@ constexpr double kEpsFloor = double(1.0E-6f);  // smallest eccentricity of a ste
 
 // One record to the console, then to .SLD (a null channel is skipped).
 void both(Workspace& ws, std::string_view layout, std::initializer_list<textio::Item> items) {
-  if (ws.io.console != nullptr) textio::write(*ws.io.console, layout, items);
-  if (ws.io.sld != nullptr) textio::write(*ws.io.sld, layout, items);
+  textio::write_each({ws.io.console, ws.io.sld}, layout, items);
 }
 
 }  // namespace

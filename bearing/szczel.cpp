@@ -92,8 +92,7 @@ void szczel(Workspace& ws, const double& EPS, const double& GAM, const double& O
       H(I) = h;
     } else {
       H(I) = HMIN;
-      if (ws.io.sld != nullptr) textio::write(*ws.io.sld, kThinFilm, {});
-      if (ws.io.console != nullptr) textio::write(*ws.io.console, kThinFilm, {});
+      textio::write_each({ws.io.sld, ws.io.console}, kThinFilm, {});
     }
     DH(I) = EPSO * std::sin(phi - GAMO);
     k = k + 1.0;

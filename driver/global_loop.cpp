@@ -113,8 +113,7 @@ bool global_loop(Files& files, Case& cs, bearing::Workspace& ws) {
     files.out10.rewind();
     if (ITERG > cs.ITERGM) {
       static constexpr const char* kStop = R"(//5X," OBLICZENIA PRZERWANO  ITERG > ITERGM "//)";
-      textio::write(files.console, kStop, {});
-      textio::write(files.out10, kStop, {});
+      textio::write_each({&files.console, &files.out10}, kStop, {});
       write_closing_banner(files);
       return false;
     }

@@ -103,8 +103,7 @@ void write_map_line(textio::Channel& out, int LP, double EPS, double GAMdeg, dou
 void write_closing_banner(Files& files) {
   static constexpr const char* kBanner =
       R"L(/80("*")/"**",10X,"OBLICZENIA ZAKONCZONO POPRAWNIE   ----  PROG. ZELBAROS",13X,"*"/80("*"))L";
-  textio::write(files.console, kBanner, {});
-  textio::write(files.out10, kBanner, {});
+  textio::write_each({&files.console, &files.out10}, kBanner, {});
 }
 
 }  // namespace driver

@@ -23,13 +23,10 @@ void glob(const textio::Streams& io, const int& IBELKA, const int& NE, const int
   const int NFREE = NDOF - NP2;
   KE8 KE;
   ID8 IDOF;
-  FE8 FE;
 
   // 1. Clear everything this call writes (the element buffers start zeroed).
-  for (int i = 1; i <= NDOF; ++i) {
-    DISP(i) = 0.0;
-    F(i) = 0.0;
-  }
+  // F is cleared by obc in step 4.
+  for (int i = 1; i <= NDOF; ++i) DISP(i) = 0.0;
   for (int j = 1; j <= NP2; ++j) {
     RE(j) = 0.0;
     POMF(j) = 0.0;
@@ -57,16 +54,11 @@ void glob(const textio::Streams& io, const int& IBELKA, const int& NE, const int
   // 3. Keep the supported rows in POM, reduce K to the free DOFs.
   boundary(K, NDOF, NP2, NOK, POM, POMF);
 
-  // 4. Weight loads.
-  for (int e = 1; e <= NE; ++e) {
-    force(e, NW, L, DZM, DWM, RO, FE, IDOF, NE);
-    for (int k = 1; k <= 8; ++k) F(IDOF(k)) = F(IDOF(k)) + FE(k);
-  }
-  // 5. Concentrated loads.
-  for (int i = 1; i <= NQ; ++i) F(NKQ(i)) = F(NKQ(i)) + QQ(i);
+  // 4.-5. Load vector: weight loads, then the concentrated loads.
+  obc(NE, NDOF, NW, L, DZM, DWM, RO, NQ, NKQ, QQ, F);
 
-  // 6. Known displacements of the supported DOFs at the end.
-  for (int i = 1; i <= NFREE; ++i) DISP(i) = 0.0;
+  // 6. Known displacements of the supported DOFs at the end (the free ones
+  //    are still zero from step 1).
   for (int j = 1; j <= NP2; ++j) DISP(NFREE + j) = UG(j);
 
   // 7. Loads in partitioned order.

@@ -34,6 +34,10 @@ void Input::rewind() {
   line_ = 0;
 }
 
+std::string Input::where() const {
+  return "KANAL " + std::to_string(unit_) + ", ZBIOR " + path_ + ", WIERSZ " + std::to_string(line_);
+}
+
 bool Input::next_line(std::string_view& out) {
   if (!open_ || pos_ >= data_.size()) return false;
   std::size_t end = data_.find('\n', pos_);

@@ -37,13 +37,7 @@ namespace {
 constexpr std::size_t kShown = 40;  // characters of a bad value shown in its report
 
 [[noreturn]] void end_of_file(const Input& in) {
-  std::string m = "KONIEC ZBIORU PRZY ODCZYCIE - KANAL ";
-  m += std::to_string(in.unit());
-  m += ", ZBIOR ";
-  m += in.path();
-  m += ", WIERSZ ";
-  m += std::to_string(in.line());
-  write_text(*report_channel(), m);
+  write_text(*report_channel(), "KONIEC ZBIORU PRZY ODCZYCIE - " + in.where());
   throw RunEnd{1};
 }
 
@@ -55,12 +49,8 @@ constexpr std::size_t kShown = 40;  // characters of a bad value shown in its re
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
   std::string m = "BLEDNA WARTOSC '";
   m += v;
-  m += "' PRZY ODCZYCIE - KANAL ";
-  m += std::to_string(in.unit());
-  m += ", ZBIOR ";
-  m += in.path();
-  m += ", WIERSZ ";
-  m += std::to_string(in.line());
+  m += "' PRZY ODCZYCIE - ";
+  m += in.where();
   write_text(*report_channel(), m);
   throw RunEnd{1};
 }

@@ -26,12 +26,8 @@ void refuse(const Input& in, std::string_view what, std::string_view value) {
   m.append(what);
   m.append(" = ");
   m.append(value);
-  m.append(" - KANAL ");
-  m.append(std::to_string(in.unit()));
-  m.append(", ZBIOR ");
-  m.append(in.path());
-  m.append(", WIERSZ ");
-  m.append(std::to_string(in.line()));
+  m.append(" - ");
+  m.append(in.where());
   write_text(*report_channel(), m);
   throw RunEnd{1};
 }

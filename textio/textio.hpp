@@ -77,6 +77,12 @@ std::vector<std::string> render(std::string_view layout, std::initializer_list<I
 void write(Channel& out, std::string_view layout, std::initializer_list<Item> items);
 void write(Channel& out, std::string_view layout, std::span<const Item> items);
 
+// Writes the records of a layout to each channel in turn, in the order given
+// (a message that goes to the console and then to .SLD); a null channel is
+// skipped. The layout is rendered once.
+void write_each(std::initializer_list<Channel*> outs, std::string_view layout,
+                std::initializer_list<Item> items);
+
 // The free-format output record: one blank followed by the text.
 void write_text(Channel& out, std::string_view text);
 
@@ -92,6 +98,8 @@ class Input {
   int unit() const { return unit_; }
   const std::string& path() const { return path_; }
   int line() const { return line_; }  // number of the last line consumed (0 before any)
+  // "KANAL <unit>, ZBIOR <path>, WIERSZ <line>": where a report points.
+  std::string where() const;
 
   // Low-level access for the reads below.
   bool next_line(std::string_view& out);  // false at end of file

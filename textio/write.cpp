@@ -112,6 +112,15 @@ void write(Channel& out, std::string_view layout, std::initializer_list<Item> it
   write(out, layout, std::span<const Item>(items.begin(), items.size()));
 }
 
+void write_each(std::initializer_list<Channel*> outs, std::string_view layout,
+                std::initializer_list<Item> items) {
+  const auto records = render(layout, items);
+  for (Channel* out : outs) {
+    if (out == nullptr) continue;
+    for (const auto& r : records) out->record(r);
+  }
+}
+
 void write_text(Channel& out, std::string_view text) {
   std::string r = " ";
   r.append(text);
