@@ -13,6 +13,7 @@
 #include <string>
 
 #include "bearing/bearing.hpp"
+#include "tests/scratch_dir.hpp"
 #include "textio/textio.hpp"
 
 namespace {
@@ -41,26 +42,6 @@ const char* const kTwoLobe =
 
 // NZ ACC IMAX DEPS TOLW ISOM TOLG ITGMAX RELAX
 const char* const kSearch = "8 1.0E-5 2000 0.1 1.0E-3 60 0.2 40 1.0\n";
-
-// A temporary working directory with DAN/ for the life of the object.
-class ScratchDir {
- public:
-  ScratchDir() : old_(std::filesystem::current_path()) {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "zelbaros-bench-XXXXXX").string();
-    if (::mkdtemp(tmpl.data()) == nullptr) std::abort();
-    dir_ = tmpl;
-    std::filesystem::create_directory(dir_ / "DAN");
-    std::filesystem::current_path(dir_);
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    std::filesystem::current_path(old_, ec);
-    std::filesystem::remove_all(dir_, ec);
-  }
-
- private:
-  std::filesystem::path old_, dir_;
-};
 
 void write_bearing(const char* geometry) {
   std::ofstream f("DAN/" + kNazwa + ".II1", std::ios::binary);

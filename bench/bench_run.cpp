@@ -1,12 +1,12 @@
 // Whole runs of the example cases: time per case, and the pressure sweeps it
 // makes (node updates of sor and sor1) to compare with the sweep benchmark.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
 #include "driver/driver.hpp"
+#include "tests/scratch_dir.hpp"
 
 namespace {
 
@@ -14,12 +14,8 @@ namespace fs = std::filesystem;
 
 void run_example(benchmark::State& state, const char* name) {
   const fs::path src = fs::path(ZELBAROS_EXAMPLES) / name / "DAN";
-  char tmpl[] = "/tmp/zelbaros_bench_XXXXXX";
-  const fs::path dir = ::mkdtemp(tmpl);
-  fs::copy(src, dir / "DAN", fs::copy_options::recursive);
-  fs::create_directories(dir / "WYN");
-  const fs::path old = fs::current_path();
-  fs::current_path(dir);
+  ScratchDir dir;
+  fs::copy(src, dir.path() / "DAN", fs::copy_options::recursive);
   long long updates = 0, sweeps = 0, evaluations = 0;
   for (auto _ : state) {
     driver::Files files;
@@ -37,8 +33,6 @@ void run_example(benchmark::State& state, const char* name) {
   state.counters["node_updates"] = static_cast<double>(updates);
   state.counters["sweeps"] = static_cast<double>(sweeps);
   state.counters["evaluations"] = static_cast<double>(evaluations);
-  fs::current_path(old);
-  fs::remove_all(dir);
 }
 
 BENCHMARK_CAPTURE(run_example, demo, "demo")->Unit(benchmark::kMillisecond);

@@ -207,34 +207,33 @@ def run_all(zelbaros, jobs, nproc, scratch):
     return out
 
 
+def check_position(name, r, p, failures):
+    """Eccentricity, attitude, the two bearings alike and the force direction
+    of one row; returns the eccentricity and attitude differences."""
+    de, da = p["eps"] - r["eps"], p["att"] - r["att"]
+    if abs(de) > TOL_EPS:
+        failures.append("%s: eps %.5f, table %.3f" % (name, p["eps"], r["eps"]))
+    if abs(da) > TOL_ATT:
+        failures.append("%s: attitude %.3f, table %.2f" % (name, p["att"], r["att"]))
+    if not p["same"]:
+        failures.append("%s: the two bearings differ" % name)
+    if abs(p["fi"] - LOAD_GAM) > TOL_FI:
+        failures.append("%s: film force direction %.2f deg" % (name, p["fi"]))
+    return de, da
+
+
 def compare(results):
     """Builds the comparison rows and the list of failures."""
     full_rows, groove_rows, failures = [], [], []
     for i, r in enumerate(FULL):
         p = results[("full", i)]
-        de, da = p["eps"] - r["eps"], p["att"] - r["att"]
-        full_rows.append((r, p, de, da))
         name = "full L/D=%g eps=%g" % (r["LD"], r["eps"])
-        if abs(de) > TOL_EPS:
-            failures.append("%s: eps %.5f, table %.3f" % (name, p["eps"], r["eps"]))
-        if abs(da) > TOL_ATT:
-            failures.append("%s: attitude %.3f, table %.2f" % (name, p["att"], r["att"]))
-        if not p["same"]:
-            failures.append("%s: the two bearings differ" % name)
-        if abs(p["fi"] - LOAD_GAM) > TOL_FI:
-            failures.append("%s: film force direction %.2f deg" % (name, p["fi"]))
+        de, da = check_position(name, r, p, failures)
+        full_rows.append((r, p, de, da))
     for i, r in enumerate(GROOVED):
         p = results[("groove", i)]
-        de, da = p["eps"] - r["eps"], p["att"] - r["att"]
         name = "two-groove S=%g" % r["S"]
-        if abs(de) > TOL_EPS:
-            failures.append("%s: eps %.5f, table %.3f" % (name, p["eps"], r["eps"]))
-        if abs(da) > TOL_ATT:
-            failures.append("%s: attitude %.3f, table %.2f" % (name, p["att"], r["att"]))
-        if not p["same"]:
-            failures.append("%s: the two bearings differ" % name)
-        if abs(p["fi"] - LOAD_GAM) > TOL_FI:
-            failures.append("%s: film force direction %.2f deg" % (name, p["fi"]))
+        de, da = check_position(name, r, p, failures)
         rel = {}
         for kind in ("K", "B"):
             big = max(abs(v) for v in r[kind].values())

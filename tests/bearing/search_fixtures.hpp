@@ -15,36 +15,15 @@
 
 #include "bearing/bearing.hpp"
 #include "textio/textio.hpp"
+#include "tests/scratch_dir.hpp"
 
 namespace search_fixtures {
 
 inline const double kPi = 4 * std::atan(1.0);
 inline const double kDeg = kPi / 180;
 
-// A fresh temporary directory holding DAN/, made the working directory for the
-// life of the object; the previous working directory is restored afterwards.
-class ScratchDir {
- public:
-  ScratchDir() : old_(std::filesystem::current_path()) {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "zelbaros-XXXXXX").string();
-    if (::mkdtemp(tmpl.data()) == nullptr) std::abort();
-    dir_ = tmpl;
-    std::filesystem::create_directory(dir_ / "DAN");
-    std::filesystem::current_path(dir_);
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    std::filesystem::current_path(old_, ec);
-    std::filesystem::remove_all(dir_, ec);
-  }
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  const std::filesystem::path& path() const { return dir_; }
-
- private:
-  std::filesystem::path old_;
-  std::filesystem::path dir_;
-};
+// The scratch working directory of the search tests.
+using ::ScratchDir;
 
 struct Lobe {
   double fi1, fi2;    // degrees
