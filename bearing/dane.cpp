@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bearing/bearing.hpp"
+#include "bearing/direction.hpp"
 
 namespace bearing {
 
@@ -116,23 +117,7 @@ void dane(Workspace& ws, double& W0, double& ALFA, double& LD, int& NSEG, SegTab
   W0 = std::sqrt(WX * WX + WY * WY) / FS;
 
   // 7. Direction of the load in [0, 2 pi).
-  ALFA = 0.0;
-  if (WX != 0.0) {
-    const double t = std::atan(std::fabs(WY / WX));
-    if (WX > 0.0 && WY >= 0.0) {
-      ALFA = t;
-    } else if (WX < 0.0 && WY >= 0.0) {
-      ALFA = PI - t;
-    } else if (WX < 0.0 && WY < 0.0) {
-      ALFA = PI + t;
-    } else if (WX > 0.0 && WY < 0.0) {
-      ALFA = 2.0 * PI - t;
-    }
-  } else if (WY > 0.0) {
-    ALFA = PI / 2.0;
-  } else if (WY < 0.0) {
-    ALFA = 3.0 * 0.5 * PI;
-  }
+  ALFA = detail::direction(WX, WY);
 
   // 8. Pressure, supply, friction-power, flow, stiffness and damping scales.
   // In GMS the squares OMR^2 and R^2 are formed first and then enter the

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "bearing/bearing.hpp"
+#include "bearing/direction.hpp"
 
 namespace bearing {
 
@@ -30,23 +31,7 @@ void szczel(Workspace& ws, const double& EPS, const double& GAM, const double& O
   if (!(O1 == 0.0 && O2 == 0.0)) {
     // 2. Size and direction of the offset.
     const double R0 = std::sqrt(O1 * O1 + O2 * O2);
-    double BETO = 0.0;
-    if (O1 != 0.0) {
-      const double t = std::atan(std::fabs(O2 / O1));
-      if (O1 > 0.0 && O2 >= 0.0) {
-        BETO = t;
-      } else if (O1 < 0.0 && O2 >= 0.0) {
-        BETO = PI - t;
-      } else if (O1 < 0.0 && O2 < 0.0) {
-        BETO = PI + t;
-      } else if (O1 > 0.0 && O2 < 0.0) {
-        BETO = 2.0 * PI - t;
-      }
-    } else if (O2 > 0.0) {
-      BETO = PI / 2.0;
-    } else if (O2 < 0.0) {
-      BETO = 1.5 * PI;
-    }
+    const double BETO = detail::direction(O1, O2);
 
     // 3. Segment centre to journal centre, law of cosines. When the three
     // centres are (nearly) collinear the argument can round below zero; the
