@@ -3,13 +3,14 @@
 // damping coefficients, static characteristics and the equilibrium search.
 // Every routine takes the run's Workspace as an extra first argument; it holds
 // the shared records B1 and B2, the routines' own saved work arrays and the
-// channels they write to.
+// observer that the search and the solvers report to. A condition that stops
+// the calculation throws common::RunStopped.
 #pragma once
 
-#include <string>
-
 #include "common/arrays.hpp"
+#include "common/stop.hpp"
 #include "textio/textio.hpp"
+#include "zelbaros/zelbaros.hpp"
 
 namespace bearing {
 
@@ -20,7 +21,30 @@ using common::Line;
 
 using SegTable = FMat<double, 4, 2>;  // FIP(4,2), OFF(4,2)
 using SegCount = FVec<int, 4>;        // NPTS(4)
-using Film = FVec<double, 12>;        // FILM(12)
+
+// FILM: what one search returns for its support, summed over the segments.
+struct Film {
+  double FX = 0.0, FY = 0.0;  // film force
+  double GM = 0.0;            // friction
+  double QC = 0.0;            // flow
+  // Stiffness and damping coefficients, in the order dynper delivers them.
+  double GAM11 = 0.0, GAM21 = 0.0, GAM12 = 0.0, GAM22 = 0.0;
+  double BETA11 = 0.0, BETA21 = 0.0, BETA12 = 0.0, BETA22 = 0.0;
+};
+
+// A support's bearing ready for its searches: the values of its data file
+// (FIP and TOLG in radians) and the scales at the shaft speed. Formed once
+// per run by dane.
+struct Bearing {
+  double X0 = 0.0, Y0 = 0.0, C = 0.0, LB = 0.0;
+  int NSEG = 0;
+  SegTable FIP, OFF;
+  SegCount NPTS;
+  int NZ = 0, IMAX = 0, ISOM = 0, ITGMAX = 0;
+  double ACC = 0.0, DEPS = 0.0, TOLW = 0.0, TOLG = 0.0, RELAX = 0.0;
+  double DEG = 0.0, LD = 0.0, FS = 0.0, PS = 0.0, PZB = 0.0, GMS = 0.0, QS = 0.0, KS = 0.0,
+         BS = 0.0, HMIN = 0.0;
+};
 
 // Grid sizes, steps, solver accuracy and limit of the segment being solved.
 struct B1 {
@@ -47,8 +71,7 @@ struct B2 {
 struct Workspace {
   B1 b1;
   B2 b2;
-  textio::Streams io;   // console, .SLD, .CHI
-  textio::Input unit5;  // the bearing data file of the support being searched
+  zelbaros::Observer* observer = nullptr;  // null: nothing is reported
 
   // Saved work arrays of the routines, refilled at every call.
   Grid sor_POLD;
@@ -72,13 +95,16 @@ struct Workspace {
   long long evaluations = 0;  // film evaluations made by izomes
 };
 
-// Reads the bearing data file open on ws.unit5 and derives the scales.
-void dane(Workspace& ws, double& W0, double& ALFA, double& LD, int& NSEG, SegTable& FIP,
-          SegTable& OFF, SegCount& NPTS, int& NZ, double& ACC, double& TOLW, double& DEPS,
-          double& TOLG, int& IMAX, int& ISOM, int& ITGMAX, double& DEG, double& FS, double& PS,
-          double& GMS, double& QS, double& KS, double& BS, const double& WX, const double& WY,
-          double& X0, double& Y0, double& C, double& PZB, const double& OBR, double& HMIN,
-          double& RELAX);
+// Reads a bearing data file (open on `in`, at its start) into `data`,
+// refusing values that the model cannot take (textio::Refused).
+void read_bearing(textio::Input& in, zelbaros::BearingData& data);
+
+// The bearing ready for the searches at shaft speed OBR [rev/min]: angles into
+// radians and the dimensionless scales.
+void dane(const zelbaros::BearingData& data, const double& OBR, Bearing& B);
+
+// The dimensionless load W0 and its direction ALFA for the load (WX, WY) [N].
+void obciazenie(const Bearing& B, const double& WX, const double& WY, double& W0, double& ALFA);
 
 // Film thickness H and its derivative DH at the nodes of one segment.
 void szczel(Workspace& ws, const double& EPS, const double& GAM, const double& O1,
@@ -127,8 +153,10 @@ void izomes_kierunek(const double& FX, const double& FY, const double& ALFA, con
                      double& PHI, double& DGAM);
 
 // Equilibrium search of the journal of support LP under the load (WX, WY).
-void izomes(Workspace& ws, const std::string& NAZWA, const int& LP, const int& LAST,
-            const double& WX, const double& WY, double& X0, double& Y0, double& C, double& EPS,
-            double& GAM, Film& FILM, const double& OBR);
+// With LAST nonzero and `out` given, the characteristics and (with
+// keep_fields) the pressure fields of the final evaluation go into *out.
+void izomes(Workspace& ws, const Bearing& B, const int& LP, const int& LAST, const double& WX,
+            const double& WY, double& X0, double& Y0, double& C, double& EPS, double& GAM,
+            Film& FILM, zelbaros::BearingResult* out = nullptr, bool keep_fields = false);
 
 }  // namespace bearing

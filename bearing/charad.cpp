@@ -26,21 +26,21 @@ void charad(Workspace& ws, const int& IACT, const int& LAST, const double& FI1,
     double QCS = 0.0, GMS = 0.0;
     przepl(ws, P, H, LD, QCS);
     tarcie(ws, P, H, GMS);
-    FILM(3) += GMS;
-    FILM(4) += QCS;
-    FILM(5) += GAM11;
-    FILM(6) += GAM21;
-    FILM(7) += GAM12;
-    FILM(8) += GAM22;
-    FILM(9) += BETA11;
-    FILM(10) += BETA21;
-    FILM(11) += BETA12;
-    FILM(12) += BETA22;
+    FILM.GM += GMS;
+    FILM.QC += QCS;
+    FILM.GAM11 += GAM11;
+    FILM.GAM21 += GAM21;
+    FILM.GAM12 += GAM12;
+    FILM.GAM22 += GAM22;
+    FILM.BETA11 += BETA11;
+    FILM.BETA21 += BETA21;
+    FILM.BETA12 += BETA12;
+    FILM.BETA22 += BETA22;
   }
 
   // 3. Film force.
-  FILM(1) += FXS;
-  FILM(2) += FYS;
+  FILM.FX += FXS;
+  FILM.FY += FYS;
 }
 
 }  // namespace bearing

@@ -7,21 +7,13 @@
 //      values in, solution out); OMEGA (lowered when an attempt fails).
 // When an attempt does not converge within IMAX - 1 sweeps it is announced
 // and repeated from a zero interior with OMEGA = 0.5, 0.1, 0.02; after the
-// fourth failure the run stops (status 2).
+// fourth failure the run stops (common::RunStopped). Each failed attempt is
+// reported to the observer.
 #include <cstddef>
-#include <string_view>
 
 #include "bearing/sweep.hpp"
 
 namespace bearing {
-
-namespace {
-
-constexpr std::string_view kRetry = R"(30X,"UWAGA - IP=IMAX -- SOR, IOMEG= ",I1)";
-constexpr std::string_view kStop =
-    R"(/10X,"OBLICZENIA PRZERWANO IP=IMAX--SOR ----  ZWIEKSZ DOKLADNOSC PODZIALU SIATKI "/)";
-
-}  // namespace
 
 void sor(Workspace& ws, Grid& P, const Line& AP, const Line& AM, const double& AZ,
          const Line& RHS, double& OMEGA) {
@@ -62,7 +54,7 @@ void sor(Workspace& ws, Grid& P, const Line& AP, const Line& AM, const double& A
     }
 
     // 6. The attempt failed: announce it, lower OMEGA or stop.
-    textio::write_each({ws.io.console, ws.io.sld}, kRetry, {IOMEG});
+    if (ws.observer != nullptr) ws.observer->pressure_retry(IOMEG);
     switch (IOMEG) {
       case 0:
         OMEGA = 0.5;
@@ -77,8 +69,7 @@ void sor(Workspace& ws, Grid& P, const Line& AP, const Line& AM, const double& A
         IOMEG = 3;
         break;
       default:
-        textio::write_each({ws.io.console, ws.io.sld}, kStop, {});
-        throw textio::RunEnd{2};
+        throw common::RunStopped{zelbaros::StopKind::PressureSolver, 0};
     }
   }
 }

@@ -6,19 +6,12 @@
 //      per node I, used on every axial line); B1 gives the grid, ACC, IMAX.
 // In/out: PP (boundary and starting values in, solution out). The
 //      perturbation stays 0 wherever P is exactly 0 and is not clamped.
-// Stops the run (status 2) when IMAX - 1 sweeps do not converge.
+// Stops the run (common::RunStopped) when IMAX - 1 sweeps do not converge.
 #include <cstddef>
-#include <string_view>
 
 #include "bearing/sweep.hpp"
 
 namespace bearing {
-
-namespace {
-
-constexpr std::string_view kStop = R"(//30X,"OBLICZENIA PRZERWANO - IP=IMAX -- SOR1"//)";
-
-}  // namespace
 
 void sor1(Workspace& ws, Grid& PP, const Grid& P, const Line& AP, const Line& AM,
           const double& AZ, const Line& RHS, const double& OMEGA) {
@@ -48,8 +41,7 @@ void sor1(Workspace& ws, Grid& PP, const Grid& P, const Line& AP, const Line& AM
   }
 
   // 5. No recovery: stop.
-  textio::write_each({ws.io.console, ws.io.sld}, kStop, {});
-  throw textio::RunEnd{2};
+  throw common::RunStopped{zelbaros::StopKind::PerturbationSolver, 0};
 }
 
 }  // namespace bearing

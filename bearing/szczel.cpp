@@ -6,18 +6,13 @@
 //      angle, step and node count of the segment), HMIN (film floor).
 // Out: H(1..NFI1), DH(1..NFI1).
 // Never stops; a node whose film is thinner than HMIN is raised to HMIN and
-// announced by a warning on .SLD, then on the console.
+// reported to the observer (a warning on .SLD and the console).
 #include <cmath>
-#include <string_view>
 
 #include "bearing/bearing.hpp"
 #include "bearing/direction.hpp"
 
 namespace bearing {
-
-namespace {
-constexpr std::string_view kThinFilm = R"(//15X," UWAGA :  H(I) .LE. HMIN "//)";
-}
 
 void szczel(Workspace& ws, const double& EPS, const double& GAM, const double& O1,
             const double& O2, const double& FI1, const double& DFI, const int& NFI1, Line& H,
@@ -77,7 +72,7 @@ void szczel(Workspace& ws, const double& EPS, const double& GAM, const double& O
       H(I) = h;
     } else {
       H(I) = HMIN;
-      textio::write_each({ws.io.sld, ws.io.console}, kThinFilm, {});
+      if (ws.observer != nullptr) ws.observer->film_floor();
     }
     DH(I) = EPSO * std::sin(phi - GAMO);
     k = k + 1.0;

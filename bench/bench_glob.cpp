@@ -35,9 +35,8 @@ void BM_glob(benchmark::State& state) {
     QQ(i) = vals[i - 1];
   }
   const double E = 2.1e11, RO = 7850.0, NU = 0.3;
-  const textio::Streams io;
   for (auto _ : state) {
-    shaft::glob(io, IBELKA, NE, NQ, NDOF, NP2, NW, NKQ, NOK, L, DZM, DWM, DZB, DWB, QQ, E, RO, NU,
+    shaft::glob(IBELKA, NE, NQ, NDOF, NP2, NW, NKQ, NOK, L, DZM, DWM, DZB, DWB, QQ, E, RO, NU,
                 UG, DISP, RE, K, POM, POMF, F);
     benchmark::DoNotOptimize(RE.data());
     benchmark::ClobberMemory();

@@ -1,12 +1,14 @@
-// Whole runs of the example cases: time per case, and the pressure sweeps it
-// makes (node updates of sor and sor1) to compare with the sweep benchmark.
+// Whole runs of the example cases as the program makes them (read, run,
+// reports written; the console kept in memory): time per case, and the
+// pressure sweeps it makes (node updates of sor and sor1) to compare with the
+// sweep benchmark.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <string>
 
-#include "driver/driver.hpp"
 #include "tests/scratch_dir.hpp"
+#include "zelbaros/zelbaros.hpp"
 
 namespace {
 
@@ -16,23 +18,22 @@ void run_example(benchmark::State& state, const char* name) {
   const fs::path src = fs::path(ZELBAROS_EXAMPLES) / name / "DAN";
   ScratchDir dir;
   fs::copy(src, dir.path() / "DAN", fs::copy_options::recursive);
-  long long updates = 0, sweeps = 0, evaluations = 0;
-  for (auto _ : state) {
-    driver::Files files;
-    files.console.open_memory();  // the console log is not timed
-    bearing::Workspace ws;
-    try {
-      driver::run_case(driver::Options{}, files, ws);
-    } catch (const textio::RunEnd&) {
-    }
-    driver::close_files(files);
-    updates = ws.node_updates;
-    sweeps = ws.sweeps;
-    evaluations = ws.evaluations;
+  // The counters, from one run of the case in memory (not timed).
+  const zelbaros::ReadResult in = zelbaros::read_case(dir.path());
+  if (in.status != zelbaros::Status::Finished) {
+    state.SkipWithError("the case was refused");
+    return;
   }
-  state.counters["node_updates"] = static_cast<double>(updates);
-  state.counters["sweeps"] = static_cast<double>(sweeps);
-  state.counters["evaluations"] = static_cast<double>(evaluations);
+  const zelbaros::Counters c = zelbaros::run(in.data, {nullptr, false}).counters;
+  for (auto _ : state) {
+    std::string console;  // the console log is kept, not printed
+    zelbaros::ReportOptions opt;
+    opt.console_text = &console;
+    benchmark::DoNotOptimize(zelbaros::write_reports(dir.path(), opt));
+  }
+  state.counters["node_updates"] = static_cast<double>(c.node_updates);
+  state.counters["sweeps"] = static_cast<double>(c.sweeps);
+  state.counters["evaluations"] = static_cast<double>(c.evaluations);
 }
 
 BENCHMARK_CAPTURE(run_example, demo, "demo")->Unit(benchmark::kMillisecond);

@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "bearing/bearing.hpp"
+#include "tests/bearing/rig.hpp"
 
 namespace {
 
@@ -22,15 +23,8 @@ void BM_sor(benchmark::State& state) {
   const double FI1 = 0.0, FI2 = 2.0 * PI, LD = 1.0, PZB = 0.0;
   const double EPS = 0.6, GAM = PI, O = 0.0, HMIN = 0.0;
 
-  bearing::B1& b1 = ws->b1;
-  b1.NZ = NZ;
-  b1.NZ1 = NZ + 1;
-  b1.DZ = 1.0 / NZ;
-  b1.ACC = 1.0e-5;
-  b1.IMAX = 100000;
-  b1.NFI = NFI;
-  b1.NFI1 = NFI + 1;
-  b1.DFI = (FI2 - FI1) / NFI;
+  bearing_rig::set_grid(*ws, FI1, FI2, NFI, NZ, 1.0e-5, 100000);
+  const bearing::B1& b1 = ws->b1;
   bearing::szczel(*ws, EPS, GAM, O, O, FI1, b1.DFI, b1.NFI1, ws->H, ws->DH, HMIN);
   double FX, FY;
   bearing::nosrey(*ws, FI1, FI2, LD, ws->H, ws->DH, ws->P, FX, FY, PZB);

@@ -1,12 +1,19 @@
-// The case driver: case input, the global equilibrium loop, result files and
-// the console log. The arrays of the model keep the system's names.
+// The case driver: the case read into a value, the global equilibrium loop
+// over the arrays of the model, and the fixed-format reports (result files
+// and console log) as one observer and writer of a run. The arrays of the
+// model keep the system's names.
 #pragma once
 
 #include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "bearing/bearing.hpp"
 #include "common/arrays.hpp"
+#include "common/index.hpp"
 #include "textio/textio.hpp"
+#include "zelbaros/zelbaros.hpp"
 
 namespace driver {
 
@@ -15,29 +22,20 @@ using common::IMat;
 using common::IVec;
 using common::Mat;
 using common::Vec;
+using common::ix;
+using common::iy;
 
 // Degrees to radians as the data files are converted (a single-precision
 // literal), and its reciprocal for turning angles back into degrees.
 constexpr double kDegToRad = double(0.017453292f);
 constexpr double kRadToDeg = 57.29577995691645;
-// The node table writes rotations in degrees as (180*value)*this, i.e. /3.14f.
+// The node table writes rotations in degrees as (180*value)*this. The factor
+// is the double nearest 1/3.14f; a product with it is close to, but not
+// always the same double as, a quotient by 3.14f, so it is kept as a product.
 constexpr double kNodeTableDeg = 0.3184713269398179;
 
-// Files of a case, by the channel numbers of the system.
-struct Files {
-  textio::Input in1;   // DAN/AANAZWA
-  textio::Input in2;   // .WIR
-  textio::Input in3;   // .DOK
-  textio::Input in4;   // .EPP
-  textio::Input in40;  // .GAF
-  textio::Channel out16, out7, out8, out9, out10, out11;  // .PRZ .GAB .REA .EPK .SLD .CHI
-  textio::Channel console;
-  bool gaf_present = false;
-};
-
-// Everything read from the case and the arrays of the model.
-struct Case {
-  std::string NAZWA;  // 8 characters, blanks included
+// The arrays of the model for one run, formed from the case.
+struct Model {
   int NE = 0, NP = 0, NQ = 0, IGAF = 0, IBELKA = 0;
   double OBR = 0.0;
   double E = 0.0, RO = 0.0, NU = 0.0;
@@ -49,50 +47,82 @@ struct Case {
   IMat NW;
   Vec L, DZM, DWM, DZB, DWB, UG, RE, RE1, RE2, QQ, F, DISP, POMF, QF, UF;
   Mat GAMBET, EPSGAM, K, POM;
+  Mat GAF;  // NP x 8: the .GAF line of each support
 };
 
-// Options of a run.
-struct Options {
-  std::string notice;  // notice line of the file headings
+// "DAN/" NAZWA ".II" and the character of code 48 + LP: the bearing data file
+// of support LP, relative to the case directory.
+std::string bearing_file(const std::string& NAZWA, int LP);
+
+// Obtains every array of the model with the sizes NE, NP, NQ of m (zeroed);
+// throws std::bad_alloc when they cannot be had.
+void obtain_arrays(Model& m);
+
+// The arrays of the model filled from the case: sizes, elements, loads,
+// supports, NOK and the start positions EPSGAM (angles in radians).
+void form_model(const zelbaros::CaseData& data, Model& m);
+
+// The global equilibrium loop. Returns after the final pass; a stop (the
+// pass limit included) throws common::RunStopped. Every map block is recorded
+// in `passes` and reported to the observer; the final pass fills `finals`.
+void global_loop(Model& m, const std::vector<bearing::Bearing>& bearings,
+                 bearing::Workspace& ws, const zelbaros::RunOptions& opt,
+                 std::vector<zelbaros::Pass>& passes,
+                 std::vector<zelbaros::BearingResult>& finals);
+
+// Puts DISP back from partitioned order (free DOFs first, then the
+// constrained DOFs NOK) into node order.
+void ustaw(Vec& DISP, const IVec& NOK, const int& NDOF, const int& NP2);
+
+// The message of a stop as the console shows it, and the layout of its
+// records on the console and .SLD (empty for the stops written as text).
+std::string stop_message(const zelbaros::Stop& stop);
+std::string_view stop_layout(zelbaros::StopKind kind);
+
+// ---------------------------------------------------------------------------
+// The fixed-format reports.
+
+// The result files of a case, by the channel numbers of the system, and the console.
+struct Files {
+  textio::Channel out16, out7, out8, out9, out10, out11;  // .PRZ .GAB .REA .EPK .SLD .CHI
+  textio::Channel console;
 };
-
-// Runs the program with its command-line arguments; returns the exit status.
-int run_program(int argc, char** argv);
-
-// The whole run in the working directory with the bearing workspace ws;
-// returns the exit status 0 or 2, or ends with textio::RunEnd.
-int run_case(const Options& opt, Files& files, bearing::Workspace& ws);
-
-// Reads DAN/AANAZWA and the case files, opens every file of the case (the
-// result files emptied) and obtains the arrays of the model.
-void read_case(Files& files, Case& cs);
-
-// Reads every support's bearing data file and the .GAF stiffnesses once, so
-// that bad data is refused before anything is calculated.
-void check_bearings(Files& files, const Case& cs, bearing::Workspace& ws);
 
 // Headings of the result files and the console.
-void write_file_heading(textio::Channel& out, const std::string& NAZWA, const std::string& ext,
+void write_file_heading(textio::Channel& out, const std::string& NAZWA, std::string_view ext,
                         const std::string& notice);
 void write_console_heading(textio::Channel& out);
 void write_closing_banner(Files& files);
 
 // One record of the iteration map: the ITERG header and a support's map line.
 void write_iterg_header(textio::Channel& out, int ITERG);
-void write_map_line(textio::Channel& out, int LP, double EPS, double GAMdeg, double UFX,
-                    double UFY, double UX, double UY, double QX, double QY);
+void write_map_line(textio::Channel& out, int LP, const zelbaros::SupportState& s);
 
-// The global equilibrium loop; true when the final pass was made, false when
-// the pass limit stopped the run (its message and banner written).
-bool global_loop(Files& files, Case& cs, bearing::Workspace& ws);
+// The live records of a run on the console, .SLD and .CHI.
+class ReportObserver : public zelbaros::Observer {
+ public:
+  ReportObserver(Files& files, std::string notice) : f_(files), notice_(std::move(notice)) {}
+  void started(const zelbaros::CaseData& data) override;
+  void initial(const zelbaros::Pass& pass) override;
+  void search_started(int support) override;
+  void search_step(const zelbaros::SearchStep& step) override;
+  void film_floor() override;
+  void pressure_retry(int IOMEG) override;
+  void characteristics(int support, const zelbaros::Characteristics& chi) override;
+  void pass_done(const zelbaros::Pass& pass) override;
+  void pass_unconverged(int ITERG) override;
+  void stopped(const zelbaros::Stop& stop) override;
 
-// The result tables .PRZ, .REA, .GAB, .EPK after the final pass.
-void write_results(Files& files, Case& cs);
+ private:
+  Files& f_;
+  std::string notice_;
+};
 
-// Puts DISP back into node order and writes the node table to .PRZ.
-void ustaw(textio::Channel& out16, Vec& DISP, const IVec& NOK, const int& NDOF, const int& NP2);
+// The result tables .PRZ, .REA, .GAB, .EPK after the final pass, headings included.
+void write_results(Files& files, const zelbaros::CaseData& data, const zelbaros::RunResult& r,
+                   const std::string& notice);
 
-// Closes the files in the order of the system.
-void close_files(Files& files);
+// The command line: options, then write_reports; returns the exit status.
+int run_program(int argc, char** argv);
 
 }  // namespace driver

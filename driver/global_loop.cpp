@@ -2,8 +2,15 @@
 // bearings. Each pass hands the relaxed reactions to the bearing searches as
 // loads, displaces the support nodes to the journal centres, solves the shaft
 // and compares the new reactions with those of the previous pass. Once they
-// agree, one final pass (LAST = 1) computes the film coefficients. Returns
-// false when the pass limit stops the run (stop message and banner written).
+// agree, one final pass (LAST = 1) computes the film coefficients.
+//
+// In:  bearings (each support's bearing at the shaft speed), opt (observer).
+// In/out: m (the arrays of the model; on return GAMBET, EPSGAM, RE1, DISP
+//      hold the final pass), ws (the bearing workspace).
+// Out: passes (every map block, ITERG = 0 first), finals (per support: the
+//      load, characteristics and fields of the final pass).
+// Stops (common::RunStopped) at the pass limit, after its map block and the
+// restart of the map; the called routines may stop the run as well.
 #include <cmath>
 
 #include "driver/driver.hpp"
@@ -13,85 +20,91 @@ namespace driver {
 
 namespace {
 
-// The map block of one pass (or of the initial state) to one channel.
-void write_map(textio::Channel& out, const Case& cs, int ITERG, const Vec& Q) {
-  write_iterg_header(out, ITERG);
-  for (int LP = 1; LP <= cs.NP; ++LP)
-    write_map_line(out, LP, cs.EPSGAM(LP, 1), cs.EPSGAM(LP, 2) * kRadToDeg, cs.UF(2 * LP - 1),
-                   cs.UF(2 * LP), cs.UG(2 * LP - 1), cs.UG(2 * LP), Q(2 * LP - 1), Q(2 * LP));
+// The map block of one pass (or of the initial state), Q the reactions shown.
+zelbaros::Pass map_block(const Model& m, int ITERG, bool final, const Vec& Q) {
+  zelbaros::Pass p;
+  p.ITERG = ITERG;
+  p.final = final;
+  for (int LP = 1; LP <= m.NP; ++LP)
+    p.supports.push_back({m.EPSGAM(LP, 1), m.EPSGAM(LP, 2), m.UF(ix(LP)), m.UF(iy(LP)),
+                          m.UG(ix(LP)), m.UG(iy(LP)), Q(ix(LP)), Q(iy(LP))});
+  return p;
 }
 
 }  // namespace
 
-bool global_loop(Files& files, Case& cs, bearing::Workspace& ws) {
-  const textio::Streams io{&files.console, &files.out10, &files.out11};
-  const int NP2 = cs.NP2;
+void global_loop(Model& m, const std::vector<bearing::Bearing>& bearings,
+                 bearing::Workspace& ws, const zelbaros::RunOptions& opt,
+                 std::vector<zelbaros::Pass>& passes,
+                 std::vector<zelbaros::BearingResult>& finals) {
+  zelbaros::Observer* const obs = opt.observer;
+  const int NP2 = m.NP2;
 
   // Preparation: load vector, first reactions by the lever rule.
   int LAST = 0;
-  shaft::obc(cs.NE, cs.NDOF, cs.NW, cs.L, cs.DZM, cs.DWM, cs.RO, cs.NQ, cs.NKQ, cs.QQ, cs.F);
-  shaft::rekzer(cs.NDOF, NP2, cs.NOK, cs.L, cs.F, cs.RE1);
+  shaft::obc(m.NE, m.NDOF, m.NW, m.L, m.DZM, m.DWM, m.RO, m.NQ, m.NKQ, m.QQ, m.F);
+  shaft::rekzer(m.NDOF, NP2, m.NOK, m.L, m.F, m.RE1);
   for (int i = 1; i <= NP2; ++i) {
-    cs.UF(i) = 0.0;
-    cs.UG(i) = 0.0;
-    cs.RE(i) = cs.RE1(i);
-    cs.RE2(i) = cs.RE1(i);
+    m.UF(i) = 0.0;
+    m.UG(i) = 0.0;
+    m.RE(i) = m.RE1(i);
+    m.RE2(i) = m.RE1(i);
   }
-  write_console_heading(files.console);
-  write_map(files.console, cs, 0, cs.RE);
-  write_map(files.out10, cs, 0, cs.RE);
+  passes.push_back(map_block(m, 0, false, m.RE));
+  if (obs != nullptr) obs->initial(passes.back());
 
   int ITERG = 1;
-  FVec<double, 8> GAF;  // keeps its values between readings, as a null value leaves them
   bearing::Film FILM;
   for (;;) {
-    // 1. Support structure.
-    if (cs.IGAF != 0) {
-      for (int i = 1; i <= NP2; ++i) cs.QF(i) = -cs.RE1(i);
-      if (cs.IGAF == 2) {
-        textio::Input& gaf = files.in40;
-        textio::skip_lines(gaf, 9);
-        for (int s = 1; s <= cs.NP; ++s) {
-          textio::read(gaf, GAF(1), GAF(2), GAF(3), GAF(4), GAF(5), GAF(6), GAF(7), GAF(8));
-          cs.UF(2 * s - 1) = -(cs.QF(2 * s - 1) / GAF(1));
-          cs.UF(2 * s) = -(cs.QF(2 * s) / GAF(4));
+    // 1. Support structure: its deflection under the relaxed reactions.
+    if (m.IGAF != 0) {
+      for (int i = 1; i <= NP2; ++i) m.QF(i) = -m.RE1(i);
+      if (m.IGAF == 2) {
+        for (int s = 1; s <= m.NP; ++s) {
+          m.UF(ix(s)) = -(m.QF(ix(s)) / m.GAF(s, 1));
+          m.UF(iy(s)) = -(m.QF(iy(s)) / m.GAF(s, 4));
         }
-        gaf.rewind();
       }
     }
 
     // 2. Bearings: journal positions for the relaxed reactions.
-    for (int LP = 1; LP <= cs.NP; ++LP) {
-      const double WX = -cs.RE1(2 * LP - 1);
-      const double WY = -cs.RE1(2 * LP);
-      double EPS = cs.EPSGAM(LP, 1);
-      double GAM = cs.EPSGAM(LP, 2);
+    for (int LP = 1; LP <= m.NP; ++LP) {
+      const double WX = -m.RE1(ix(LP));
+      const double WY = -m.RE1(iy(LP));
+      double EPS = m.EPSGAM(LP, 1);
+      double GAM = m.EPSGAM(LP, 2);
       double X0 = 0.0, Y0 = 0.0, C = 0.0;
-      bearing::izomes(ws, cs.NAZWA, LP, LAST, WX, WY, X0, Y0, C, EPS, GAM, FILM, cs.OBR);
-      if (LAST != 0)
-        for (int k = 1; k <= 8; ++k) cs.GAMBET(LP, k) = FILM(4 + k);
-      cs.UG(2 * LP - 1) = (EPS * C) * std::cos(GAM) + X0 + cs.UF(2 * LP - 1);
-      cs.UG(2 * LP) = (EPS * C) * std::sin(GAM) + Y0 + cs.UF(2 * LP);
-      cs.EPSGAM(LP, 1) = EPS;
-      cs.EPSGAM(LP, 2) = GAM;
+      zelbaros::BearingResult* out = LAST != 0 ? &finals[static_cast<std::size_t>(LP - 1)] : nullptr;
+      bearing::izomes(ws, bearings[static_cast<std::size_t>(LP - 1)], LP, LAST, WX, WY, X0, Y0,
+                      C, EPS, GAM, FILM, out, opt.keep_fields);
+      if (LAST != 0) {
+        const double f[8] = {FILM.GAM11, FILM.GAM21, FILM.GAM12, FILM.GAM22,
+                             FILM.BETA11, FILM.BETA21, FILM.BETA12, FILM.BETA22};
+        for (int k = 1; k <= 8; ++k) m.GAMBET(LP, k) = f[k - 1];
+        out->WX = WX;
+        out->WY = WY;
+      }
+      m.UG(ix(LP)) = (EPS * C) * std::cos(GAM) + X0 + m.UF(ix(LP));
+      m.UG(iy(LP)) = (EPS * C) * std::sin(GAM) + Y0 + m.UF(iy(LP));
+      m.EPSGAM(LP, 1) = EPS;
+      m.EPSGAM(LP, 2) = GAM;
     }
 
     // 3. Shaft.
-    shaft::glob(io, cs.IBELKA, cs.NE, cs.NQ, cs.NDOF, NP2, cs.NW, cs.NKQ, cs.NOK, cs.L, cs.DZM,
-                cs.DWM, cs.DZB, cs.DWB, cs.QQ, cs.E, cs.RO, cs.NU, cs.UG, cs.DISP, cs.RE, cs.K,
-                cs.POM, cs.POMF, cs.F);
+    shaft::glob(m.IBELKA, m.NE, m.NQ, m.NDOF, NP2, m.NW, m.NKQ, m.NOK, m.L, m.DZM, m.DWM, m.DZB,
+                m.DWB, m.QQ, m.E, m.RO, m.NU, m.UG, m.DISP, m.RE, m.K, m.POM, m.POMF, m.F);
 
-    // 4. Map of the pass, .SLD first; the reactions shown are those of RE1.
-    write_map(files.out10, cs, ITERG, cs.RE1);
-    write_map(files.console, cs, ITERG, cs.RE1);
+    // 4. Map of the pass; the reactions shown are those of RE1.
+    passes.push_back(map_block(m, ITERG, LAST != 0, m.RE1));
+    if (obs != nullptr) obs->pass_done(passes.back());
 
     // 5. The final pass ends the loop.
-    if (LAST != 0) return true;
+    if (LAST != 0) return;
 
     // 6. Convergence test, stopping at the first entry that fails.
     bool converged = true;
     for (int i = 1; i <= NP2; ++i) {
-      if (std::fabs(cs.RE(i) - cs.RE2(i)) > std::fabs(cs.RTOL * cs.RE(i)) + cs.ATOL) {
+      if (std::fabs(m.RE(i) - m.RE2(i)) > std::fabs(m.RTOL * m.RE(i)) + m.ATOL) {
         converged = false;
         break;
       }
@@ -100,23 +113,18 @@ bool global_loop(Files& files, Case& cs, bearing::Workspace& ws) {
     // 7. Converged: one final pass with the new reactions taken whole.
     if (converged) {
       LAST = 1;
-      for (int i = 1; i <= NP2; ++i) cs.RE1(i) = cs.RE(i);
+      for (int i = 1; i <= NP2; ++i) m.RE1(i) = m.RE(i);
       continue;
     }
 
-    // 8. Unconverged: relax, count the pass, rewind the map file.
+    // 8. Unconverged: relax, count the pass, restart the map file.
     for (int i = 1; i <= NP2; ++i) {
-      cs.RE2(i) = cs.RE(i);
-      cs.RE1(i) = cs.RE1(i) + cs.RELAXG * (cs.RE(i) - cs.RE1(i));
+      m.RE2(i) = m.RE(i);
+      m.RE1(i) = m.RE1(i) + m.RELAXG * (m.RE(i) - m.RE1(i));
     }
     ITERG = ITERG + 1;
-    files.out10.rewind();
-    if (ITERG > cs.ITERGM) {
-      static constexpr const char* kStop = R"(//5X," OBLICZENIA PRZERWANO  ITERG > ITERGM "//)";
-      textio::write_each({&files.console, &files.out10}, kStop, {});
-      write_closing_banner(files);
-      return false;
-    }
+    if (obs != nullptr) obs->pass_unconverged(ITERG);
+    if (ITERG > m.ITERGM) throw common::RunStopped{zelbaros::StopKind::PassLimit, 0};
   }
 }
 

@@ -1,5 +1,6 @@
 // Headings of the result files and of the console, the iteration-map
 // records, and the closing banner.
+#include <stdexcept>
 #include <string>
 
 #include "driver/driver.hpp"
@@ -53,12 +54,13 @@ std::string notice_line(const std::string& notice, int first_column) {
 
 }  // namespace
 
-void write_file_heading(textio::Channel& out, const std::string& NAZWA, const std::string& ext,
+void write_file_heading(textio::Channel& out, const std::string& NAZWA, std::string_view ext,
                         const std::string& notice) {
   const HeadingText* h = nullptr;
   for (const auto& t : kHeadings)
     if (ext == t.ext) h = &t;
-  if (h == nullptr) return;
+  // Only the six result files have headings; any other name is a programmer's error.
+  if (h == nullptr) throw std::logic_error("no heading for " + std::string(ext));
   textio::write(out, R"L(80("*"))L", {});
   if (ext == ".SLD") {
     textio::write(out, R"L("*",5X,"ZBIOR",1X,A8,".SLD",3X,"WYNIKI OBLICZEN PROGRAMU ZELBAROS",19X,"*")L",
@@ -93,11 +95,10 @@ void write_iterg_header(textio::Channel& out, int ITERG) {
   textio::write(out, R"L(1X/2X,"ITERG=",I3/2X,77("-")/)L", {ITERG});
 }
 
-void write_map_line(textio::Channel& out, int LP, double EPS, double GAMdeg, double UFX,
-                    double UFY, double UX, double UY, double QX, double QY) {
+void write_map_line(textio::Channel& out, int LP, const zelbaros::SupportState& s) {
   textio::write(out,
                 R"L(2X,"LP=",I2,4X,"EPS=",F6.4,4X,"GAM=",F6.2/2X,"UFX=",E9.3,1X,"UFY=",E9.3,1X,"UX=",E9.3,1X,"UY=",E9.3,1X,"QX=",E9.3,1X,"QY=",E9.3)L",
-                {LP, EPS, GAMdeg, UFX, UFY, UX, UY, QX, QY});
+                {LP, s.EPS, s.GAM * kRadToDeg, s.UFX, s.UFY, s.UX, s.UY, s.QX, s.QY});
 }
 
 void write_closing_banner(Files& files) {

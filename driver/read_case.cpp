@@ -1,15 +1,14 @@
-// read_case: the first stage of a run. Reads the case name from DAN/AANAZWA,
-// opens the ten files of the case in their fixed order (each result file
-// emptied before the next is touched), reads .WIR, .DOK and .EPP into the
-// arrays of the model and forms NOK. Writes nothing to the console unless
-// the case is refused (status 1): a missing input file, a case name that could
-// lead outside DAN/ or WYN/, data that break the rules of the model, arrays
-// that cannot be obtained.
-#include <sys/stat.h>
-
+// read_case: a case directory read into a CaseData value. Reads the case name
+// from DAN/AANAZWA, then .WIR, .DOK, .EPP, every support's bearing data file
+// and, when IGAF is 2, the .GAF stiffnesses, refusing the first thing that the
+// model cannot take: a missing file, a case name that could lead outside DAN/
+// or WYN/, a value that breaks the rules of the data, a file that ends too
+// early. Every path is formed from the directory given; the messages name the
+// files by their paths within it. Nothing is written.
 #include <climits>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "driver/driver.hpp"
@@ -18,20 +17,7 @@ namespace driver {
 
 namespace {
 
-[[noreturn]] void stop_with(textio::Channel& console, const std::string& text) {
-  textio::write_text(console, text);
-  throw textio::RunEnd{1};
-}
-
-void open_input(Files& files, textio::Input& in, const std::string& path, int unit) {
-  if (!in.open(path, unit))
-    stop_with(files.console, "BRAK ZBIORU " + path + " - KANAL " + std::to_string(unit));
-}
-
-void open_result(Files& files, textio::Channel& out, const std::string& path) {
-  if (!out.open_file(path))
-    stop_with(files.console, "NIE MOZNA UTWORZYC ZBIORU " + path);
-}
+namespace fs = std::filesystem;
 
 // A case name becomes part of paths: it must not name a directory or leave DAN/, WYN/.
 bool safe_name(const std::string& name) {
@@ -47,132 +33,175 @@ std::string shown_name(const std::string& name) {
   return s + "'";
 }
 
-// Obtains every array of the model with the sizes of the case.
-void obtain_arrays(Case& cs) {
-  const std::size_t ne = cs.NE, np = cs.NP, np2 = cs.NP2, ndof = cs.NDOF;
-  const std::size_t nq = cs.NQ;
-  cs.NKQ.resize(nq);
-  cs.NWP.resize(np);
-  cs.NOK.resize(np2);
-  cs.NW.resize(ne, 2);
-  for (Vec* v : {&cs.L, &cs.DZM, &cs.DWM, &cs.DZB, &cs.DWB}) v->resize(ne);
-  for (Vec* v : {&cs.UG, &cs.RE, &cs.RE1, &cs.RE2}) v->resize(np2);
-  cs.QQ.resize(nq);
-  cs.F.resize(ndof);
-  cs.DISP.resize(ndof);
-  cs.POMF.resize(np2);
-  cs.QF.resize(np2);
-  cs.UF.resize(np2);
-  cs.GAMBET.resize(np, 8);
-  cs.EPSGAM.resize(np, 2);
-  cs.K.resize(ndof, 8);
-  cs.POM.resize(np2, ndof);
-}
+// The reading of one case directory.
+class Reader {
+ public:
+  Reader(const fs::path& dir, zelbaros::ReadResult& out) : dir_(dir), out_(out) {}
+  void read();
 
-}  // namespace
+ private:
+  void open(textio::Input& in, const std::string& shown, int unit) {
+    if (!in.open((dir_ / shown).string(), unit, shown))
+      throw textio::Refused{"BRAK ZBIORU " + shown + " - KANAL " + std::to_string(unit)};
+  }
+  void read_wir(textio::Input& wir);
+  void read_bearings();
+  void read_gaf(textio::Input& gaf);
 
-void read_case(Files& files, Case& cs) {
+  fs::path dir_;
+  zelbaros::ReadResult& out_;
+  std::string dan_;
+  int NE_ = 0, NQ_ = 0;
+};
+
+void Reader::read() {
+  zelbaros::CaseData& cs = out_.data;
+
   // 1. The case name, line 10 of DAN/AANAZWA.
-  open_input(files, files.in1, "DAN/AANAZWA", 1);
-  textio::skip_lines(files.in1, 9);
-  cs.NAZWA = textio::read_text(files.in1, 8);
-  if (!safe_name(cs.NAZWA)) textio::refuse(files.in1, "NAZWA", shown_name(cs.NAZWA));
-  files.in1.close();
+  {
+    textio::Input in1;
+    open(in1, "DAN/AANAZWA", 1);
+    textio::skip_lines(in1, 9);
+    cs.NAZWA = textio::read_text(in1, 8);
+    if (!safe_name(cs.NAZWA)) textio::refuse(in1, "NAZWA", shown_name(cs.NAZWA));
+  }
 
-  // 2. The files of the case: inputs first, then each result file emptied in turn.
-  const std::string dan = "DAN/" + cs.NAZWA, wyn = "WYN/" + cs.NAZWA;
-  open_input(files, files.in2, dan + ".WIR", 2);
-  open_input(files, files.in3, dan + ".DOK", 3);
-  open_input(files, files.in4, dan + ".EPP", 4);
-  // The .GAF file only matters when IGAF is 2; that is checked once IGAF is known.
-  files.gaf_present = files.in40.open(dan + ".GAF", 40);
-  ::mkdir("WYN", 0777);  // a missing result directory is created
-  open_result(files, files.out16, wyn + ".PRZ");
-  open_result(files, files.out7, wyn + ".GAB");
-  open_result(files, files.out8, wyn + ".REA");
-  open_result(files, files.out9, wyn + ".EPK");
-  open_result(files, files.out10, wyn + ".SLD");
-  open_result(files, files.out11, wyn + ".CHI");
+  // 2. The input files of the case; .GAF only matters when IGAF is 2, which
+  // is checked once IGAF is known. From here on the program has emptied the
+  // result files of the case.
+  dan_ = "DAN/" + cs.NAZWA;
+  textio::Input wir, dok, epp, gaf;
+  open(wir, dan_ + ".WIR", 2);
+  open(dok, dan_ + ".DOK", 3);
+  open(epp, dan_ + ".EPP", 4);
+  const bool gaf_present = gaf.open((dir_ / (dan_ + ".GAF")).string(), 40, dan_ + ".GAF");
+  out_.past_results = true;
 
-  // 3. .WIR: sizes and flags.
-  textio::Input& wir = files.in2;
+  // 3. .WIR: sizes and flags; the .GAF file when it is needed.
   textio::skip_lines(wir, 9);
-  textio::read(wir, cs.NE, cs.NP, cs.NQ, cs.IGAF, cs.IBELKA, cs.OBR);
-  if (cs.NE < 1) textio::refuse(wir, "NE", cs.NE);
-  if (cs.NP < 1 || cs.NP > 9) textio::refuse(wir, "NP", cs.NP);
-  if (cs.NQ < 0) textio::refuse(wir, "NQ", cs.NQ);
+  int NE = 0, NP = 0, NQ = 0;
+  textio::read(wir, NE, NP, NQ, cs.IGAF, cs.IBELKA, cs.OBR);
+  if (NE < 1) textio::refuse(wir, "NE", NE);
+  if (NP < 1 || NP > 9) textio::refuse(wir, "NP", NP);
+  if (NQ < 0) textio::refuse(wir, "NQ", NQ);
   if (cs.IBELKA != 0 && cs.IBELKA != 1) textio::refuse(wir, "IBELKA", cs.IBELKA);
   // Every scale of the bearing model is proportional to the speed.
   if (cs.OBR == 0.0) textio::refuse(wir, "OBR", cs.OBR);
-  if (cs.NE > INT_MAX / 4 - 1) textio::refuse(wir, "NE", cs.NE);
-  if (cs.IGAF == 2 && !files.gaf_present)
-    stop_with(files.console, "BRAK ZBIORU " + dan + ".GAF - KANAL 40");
-  cs.NDOF = 4 * (cs.NE + 1);
-  cs.NP2 = 2 * cs.NP;
+  if (NE > INT_MAX / 4 - 1) textio::refuse(wir, "NE", NE);
+  if (cs.IGAF == 2 && !gaf_present)
+    throw textio::Refused{"BRAK ZBIORU " + dan_ + ".GAF - KANAL 40"};
 
-  // 4. The arrays of the model.
+  // 4. The arrays of the model must be obtainable for these sizes.
   try {
-    obtain_arrays(cs);
+    Model probe;
+    probe.NE = NE;
+    probe.NP = NP;
+    probe.NQ = NQ;
+    obtain_arrays(probe);
   } catch (const std::bad_alloc&) {
-    stop_with(files.console, "BRAK PAMIECI NA TABLICE MODELU - NE = " + std::to_string(cs.NE));
+    throw textio::Refused{"BRAK PAMIECI NA TABLICE MODELU - NE = " + std::to_string(NE)};
   }
+  NE_ = NE;
+  NQ_ = NQ;
+  cs.supports.assign(static_cast<std::size_t>(NP), zelbaros::Support{});
 
-  // 5. Material and elements, each stored at its own number J.
+  // 5.-6. The rest of .WIR; 7. .DOK; 8. .EPP.
+  read_wir(wir);
+  textio::skip_lines(dok, 9);
+  textio::read(dok, cs.RELAXG, cs.RTOL, cs.ATOL, cs.ITERGM);
+  textio::skip_lines(epp, 9);
+  for (zelbaros::Support& s : cs.supports) textio::read(epp, s.EPS0, s.GAM0);
+
+  // 9. Every support's bearing data, then the support structure.
+  read_bearings();
+  if (cs.IGAF == 2) read_gaf(gaf);
+}
+
+void Reader::read_wir(textio::Input& wir) {
+  zelbaros::CaseData& cs = out_.data;
+  const int NE = NE_, NP = static_cast<int>(cs.supports.size()), NQ = NQ_;
+  const int NDOF = common::dof_fy(NE + 1);
+
+  // 5. Material, and the elements, each stored at its own number J.
   textio::skip_lines(wir, 1);
   textio::read(wir, cs.E, cs.RO, cs.NU);
   textio::skip_lines(wir, 1);
-  std::vector<char> seen(static_cast<std::size_t>(cs.NE) + 1, 0);
-  for (int n = 1; n <= cs.NE; ++n) {
+  std::vector<char> seen(static_cast<std::size_t>(NE) + 1, 0);
+  std::vector<std::pair<int, zelbaros::Element>> lines;  // in the order read
+  for (int n = 1; n <= NE; ++n) {
     int J = 0, N1 = 0, N2 = 0;
-    double l = 0.0, dzm = 0.0, dwm = 0.0, dzb = 0.0, dwb = 0.0;
-    textio::read(wir, J, N1, N2, l, dzm, dwm, dzb, dwb);
-    if (J < 1 || J > cs.NE) textio::refuse(wir, "NUMER ELEMENTU", J);
+    zelbaros::Element e;
+    textio::read(wir, J, N1, N2, e.L, e.DZM, e.DWM, e.DZB, e.DWB);
+    if (J < 1 || J > NE) textio::refuse(wir, "NUMER ELEMENTU", J);
     if (seen[J]) textio::refuse(wir, "NUMER ELEMENTU POWTORZONY", J);
     seen[J] = 1;
     if (N1 != J) textio::refuse(wir, "PIERWSZY WEZEL ELEMENTU " + std::to_string(J), N1);
     if (N2 != J + 1) textio::refuse(wir, "DRUGI WEZEL ELEMENTU " + std::to_string(J), N2);
-    cs.NW(J, 1) = N1;
-    cs.NW(J, 2) = N2;
-    cs.L(J) = l;
-    cs.DZM(J) = dzm;
-    cs.DWM(J) = dwm;
-    cs.DZB(J) = dzb;
-    cs.DWB(J) = dwb;
+    lines.emplace_back(J, e);
   }
+  cs.elements.resize(static_cast<std::size_t>(NE));
+  for (const auto& [J, e] : lines) cs.elements[static_cast<std::size_t>(J - 1)] = e;
 
   // 6. Concentrated loads and support nodes.
   textio::skip_lines(wir, 1);
-  for (int i = 1; i <= cs.NQ; ++i) {
-    textio::read(wir, cs.NKQ(i), cs.QQ(i));
-    if (cs.NKQ(i) < 1 || cs.NKQ(i) > cs.NDOF) textio::refuse(wir, "NKQ", cs.NKQ(i));
+  for (int i = 1; i <= NQ; ++i) {
+    zelbaros::Load q;
+    textio::read(wir, q.NKQ, q.QQ);
+    if (q.NKQ < 1 || q.NKQ > NDOF) textio::refuse(wir, "NKQ", q.NKQ);
+    cs.loads.push_back(q);
   }
   textio::skip_lines(wir, 1);
-  {
-    std::vector<textio::Target> t;
-    for (int s = 1; s <= cs.NP; ++s) t.emplace_back(cs.NWP(s));
-    textio::read_targets(wir, t);
-    for (int s = 1; s <= cs.NP; ++s) {
-      if (cs.NWP(s) < 1 || cs.NWP(s) > cs.NE + 1) textio::refuse(wir, "NWP", cs.NWP(s));
-      if (s > 1 && cs.NWP(s) <= cs.NWP(s - 1)) textio::refuse(wir, "NWP", cs.NWP(s));
-    }
-  }
-
-  // 7. Constrained degrees of freedom.
-  for (int s = 1; s <= cs.NP; ++s) {
-    cs.NOK(2 * s - 1) = 4 * (cs.NWP(s) - 1) + 1;
-    cs.NOK(2 * s) = 4 * (cs.NWP(s) - 1) + 3;
-  }
-
-  // 8. .DOK: accuracy settings.
-  textio::skip_lines(files.in3, 9);
-  textio::read(files.in3, cs.RELAXG, cs.RTOL, cs.ATOL, cs.ITERGM);
-
-  // 9. .EPP: initial journal positions, angles to radians.
-  textio::skip_lines(files.in4, 9);
-  for (int s = 1; s <= cs.NP; ++s) {
-    textio::read(files.in4, cs.EPSGAM(s, 1), cs.EPSGAM(s, 2));
-    cs.EPSGAM(s, 2) = cs.EPSGAM(s, 2) * kDegToRad;
+  std::vector<textio::Target> t;
+  for (zelbaros::Support& s : cs.supports) t.emplace_back(s.NWP);
+  textio::read_targets(wir, t);
+  for (int s = 1; s <= NP; ++s) {
+    const int NWP = cs.supports[s - 1].NWP;
+    if (NWP < 1 || NWP > NE + 1) textio::refuse(wir, "NWP", NWP);
+    if (s > 1 && NWP <= cs.supports[s - 2].NWP) textio::refuse(wir, "NWP", NWP);
   }
 }
 
+void Reader::read_bearings() {
+  zelbaros::CaseData& cs = out_.data;
+  for (std::size_t s = 0; s < cs.supports.size(); ++s) {
+    textio::Input in5;
+    open(in5, bearing_file(cs.NAZWA, static_cast<int>(s) + 1), 5);
+    bearing::read_bearing(in5, cs.supports[s].bearing);
+  }
+}
+
+// The eight values of each support's line; a null value keeps the value that
+// the same entry had on the line before.
+void Reader::read_gaf(textio::Input& gaf) {
+  zelbaros::CaseData& cs = out_.data;
+  FVec<double, 8> GAF;
+  textio::skip_lines(gaf, 9);
+  for (zelbaros::Support& s : cs.supports) {
+    textio::read(gaf, GAF(1), GAF(2), GAF(3), GAF(4), GAF(5), GAF(6), GAF(7), GAF(8));
+    if (GAF(1) == 0.0) textio::refuse(gaf, "GAF(1)", GAF(1));
+    if (GAF(4) == 0.0) textio::refuse(gaf, "GAF(4)", GAF(4));
+    for (int k = 1; k <= 8; ++k) s.GAF[static_cast<std::size_t>(k - 1)] = GAF(k);
+  }
+}
+
+}  // namespace
+
+std::string bearing_file(const std::string& NAZWA, int LP) {
+  return "DAN/" + NAZWA + ".II" + static_cast<char>(48 + LP);
+}
+
 }  // namespace driver
+
+zelbaros::ReadResult zelbaros::read_case(const std::filesystem::path& dir) {
+  ReadResult out;
+  try {
+    driver::Reader(dir, out).read();
+  } catch (const textio::Refused& r) {
+    out.status = Status::Refused;
+    out.refusal = r.message;
+  } catch (const std::bad_alloc&) {
+    out.status = Status::Refused;
+    out.refusal = "BRAK PAMIECI - OBLICZENIA PRZERWANO";
+  }
+  return out;
+}

@@ -1,13 +1,11 @@
 // run_program: the command line. With no option the case of the working
-// directory is computed; -C DIR runs in DIR; --notice TEXT sets the notice
-// line of the file headings. Catches the run-ending exception, closes every
-// file (each keeps what it received) and returns the exit status:
-// 0 results written, 1 data refused or unreadable, 2 calculation stopped.
+// directory is computed; -C DIR computes the case in DIR; --notice TEXT sets
+// the notice line of the file headings. Returns the exit status: 0 results
+// written, 1 data refused or unreadable, 2 calculation stopped.
 #include <unistd.h>
 
 #include <cstdio>
-#include <exception>
-#include <new>
+#include <filesystem>
 #include <string>
 
 #include "driver/driver.hpp"
@@ -33,7 +31,7 @@ constexpr const char* kUsage =
 }  // namespace
 
 int run_program(int argc, char** argv) {
-  Options opt;
+  zelbaros::ReportOptions opt;
   std::string dir;
   for (int a = 1; a < argc; ++a) {
     const std::string arg = argv[a];
@@ -52,30 +50,13 @@ int run_program(int argc, char** argv) {
     std::fprintf(stderr, "zelbaros: NIEZNANA OPCJA '%s'\n%s", arg.c_str(), kUsage);
     return 1;
   }
-  if (!dir.empty() && ::chdir(dir.c_str()) != 0) {
+  // The directory must be one that the program could enter.
+  if (!dir.empty() && (!std::filesystem::is_directory(dir) || ::access(dir.c_str(), X_OK) != 0)) {
     std::fprintf(stderr, "zelbaros: NIE MOZNA PRZEJSC DO KATALOGU '%s'\n", dir.c_str());
     return 1;
   }
-
-  Files files;
-  files.console.open_console();
-  textio::set_report_channel(&files.console);
-  int status = 0;
-  bearing::Workspace ws;
-  try {
-    status = run_case(opt, files, ws);
-  } catch (const textio::RunEnd& end) {
-    status = end.status;
-  } catch (const std::bad_alloc&) {
-    textio::write_text(files.console, "BRAK PAMIECI - OBLICZENIA PRZERWANO");
-    status = 1;
-  } catch (const std::exception& e) {
-    textio::write_text(files.console, std::string("BLAD WEWNETRZNY: ") + e.what());
-    status = 2;
-  }
-  close_files(files);
-  textio::set_report_channel(nullptr);
-  return status;
+  opt.console = stdout;
+  return static_cast<int>(zelbaros::write_reports(dir.empty() ? "." : dir, opt));
 }
 
 }  // namespace driver

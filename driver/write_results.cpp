@@ -1,49 +1,54 @@
-// write_results: the result tables after the final pass: node displacements
-// (.PRZ), support reactions (.REA), film coefficients (.GAB) and final journal
-// positions (.EPK). The file headings were written at the start of the run
-// for .SLD and .CHI; the other four are written here.
-#include <utility>
-
+// write_results: the result tables after the final pass, each with its
+// heading: node displacements and rotations (.PRZ), support reactions
+// (.REA), film coefficients (.GAB) and final journal positions (.EPK).
 #include "driver/driver.hpp"
 
 namespace driver {
 
-void write_results(Files& files, Case& cs) {
-  (void)files;
-  // .PRZ: beam type, then the node table in node order.
-  textio::write_text(files.out16, cs.IBELKA == 1 ? " BELKA TIMOSHENKI  " : " BELKA BERNOULIEGO ");
-  ustaw(files.out16, cs.DISP, cs.NOK, cs.NDOF, cs.NP2);
+namespace {
 
-  // .REA: the reactions from which the final bearing loads were taken.
-  for (int s = 1; s <= cs.NP; ++s)
-    textio::write(files.out8, R"(5X,2(E11.5,2X))", {cs.RE1(2 * s - 1), cs.RE1(2 * s)});
-
-  // .GAB: coefficients delivered as 11, 21, 12, 22; printed as 11, 12, 21, 22.
-  for (int s = 1; s <= cs.NP; ++s) {
-    std::swap(cs.GAMBET(s, 2), cs.GAMBET(s, 3));
-    std::swap(cs.GAMBET(s, 6), cs.GAMBET(s, 7));
-    textio::write(files.out7, R"(8(E9.3,1X))",
-                  {cs.GAMBET(s, 1), cs.GAMBET(s, 2), cs.GAMBET(s, 3), cs.GAMBET(s, 4),
-                   cs.GAMBET(s, 5), cs.GAMBET(s, 6), cs.GAMBET(s, 7), cs.GAMBET(s, 8)});
+// The node table: the header with its printer control characters (carriage
+// returns, ESC S 1 and ESC T around the subscript axis letters), then one
+// record per node with the x and y displacements [m] and rotations [degrees,
+// by 180/3.14].
+void write_node_table(textio::Channel& out16, const std::vector<zelbaros::NodeResult>& nodes) {
+  const char CR[] = "\r", ESC[] = "\x1b";
+  textio::write(
+      out16,
+      R"(9X,"PRZEMIESZCZENIA I OBROTY WEZLOW",A1,35X,", /"//1X,"Nr wezla",2X,"u",10X,"Fi",10X,"u",10X,"Fi",A1,4X,", /",3A1,4X,"X",11X,"X",10X,"Y",11X,"Y",2A1/9X,"[m]",9X,"[st]",7X,"[m]",8X,"[st]"/)",
+      {CR, CR, ESC, "S", "1", ESC, "T"});
+  for (std::size_t i = 0; i < nodes.size(); ++i) {
+    const zelbaros::NodeResult& n = nodes[i];
+    textio::write(out16, R"(I4,4(F11.6))",
+                  {static_cast<int>(i) + 1, n.UX, (180 * n.FX) * kNodeTableDeg, n.UY,
+                   (180 * n.FY) * kNodeTableDeg});
   }
-
-  // .EPK: final positions, in the layout of an .EPP file.
-  for (int s = 1; s <= cs.NP; ++s)
-    textio::write(files.out9, R"(6X,F7.5,5X,F7.3)", {cs.EPSGAM(s, 1), cs.EPSGAM(s, 2) * kRadToDeg});
 }
 
-void close_files(Files& files) {
-  files.in2.close();
-  files.in3.close();
-  files.in4.close();
-  files.in40.close();
-  files.out16.close();
-  files.out7.close();
-  files.out8.close();
-  files.out9.close();
-  files.out10.close();
-  files.out11.close();
-  files.console.close();
+}  // namespace
+
+void write_results(Files& files, const zelbaros::CaseData& data, const zelbaros::RunResult& r,
+                   const std::string& notice) {
+  write_file_heading(files.out16, data.NAZWA, ".PRZ", notice);
+  write_file_heading(files.out8, data.NAZWA, ".REA", notice);
+  write_file_heading(files.out7, data.NAZWA, ".GAB", notice);
+  write_file_heading(files.out9, data.NAZWA, ".EPK", notice);
+
+  // .PRZ: beam type, then the node table in node order.
+  textio::write_text(files.out16, data.IBELKA == 1 ? " BELKA TIMOSHENKI  " : " BELKA BERNOULIEGO ");
+  write_node_table(files.out16, r.nodes);
+
+  // .REA: the reactions from which the final bearing loads were taken.
+  for (const auto& q : r.reactions) textio::write(files.out8, R"(5X,2(E11.5,2X))", {q[0], q[1]});
+
+  // .GAB: GAM11, GAM12, GAM21, GAM22, BETA11, BETA12, BETA21, BETA22.
+  for (const zelbaros::BearingResult& b : r.bearings)
+    textio::write(files.out7, R"(8(E9.3,1X))",
+                  {b.K[0], b.K[1], b.K[2], b.K[3], b.B[0], b.B[1], b.B[2], b.B[3]});
+
+  // .EPK: final positions, in the layout of an .EPP file.
+  for (const zelbaros::BearingResult& b : r.bearings)
+    textio::write(files.out9, R"(6X,F7.5,5X,F7.3)", {b.EPS, b.GAM * kRadToDeg});
 }
 
 }  // namespace driver

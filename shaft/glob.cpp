@@ -15,7 +15,7 @@
 
 namespace shaft {
 
-void glob(const textio::Streams& io, const int& IBELKA, const int& NE, const int& NQ,
+void glob(const int& IBELKA, const int& NE, const int& NQ,
           const int& NDOF, const int& NP2, const IMat& NW, const IVec& NKQ, const IVec& NOK,
           const Vec& L, const Vec& DZM, const Vec& DWM, const Vec& DZB, const Vec& DWB,
           const Vec& QQ, const double& E, const double& RO, const double& NU, const Vec& UG,
@@ -76,7 +76,7 @@ void glob(const textio::Streams& io, const int& IBELKA, const int& NE, const int
 
   // 9.-10. Solve the reduced system in DISP.
   for (int i = 1; i <= NFREE; ++i) DISP(i) = F(i);
-  solvegl(io, NDOF, NFREE, DISP, K);
+  solvegl(NDOF, NFREE, DISP, K);
 
   // 11. Reactions, the entry of K u - F at each supported DOF: RE(j) (zero
   //     from step 1) takes the supported columns, then the free ones, one

@@ -7,6 +7,7 @@
 //   out: RE1 (RE1(2s-1) x, RE1(2s) y of support s; force on the shaft)
 // Never stops the run. Relies on the supports standing on distinct nodes in
 // ascending order, as the case data require; without supports it does nothing.
+#include "common/index.hpp"
 #include "shaft/shaft.hpp"
 
 namespace shaft {
@@ -16,13 +17,13 @@ void rekzer(const int& NDOF, const int& NP2, const IVec& NOK, const Vec& L, cons
   const int NP = NP2 / 2;
   const int NLAST = NDOF / 4;  // last node
   if (NP < 1) return;
-  auto node = [&](int s) { return (NOK(2 * s - 1) - 1) / 4 + 1; };
+  auto node = [&](int s) { return (NOK(common::ix(s)) - 1) / 4 + 1; };
 
   // Direction 0 is x (load F(4n-3), result RE1(2s-1)), 1 is y (F(4n-1), RE1(2s)).
   // The support values R(s) are built in place in RE1.
   for (int dir = 0; dir <= 1; ++dir) {
-    auto f = [&](int n) { return F(4 * n - 3 + 2 * dir); };
-    auto R = [&](int s) -> double& { return RE1(2 * s - 1 + dir); };
+    auto f = [&](int n) { return F(dir == 0 ? common::dof_ux(n) : common::dof_uy(n)); };
+    auto R = [&](int s) -> double& { return RE1(dir == 0 ? common::ix(s) : common::iy(s)); };
 
     R(1) = 0.0;
     for (int s = 1; s <= NP - 1; ++s) {

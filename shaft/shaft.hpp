@@ -5,7 +5,6 @@
 #pragma once
 
 #include "common/arrays.hpp"
-#include "textio/textio.hpp"
 
 namespace shaft {
 
@@ -41,14 +40,13 @@ void boundary(Mat& K, const int& NDOF, const int& NP2, const IVec& NOK, Mat& POM
 void wektor(Vec& V, const int& NDOF, const int& NP2, const IVec& NOK);
 
 // Solves the band system A x = B of M equations in place (Gauss, no pivoting).
-// A zero pivot writes its message to io.console and io.sld and ends the run (status 2).
-void solvegl(const textio::Streams& io, const int& NDOF, const int& M, Vec& B, Mat& A);
+// A zero pivot stops the run (common::RunStopped, StopKind::ZeroPivot).
+void solvegl(const int& NDOF, const int& M, Vec& B, Mat& A);
 
 // Static solution of the whole shaft for imposed support displacements UG:
 // displacements DISP (partitioned order) and reactions RE. K, POM, POMF, F are
 // work storage owned by the caller.
-void glob(const textio::Streams& io, const int& IBELKA, const int& NE, const int& NQ,
-          const int& NDOF, const int& NP2, const IMat& NW, const IVec& NKQ, const IVec& NOK,
+void glob(const int& IBELKA, const int& NE, const int& NQ, const int& NDOF, const int& NP2, const IMat& NW, const IVec& NKQ, const IVec& NOK,
           const Vec& L, const Vec& DZM, const Vec& DWM, const Vec& DZB, const Vec& DWB,
           const Vec& QQ, const double& E, const double& RO, const double& NU, const Vec& UG,
           Vec& DISP, Vec& RE, Mat& K, Mat& POM, Vec& POMF, Vec& F);

@@ -4,26 +4,21 @@
 //   in:     NDOF (leading dimension of A), M
 //   in/out: B (right-hand side in, solution out), A (on return: the diagonal
 //           of the eliminated matrix in A(i, 1), the multipliers in A(i, 2..8))
-// Stops the run (status 2) on a zero diagonal: when a row still has an entry
+// Stops the run (common::RunStopped) on a zero diagonal: when a row still has an entry
 // to eliminate, or when its diagonal is to divide the right-hand side.
 // Exact zeros are skipped; a NaN counts as non-zero.
+#include "common/stop.hpp"
 #include "shaft/shaft.hpp"
 
 namespace shaft {
 
 namespace {
 
-[[noreturn]] void zero_pivot(const textio::Streams& io) {
-  if (io.console != nullptr)
-    textio::write_text(*io.console, "ZERO NA GLOWNEJ PRZEKATNEJ W PROCEDURZE SOLVEGL");
-  if (io.sld != nullptr)
-    textio::write_text(*io.sld, "ZERO NA GLOWNEJ PRZEKATNEJ W PROCEDURZE SOLVEGL ");
-  throw textio::RunEnd{2};
-}
+[[noreturn]] void zero_pivot() { throw common::RunStopped{zelbaros::StopKind::ZeroPivot, 0}; }
 
 }  // namespace
 
-void solvegl(const textio::Streams& io, const int& NDOF, const int& M, Vec& B, Mat& A) {
+void solvegl(const int& NDOF, const int& M, Vec& B, Mat& A) {
   (void)NDOF;  // leading dimension of A; the wrapper carries it
 
   // Forward elimination, row by row.
@@ -33,7 +28,7 @@ void solvegl(const textio::Streams& io, const int& NDOF, const int& M, Vec& B, M
       const double a = A(i, m);
       if (a == 0.0) continue;
       const double p = A(i, 1);
-      if (p == 0.0) zero_pivot(io);
+      if (p == 0.0) zero_pivot();
       const int k = i + m - 1;  // the row this entry couples to
       const double l = a / p;
       // Row k, from its diagonal to the end of the band of row i.
@@ -46,7 +41,7 @@ void solvegl(const textio::Streams& io, const int& NDOF, const int& M, Vec& B, M
     }
     // A zero diagonal with nothing left to eliminate in its row would divide
     // by zero: the system is singular, stop as for any zero pivot.
-    if (A(i, 1) == 0.0) zero_pivot(io);
+    if (A(i, 1) == 0.0) zero_pivot();
     B(i) = B(i) / A(i, 1);
   }
 

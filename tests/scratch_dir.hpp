@@ -1,7 +1,7 @@
-// A fresh temporary working directory holding DAN/ and WYN/, made the working
-// directory for the life of the object; the previous one is restored and the
-// directory removed afterwards. Used by the tests and benchmarks that run on
-// case files.
+// A fresh temporary case directory holding DAN/ and WYN/, removed with
+// everything in it when the object goes. The working directory is never
+// changed: the tests and benchmarks hand path() to the library, and put/get
+// take paths relative to it, so several may be in use at once in threads.
 #pragma once
 
 #include <unistd.h>
@@ -14,25 +14,25 @@
 
 class ScratchDir {
  public:
-  ScratchDir() : old_(std::filesystem::current_path()) {
+  ScratchDir() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "zelbaros-XXXXXX").string();
     if (::mkdtemp(tmpl.data()) == nullptr) std::abort();
     dir_ = tmpl;
     std::filesystem::create_directory(dir_ / "DAN");
     std::filesystem::create_directory(dir_ / "WYN");
-    std::filesystem::current_path(dir_);
   }
   ~ScratchDir() {
     std::error_code ec;
-    std::filesystem::current_path(old_, ec);
     std::filesystem::remove_all(dir_, ec);
   }
   ScratchDir(const ScratchDir&) = delete;
   ScratchDir& operator=(const ScratchDir&) = delete;
 
+  // Writes (or replaces) the file `rel`, relative to the directory.
   void put(const std::string& rel, const std::string& text) const {
     std::ofstream(dir_ / rel, std::ios::binary) << text;
   }
+  // The contents of the file `rel`; empty when it does not exist.
   std::string get(const std::string& rel) const {
     std::ifstream f(dir_ / rel, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(f), {});
@@ -41,5 +41,5 @@ class ScratchDir {
   const std::filesystem::path& path() const { return dir_; }
 
  private:
-  std::filesystem::path old_, dir_;
+  std::filesystem::path dir_;
 };

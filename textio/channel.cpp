@@ -1,16 +1,25 @@
 // Output channels: console, file or memory, written record by record.
 #include <cstdio>
 
+#include "textio/layout.hpp"
 #include "textio/textio.hpp"
 
 namespace textio {
 
+Channel::Channel() = default;
 Channel::~Channel() { close(); }
 
-void Channel::open_console() {
+detail::LayoutCache& Channel::layouts() {
+  if (!layouts_) layouts_ = std::make_unique<detail::LayoutCache>();
+  return *layouts_;
+}
+
+void Channel::open_console() { open_stream(stdout); }
+
+void Channel::open_stream(std::FILE* stream) {
   close();
   kind_ = Kind::Console;
-  f_ = stdout;
+  f_ = stream;
   path_ = "(konsola)";
 }
 
@@ -65,7 +74,7 @@ void Channel::rewind() {
 
 void Channel::close() {
   if (kind_ == Kind::File && f_ != nullptr) std::fclose(f_);
-  if (kind_ == Kind::Console) std::fflush(stdout);
+  if (kind_ == Kind::Console) std::fflush(f_);
   f_ = nullptr;
   kind_ = Kind::Closed;
 }

@@ -6,7 +6,7 @@
 
 namespace textio {
 
-bool Input::open(const std::string& path, int unit) {
+bool Input::open(const std::string& path, int unit, const std::string& shown) {
   close();
   std::ifstream f(path, std::ios::binary);
   if (!f) return false;
@@ -14,7 +14,7 @@ bool Input::open(const std::string& path, int unit) {
   ss << f.rdbuf();
   if (f.bad()) return false;
   data_ = ss.str();
-  path_ = path;
+  path_ = shown;
   unit_ = unit;
   pos_ = 0;
   line_ = 0;

@@ -2,6 +2,7 @@
 // its fields. Not part of the subsystem's interface.
 #pragma once
 
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,6 +21,14 @@ struct Op {
 // `ok` turns false on a malformed layout (a programmer error); what could
 // be parsed is returned, with a one-asterisk text in place of the bad part.
 std::vector<Op> parse_layout(std::string_view layout, bool& ok);
+
+// Parsed layouts of one channel, keyed by their text: the program writes a few
+// dozen distinct layouts, some of them once per evaluation of the bearing
+// search, so each is parsed once per channel. Purely a memo.
+struct LayoutCache {
+  std::map<std::string, std::vector<Op>, std::less<>> parsed;
+  const std::vector<Op>& get(std::string_view layout);
+};
 
 // Field renderers: each returns exactly w characters (asterisks when the
 // value does not fit).

@@ -1,5 +1,5 @@
 // The data reader: text reads of whole lines and free-format reads of data
-// groups, with the reports that end the run on bad or missing data.
+// groups, refusing bad or missing data (textio::Refused).
 //
 // Free-format read (read_targets): fills the targets in order from the next
 // unread line on, over as many lines as it needs; the rest of the line of the
@@ -27,6 +27,7 @@
 #include <charconv>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "textio/textio.hpp"
 
@@ -37,8 +38,7 @@ namespace {
 constexpr std::size_t kShown = 40;  // characters of a bad value shown in its report
 
 [[noreturn]] void end_of_file(const Input& in) {
-  write_text(*report_channel(), "KONIEC ZBIORU PRZY ODCZYCIE - " + in.where());
-  throw RunEnd{1};
+  throw Refused{"KONIEC ZBIORU PRZY ODCZYCIE - " + in.where()};
 }
 
 // The value as written, cut to 40 characters; control characters (a NUL byte,
@@ -51,8 +51,7 @@ constexpr std::size_t kShown = 40;  // characters of a bad value shown in its re
   m += v;
   m += "' PRZY ODCZYCIE - ";
   m += in.where();
-  write_text(*report_channel(), m);
-  throw RunEnd{1};
+  throw Refused{std::move(m)};
 }
 
 bool blank(char c) { return c == ' ' || c == '\t'; }
@@ -184,7 +183,7 @@ std::string read_text(Input& in, std::size_t n) {
   return s;
 }
 
-// Consumes k lines whose contents are not needed; ends the run at the end of
+// Consumes k lines whose contents are not needed; refuses the end of
 // the file.
 void skip_lines(Input& in, int k) {
   std::string_view l;
@@ -194,8 +193,8 @@ void skip_lines(Input& in, int k) {
 
 // Free-format read. In: the stream. In/out: the targets, filled in order; a
 // null value or a slash leaves a target as it was. Stops when the last target
-// is filled (the rest of that line is ignored) or at a slash; ends the run on
-// a bad value or at the end of the file.
+// is filled (the rest of that line is ignored) or at a slash; refuses
+// a bad value and the end of the file.
 void read_targets(Input& in, std::span<const Target> targets) {
   const std::size_t n = targets.size();
   std::size_t next = 0;      // next target to fill

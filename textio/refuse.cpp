@@ -1,25 +1,11 @@
 // Refusal of bad input data, in the system's message style.
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "textio/textio.hpp"
 
 namespace textio {
-
-namespace {
-Channel* g_report = nullptr;  // the run's console; set once by the driver
-}
-
-void set_report_channel(Channel* console) { g_report = console; }
-
-Channel* report_channel() {
-  if (g_report == nullptr) {
-    static Channel fallback;
-    if (!fallback.is_open()) fallback.open_console();
-    return &fallback;
-  }
-  return g_report;
-}
 
 void refuse(const Input& in, std::string_view what, std::string_view value) {
   std::string m = "BLEDNE DANE: ";
@@ -28,8 +14,7 @@ void refuse(const Input& in, std::string_view what, std::string_view value) {
   m.append(value);
   m.append(" - ");
   m.append(in.where());
-  write_text(*report_channel(), m);
-  throw RunEnd{1};
+  throw Refused{std::move(m)};
 }
 
 void refuse(const Input& in, std::string_view what, int value) {

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <initializer_list>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -11,23 +12,28 @@
 
 namespace textio {
 
-// Thrown to end the run once the message has been written. main catches it,
-// closes every channel (each file keeps what it received) and exits with
-// `status`: 1 refused or unreadable data, 2 calculation stopped.
-struct RunEnd {
-  int status;
+namespace detail {
+struct LayoutCache;
+}
+
+// Thrown when an input file is refused: missing, unreadable, ended too early
+// or holding a value that the model cannot take. `message` is the report as
+// the program prints it (without the leading blank of the record).
+struct Refused {
+  std::string message;
 };
 
 // An output channel: the console (standard output), a file, or memory (tests).
 // Written record by record; every record ends with '\n'.
 class Channel {
  public:
-  Channel() = default;
+  Channel();
   Channel(const Channel&) = delete;
   Channel& operator=(const Channel&) = delete;
   ~Channel();
 
-  void open_console();
+  void open_console();                 // standard output
+  void open_stream(std::FILE* stream);  // a stream of the caller's, flushed but never closed
   // Creates (or empties) the file for writing. False when it cannot be opened.
   bool open_file(const std::string& path);
   void open_memory();  // records are kept in text(); for tests
@@ -38,6 +44,7 @@ class Channel {
   bool is_open() const { return kind_ != Kind::Closed; }
   const std::string& text() const { return mem_; }  // memory channel contents
   const std::string& path() const { return path_; }
+  detail::LayoutCache& layouts();  // the layouts written to this channel, parsed
 
  private:
   enum class Kind { Closed, Console, File, Memory };
@@ -45,13 +52,7 @@ class Channel {
   std::FILE* f_ = nullptr;
   std::string path_;
   std::string mem_;
-};
-
-// The streams that the calculation routines write their messages to.
-struct Streams {
-  Channel* console = nullptr;
-  Channel* sld = nullptr;  // channel 10, iteration map
-  Channel* chi = nullptr;  // channel 11, static characteristics
+  std::unique_ptr<detail::LayoutCache> layouts_;
 };
 
 // One value of a write: an integer, a real or a text.
@@ -90,8 +91,9 @@ void write_text(Channel& out, std::string_view text);
 // numbers its streams (2 .WIR, 5 bearing data, ...).
 class Input {
  public:
-  // Opens the file; false when it cannot be opened.
-  bool open(const std::string& path, int unit);
+  // Opens the file at `path`; `shown` is the name that reports give it (the
+  // path relative to the case directory). False when it cannot be opened.
+  bool open(const std::string& path, int unit, const std::string& shown);
   void close();
   void rewind();  // the next read starts again at line 1
   bool is_open() const { return open_; }
@@ -122,7 +124,7 @@ struct Target {
 };
 
 // Text read: the next line, cut or blank-padded to n characters.
-// End of file is reported and ends the run (status 1).
+// End of file is refused.
 std::string read_text(Input& in, std::size_t n = 80);
 // Text reads of k lines whose contents are ignored.
 void skip_lines(Input& in, int k);
@@ -135,16 +137,11 @@ void read(Input& in, T&... targets) {
   read_targets(in, std::span<const Target>(list, sizeof...(T)));
 }
 
-// Refuses bad data of an input file: writes on the console one record
-//   " BLEDNE DANE: <what> = <value> - KANAL <unit>, ZBIOR <path>, WIERSZ <line>"
-// (line = the last line consumed) and ends the run with status 1.
+// Refuses bad data of an input file with the message
+//   "BLEDNE DANE: <what> = <value> - KANAL <unit>, ZBIOR <path>, WIERSZ <line>"
+// (line = the last line consumed).
 [[noreturn]] void refuse(const Input& in, std::string_view what, std::string_view value);
 [[noreturn]] void refuse(const Input& in, std::string_view what, int value);
 [[noreturn]] void refuse(const Input& in, std::string_view what, double value);
-
-// The console channel of the run, used by the reader's reports. Set by the
-// driver; tests may point it at a memory channel. Null means standard output.
-void set_report_channel(Channel* console);
-Channel* report_channel();
 
 }  // namespace textio

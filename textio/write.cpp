@@ -10,7 +10,6 @@
 // of the wrong kind, or values left over, are programmer errors: they assert
 // in a debug build; otherwise the field is filled with asterisks.
 #include <cassert>
-#include <map>
 
 #include "textio/layout.hpp"
 #include "textio/textio.hpp"
@@ -21,18 +20,11 @@ namespace {
 
 using detail::Op;
 
-// Parsed layouts, keyed by their text. The program writes a few dozen distinct
-// layouts, some of them once per evaluation of the bearing search, so each is
-// parsed once. Purely a memo: what is rendered does not depend on it.
-const std::vector<Op>& parsed(std::string_view layout) {
-  thread_local std::map<std::string, std::vector<Op>, std::less<>> cache;
-  const auto it = cache.find(layout);
-  if (it != cache.end()) return it->second;
+std::vector<Op> parse(std::string_view layout) {
   bool ok = true;
   std::vector<Op> ops = detail::parse_layout(layout, ok);
   assert(ok && "malformed record layout");
-  if (cache.size() >= 1024) cache.clear();  // layouts built at run time: keep it bounded
-  return cache.emplace(std::string(layout), std::move(ops)).first->second;
+  return ops;
 }
 
 std::string mismatch(const Op& op) {
@@ -60,12 +52,10 @@ std::string field(const Op& op, const Item* v) {
   return mismatch(op);
 }
 
-}  // namespace
 
-// In: the layout and its values. Returns the records (without line ends),
-// at least one; stops at the end of the layout.
-std::vector<std::string> render(std::string_view layout, std::span<const Item> items) {
-  const std::vector<Op>& ops = parsed(layout);
+// In: the parsed layout and its values. Returns the records (without line
+// ends), at least one; stops at the end of the layout.
+std::vector<std::string> render_ops(const std::vector<Op>& ops, std::span<const Item> items) {
   std::vector<std::string> records;
   std::string cur;
   std::size_t pending = 0;  // columns moved over and not yet filled
@@ -100,12 +90,25 @@ std::vector<std::string> render(std::string_view layout, std::span<const Item> i
   return records;
 }
 
+}  // namespace
+
+const std::vector<Op>& detail::LayoutCache::get(std::string_view layout) {
+  const auto it = parsed.find(layout);
+  if (it != parsed.end()) return it->second;
+  if (parsed.size() >= 1024) parsed.clear();  // layouts built at run time: keep it bounded
+  return parsed.emplace(std::string(layout), parse(layout)).first->second;
+}
+
+std::vector<std::string> render(std::string_view layout, std::span<const Item> items) {
+  return render_ops(parse(layout), items);
+}
+
 std::vector<std::string> render(std::string_view layout, std::initializer_list<Item> items) {
   return render(layout, std::span<const Item>(items.begin(), items.size()));
 }
 
 void write(Channel& out, std::string_view layout, std::span<const Item> items) {
-  for (const auto& r : render(layout, items)) out.record(r);
+  for (const auto& r : render_ops(out.layouts().get(layout), items)) out.record(r);
 }
 
 void write(Channel& out, std::string_view layout, std::initializer_list<Item> items) {
@@ -114,7 +117,12 @@ void write(Channel& out, std::string_view layout, std::initializer_list<Item> it
 
 void write_each(std::initializer_list<Channel*> outs, std::string_view layout,
                 std::initializer_list<Item> items) {
-  const auto records = render(layout, items);
+  Channel* first = nullptr;
+  for (Channel* out : outs)
+    if (first == nullptr) first = out;
+  if (first == nullptr) return;
+  const auto records =
+      render_ops(first->layouts().get(layout), std::span<const Item>(items.begin(), items.size()));
   for (Channel* out : outs) {
     if (out == nullptr) continue;
     for (const auto& r : records) out->record(r);

@@ -2,15 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
-#include "tests/bearing/search_fixtures.hpp"
+#include "tests/bearing/rig.hpp"
 
 namespace {
 
 using bearing::Film;
 using common::Grid;
 using common::Line;
-using namespace search_fixtures;
+using namespace bearing_rig;
 
 // What charad adds to FILM, against the routines called one by one.
 struct Mode {
@@ -36,19 +38,21 @@ TEST_P(CharadAdds, ForceAlwaysCharacteristicsWhenAsked) {
   bearing::tarcie(ws, P, H, gm);
 
   Film FILM;
-  for (int m = 1; m <= 12; ++m) FILM(m) = 100.0 + m;
+  for (int m = 1; m <= 12; ++m) film_entry(FILM, m) = 100.0 + m;
   Grid P2;
   bearing::charad(ws, mode.iact, mode.last, s.fi1, s.fi2, s.ld, H, DH, P2, FILM, s.pzb);
 
-  EXPECT_EQ(FILM(1), 101.0 + fx);
-  EXPECT_EQ(FILM(2), 102.0 + fy);
+  EXPECT_EQ(FILM.FX, 101.0 + fx);
+  EXPECT_EQ(FILM.FY, 102.0 + fy);
   if (mode.characteristics) {
-    EXPECT_EQ(FILM(3), 103.0 + gm);
-    EXPECT_EQ(FILM(4), 104.0 + qc);
-    for (int m = 5; m <= 12; ++m) EXPECT_EQ(FILM(m), 100.0 + m + c[m - 5]) << "FILM(" << m << ")";
+    EXPECT_EQ(FILM.GM, 103.0 + gm);
+    EXPECT_EQ(FILM.QC, 104.0 + qc);
+    for (int m = 5; m <= 12; ++m)
+      EXPECT_EQ(film_entry(FILM, m), 100.0 + m + c[m - 5]) << "FILM(" << m << ")";
   } else {
-    for (int m = 3; m <= 12; ++m) EXPECT_EQ(FILM(m), 100.0 + m) << "FILM(" << m << ")";
+    for (int m = 3; m <= 12; ++m) EXPECT_EQ(film_entry(FILM, m), 100.0 + m) << "FILM(" << m << ")";
   }
+  EXPECT_EQ(rig.seen.log, std::vector<std::string>{});
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, CharadAdds,
@@ -62,20 +66,20 @@ TEST(Charad, CavitatedSegmentHasNoFlowAndCouetteFrictionOnly) {
   const Segment s{10 * kDeg, 170 * kDeg, 72, 4, 1.0, 0.0};
   Line H, DH;
   Grid P;
-  set_grid(rig.ws, s);
+  set_grid(rig.ws, s.fi1, s.fi2, s.nfi, s.nz, s.acc, s.imax);
   bearing::szczel(rig.ws, e, 0.0, 0.0, 0.0, s.fi1, rig.ws.b1.DFI, rig.ws.b1.NFI1, H, DH, 1.0E-3);
   Film FILM;
   bearing::charad(rig.ws, 0, 0, s.fi1, s.fi2, s.ld, H, DH, P, FILM, s.pzb);
 
-  EXPECT_EQ(FILM(4), 0.0);
+  EXPECT_EQ(FILM.QC, 0.0);
   // 0.25 * integral of 2/H over phi and over z in [0, 1], with
   // H = 1 - e cos phi: the primitive of 1/H is 2/sqrt(1-e^2) atan(sqrt((1+e)/(1-e)) tan(phi/2)).
   auto primitive = [&](double phi) {
     return 2 / std::sqrt(1 - e * e) * std::atan(std::sqrt((1 + e) / (1 - e)) * std::tan(phi / 2));
   };
   const double couette = 0.5 * (primitive(s.fi2) - primitive(s.fi1));
-  EXPECT_NEAR(FILM(3), couette, 1.0E-3 * couette);
-  for (int m = 5; m <= 12; ++m) EXPECT_EQ(FILM(m), 0.0) << "FILM(" << m << ")";
+  EXPECT_NEAR(FILM.GM, couette, 1.0E-3 * couette);
+  for (int m = 5; m <= 12; ++m) EXPECT_EQ(film_entry(FILM, m), 0.0) << "FILM(" << m << ")";
 }
 
 // Friction of a uniform film H = 1 under a pressure rising linearly along the
@@ -92,7 +96,7 @@ class TarcieUniformFilm : public ::testing::TestWithParam<FrictionCase> {};
 TEST_P(TarcieUniformFilm, GivesTheExactIntegral) {
   const FrictionCase& t = GetParam();
   Rig rig;
-  set_grid(rig.ws, Segment{t.fi1, t.fi2, t.nfi, t.nz, 1.0, 0.0});
+  set_grid(rig.ws, t.fi1, t.fi2, t.nfi, t.nz);
   Line H;
   Grid P;
   for (int k = 1; k <= t.nfi + 1; ++k) {
@@ -125,7 +129,7 @@ TEST_P(PrzeplParabolicField, GivesTheEdgeFlow) {
   const FlowCase& t = GetParam();
   Rig rig;
   const double fi1 = 0.2, fi2 = 2.6;
-  set_grid(rig.ws, Segment{fi1, fi2, 24, t.nz, t.ld, 0.0});
+  set_grid(rig.ws, fi1, fi2, 24, t.nz);
   Line H;
   Grid P;
   for (int k = 1; k <= 25; ++k) {

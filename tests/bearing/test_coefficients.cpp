@@ -5,13 +5,13 @@
 #include <array>
 #include <cmath>
 
-#include "tests/bearing/search_fixtures.hpp"
+#include "tests/bearing/rig.hpp"
 
 namespace {
 
 using common::Grid;
 using common::Line;
-using namespace search_fixtures;
+using namespace bearing_rig;
 
 // GAM11, GAM21, GAM12, GAM22, BETA11, BETA21, BETA12, BETA22.
 using Coefficients = std::array<double, 8>;

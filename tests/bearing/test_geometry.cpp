@@ -1,17 +1,20 @@
-// Film geometry (szczel) and the reading of the bearing data (dane).
+// Film geometry (szczel), the reading of a bearing data file (read_bearing),
+// the bearing at shaft speed (dane) and the load in its terms (obciazenie).
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <string>
 
 #include "bearing/bearing.hpp"
-#include "tests/bearing/fixtures.hpp"
+#include "tests/bearing/rig.hpp"
+#include "tests/scratch_dir.hpp"
 
 namespace {
 
 using bearing::Line;
 using bearing::Workspace;
-using bearing_test::kPi;
+using bearing_rig::kPi;
 
 // Film of the journal (EPS, GAM) in a segment centred at (O1, O2), from the
 // journal's position relative to that centre: h = 1 - e . (cos phi, sin phi).
@@ -118,9 +121,9 @@ TEST(Szczel, FourLobeBoreOnTheAxesGivesNoNaN) {
   expect_geometric_film(ws.H, ws.DH, EPS, 0.0, 0.3, 0.0, FI1, DFI, 73, 1e-7);
 }
 
-TEST(Szczel, FilmFloorWarnsOncePerNode) {
-  Workspace ws;
-  bearing_test::Messages msg(ws);
+TEST(Szczel, FilmFloorIsReportedOncePerNode) {
+  bearing_rig::Rig rig;
+  Workspace& ws = rig.ws;
   const double EPS = 0.9, GAM = 1.0, HMIN = 0.2, DFI = 2.0 * kPi / 72;
   film(ws, EPS, GAM, 0.0, 0.0, 0.0, DFI, 73, HMIN);
   int thin = 0;
@@ -136,85 +139,130 @@ TEST(Szczel, FilmFloorWarnsOncePerNode) {
     EXPECT_EQ(ws.DH(I), EPS * std::sin(k * DFI - GAM)) << I;
   }
   ASSERT_GT(thin, 2);
-  std::string expected;
-  for (int i = 0; i < thin; ++i) {
-    expected += "\n\n" + std::string(15, ' ') + " UWAGA :  H(I) .LE. HMIN \n\n\n";
-  }
-  EXPECT_EQ(msg.sld.text(), expected);
-  EXPECT_EQ(msg.console.text(), expected);
+  EXPECT_EQ(rig.seen.log, std::vector<std::string>(static_cast<std::size_t>(thin), "film_floor"));
 }
 
-// ---------------------------------------------------------------- dane
+// ------------------------------------------------------- read_bearing, dane
 
-TEST(Dane, ReadsTheFileAndDerivesTheScales) {
-  bearing_test::BearingGroups g;
-  g.g1 = "0.001 -0.002 0.02 0.1 0.05 1.0E-4 2 5.0E-6";
-  g.g2 = "-60.0 120.0\n 120.0 300.0 2.0E5";  // split over two lines
-  g.g3 = "0.5 0.0 -0.5, 0.0";
-  g.g4 = "24 36";
-  g.g5 = "6 1.0E-4 500 0.1 0.01 50 0.5 20 0.8 extra values ignored";
-  bearing_test::ScratchFile f("scales.II1", bearing_test::bearing_file(g));
-  Workspace ws;
+const std::string kShown = "DAN/PROBA.II1";  // the name the refusals give the file
+
+// Reads the bearing data file `text` into `data`.
+rig::Ending read_file(const std::string& text, zelbaros::BearingData& data) {
+  ScratchDir d;
+  d.put(kShown, text);
+  textio::Input in;
+  EXPECT_TRUE(in.open((d.path() / kShown).string(), 5, kShown));
+  return rig::ending_of([&] { bearing::read_bearing(in, data); });
+}
+
+TEST(ReadBearing, ReadsTheFileAndDaneDerivesTheScales) {
+  const std::array<std::string, 5> groups = {
+      "0.001 -0.002 0.02 0.1 0.05 1.0E-4 2 5.0E-6",
+      "-60.0 120.0\n 120.0 300.0 2.0E5",  // split over two lines
+      "0.5 0.0 -0.5, 0.0",
+      "24 36",
+      "6 1.0E-4 500 0.1 0.01 50 0.5 20 0.8 extra values ignored",
+  };
+  zelbaros::BearingData d;
+  ASSERT_EQ(read_file(rig::bearing_text(d, groups), d), rig::returned());
+
+  // As read: angles in degrees.
+  EXPECT_EQ(d.X0, 0.001);
+  EXPECT_EQ(d.Y0, -0.002);
+  EXPECT_EQ(d.ETA, 0.02);
+  EXPECT_EQ(d.D, 0.1);
+  EXPECT_EQ(d.LB, 0.05);
+  EXPECT_EQ(d.C, 1.0e-4);
+  EXPECT_EQ(d.NSEG, 2);
+  EXPECT_EQ(d.HLIM, 5.0e-6);
+  EXPECT_EQ(d.seg[0].FI1, -60.0);
+  EXPECT_EQ(d.seg[0].FI2, 120.0);
+  EXPECT_EQ(d.seg[1].FI1, 120.0);
+  EXPECT_EQ(d.seg[1].FI2, 300.0);
+  EXPECT_EQ(d.PZ, 2.0e5);
+  EXPECT_EQ(d.seg[0].OFF1, 0.5);
+  EXPECT_EQ(d.seg[0].OFF2, 0.0);
+  EXPECT_EQ(d.seg[1].OFF1, -0.5);
+  EXPECT_EQ(d.seg[1].OFF2, 0.0);
+  EXPECT_EQ(d.seg[0].NPTS, 24);
+  EXPECT_EQ(d.seg[1].NPTS, 36);
+  EXPECT_EQ(d.NZ, 6);
+  EXPECT_EQ(d.ACC, 1.0e-4);
+  EXPECT_EQ(d.IMAX, 500);
+  EXPECT_EQ(d.DEPS, 0.1);
+  EXPECT_EQ(d.TOLW, 0.01);
+  EXPECT_EQ(d.ISOM, 50);
+  EXPECT_EQ(d.TOLG, 0.5);
+  EXPECT_EQ(d.ITGMAX, 20);
+  EXPECT_EQ(d.RELAX, 0.8);
+
+  // At the shaft speed: angles in radians, and the scales.
   const double OBR = 3000.0;
-  const auto r = bearing_test::run_dane(ws, f.path(), 300.0, -400.0, OBR);
-
+  bearing::Bearing B;
+  bearing::dane(d, OBR, B);
   const double DEG = kPi / 180.0;
-  EXPECT_EQ(r.X0, 0.001);
-  EXPECT_EQ(r.Y0, -0.002);
-  EXPECT_EQ(r.C, 1.0e-4);
-  EXPECT_EQ(r.NSEG, 2);
-  EXPECT_EQ(r.FIP(1, 1), -60.0 * DEG);
-  EXPECT_EQ(r.FIP(1, 2), 120.0 * DEG);
-  EXPECT_EQ(r.FIP(2, 1), 120.0 * DEG);
-  EXPECT_EQ(r.FIP(2, 2), 300.0 * DEG);
-  EXPECT_EQ(r.OFF(1, 1), 0.5);
-  EXPECT_EQ(r.OFF(2, 1), -0.5);
-  EXPECT_EQ(r.NPTS(1), 24);
-  EXPECT_EQ(r.NPTS(2), 36);
-  EXPECT_EQ(ws.b1.NZ, 6);
-  EXPECT_EQ(ws.b1.ACC, 1.0e-4);
-  EXPECT_EQ(ws.b1.IMAX, 500);
-  EXPECT_EQ(r.DEPS, 0.1);
-  EXPECT_EQ(r.TOLW, 0.01);
-  EXPECT_EQ(r.ISOM, 50);
-  EXPECT_EQ(r.TOLG, 0.5 * DEG);
-  EXPECT_EQ(r.ITGMAX, 20);
-  EXPECT_EQ(r.RELAX, 0.8);
-  EXPECT_EQ(r.DEG, DEG);
-  EXPECT_EQ(r.LD, 0.05 / 0.1);
-  EXPECT_EQ(r.HMIN, 5.0e-6 / 1.0e-4);
+  EXPECT_EQ(B.LB, d.LB);
+  EXPECT_EQ(B.X0, 0.001);
+  EXPECT_EQ(B.Y0, -0.002);
+  EXPECT_EQ(B.C, 1.0e-4);
+  EXPECT_EQ(B.NSEG, 2);
+  EXPECT_EQ(B.FIP(1, 1), -60.0 * DEG);
+  EXPECT_EQ(B.FIP(1, 2), 120.0 * DEG);
+  EXPECT_EQ(B.FIP(2, 1), 120.0 * DEG);
+  EXPECT_EQ(B.FIP(2, 2), 300.0 * DEG);
+  EXPECT_EQ(B.OFF(1, 1), 0.5);
+  EXPECT_EQ(B.OFF(2, 1), -0.5);
+  EXPECT_EQ(B.NPTS(1), 24);
+  EXPECT_EQ(B.NPTS(2), 36);
+  EXPECT_EQ(B.NZ, 6);
+  EXPECT_EQ(B.ACC, 1.0e-4);
+  EXPECT_EQ(B.IMAX, 500);
+  EXPECT_EQ(B.DEPS, 0.1);
+  EXPECT_EQ(B.TOLW, 0.01);
+  EXPECT_EQ(B.ISOM, 50);
+  EXPECT_EQ(B.TOLG, 0.5 * DEG);
+  EXPECT_EQ(B.ITGMAX, 20);
+  EXPECT_EQ(B.RELAX, 0.8);
+  EXPECT_EQ(B.DEG, DEG);
+  EXPECT_EQ(B.LD, 0.05 / 0.1);
+  EXPECT_EQ(B.HMIN, 5.0e-6 / 1.0e-4);
 
   // Physical scales: PSI = 2e-3, OMR = 100 pi.
   const double OMR = kPi * OBR / 30.0, PSI = 2.0 * 1.0e-4 / 0.1;
-  EXPECT_DOUBLE_EQ(r.FS, 0.1 * 0.05 * 0.02 * OMR / (PSI * PSI));
-  EXPECT_DOUBLE_EQ(r.PS, 0.02 * OMR / (PSI * PSI));
-  EXPECT_DOUBLE_EQ(r.W0, 500.0 / r.FS);
-  EXPECT_DOUBLE_EQ(r.PZB, 2.0e5 / r.PS);
-  EXPECT_DOUBLE_EQ(r.GMS, 0.02 * OMR * OMR * 0.05 * 0.05 * 0.05 * 0.1 / (1000.0 * 1.0e-4));
-  EXPECT_DOUBLE_EQ(r.QS, OMR * 0.1 * 0.05 * 1.0e-4);
-  EXPECT_DOUBLE_EQ(r.KS, 2.0 * 0.05 * 0.02 * OMR / (PSI * PSI * PSI));
-  EXPECT_DOUBLE_EQ(r.BS, r.KS / OMR);
+  EXPECT_DOUBLE_EQ(B.FS, 0.1 * 0.05 * 0.02 * OMR / (PSI * PSI));
+  EXPECT_DOUBLE_EQ(B.PS, 0.02 * OMR / (PSI * PSI));
+  EXPECT_DOUBLE_EQ(B.PZB, 2.0e5 / B.PS);
+  EXPECT_DOUBLE_EQ(B.GMS, 0.02 * OMR * OMR * 0.05 * 0.05 * 0.05 * 0.1 / (1000.0 * 1.0e-4));
+  EXPECT_DOUBLE_EQ(B.QS, OMR * 0.1 * 0.05 * 1.0e-4);
+  EXPECT_DOUBLE_EQ(B.KS, 2.0 * 0.05 * 0.02 * OMR / (PSI * PSI * PSI));
+  EXPECT_DOUBLE_EQ(B.BS, B.KS / OMR);
+
+  // The load in the bearing's terms.
+  double W0 = 0.0, ALFA = 0.0;
+  bearing::obciazenie(B, 300.0, -400.0, W0, ALFA);
+  EXPECT_DOUBLE_EQ(W0, 500.0 / B.FS);
+  EXPECT_DOUBLE_EQ(ALFA, 2.0 * kPi - std::atan(4.0 / 3.0));
 }
 
 struct LoadCase {
   double WX, WY, ALFA;
 };
 
-class DaneLoadDirection : public testing::TestWithParam<LoadCase> {};
+class ObciazenieDirection : public testing::TestWithParam<LoadCase> {};
 
-TEST_P(DaneLoadDirection, AlfaInEveryQuadrantAndOnTheAxes) {
+TEST_P(ObciazenieDirection, AlfaInEveryQuadrantAndOnTheAxes) {
   const LoadCase c = GetParam();
-  bearing_test::ScratchFile f("alfa.II1", bearing_test::bearing_file({}));
-  Workspace ws;
-  const auto r = bearing_test::run_dane(ws, f.path(), c.WX, c.WY, 1500.0);
-  EXPECT_DOUBLE_EQ(r.ALFA, c.ALFA);
-  if (c.WX == 0.0 && c.WY == 0.0) {
-    EXPECT_EQ(r.W0, 0.0);
-  }
+  const zelbaros::BearingData d = rig::plain_bearing();
+  bearing::Bearing B;
+  bearing::dane(d, 1500.0, B);
+  double W0 = -1.0, ALFA = -1.0;
+  bearing::obciazenie(B, c.WX, c.WY, W0, ALFA);
+  EXPECT_DOUBLE_EQ(ALFA, c.ALFA);
+  EXPECT_DOUBLE_EQ(W0, std::hypot(c.WX, c.WY) / B.FS);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Quadrants, DaneLoadDirection,
+    Quadrants, ObciazenieDirection,
     testing::Values(LoadCase{3.0, 4.0, std::atan(4.0 / 3.0)},
                     LoadCase{-3.0, 4.0, kPi - std::atan(4.0 / 3.0)},
                     LoadCase{-3.0, -4.0, kPi + std::atan(4.0 / 3.0)},
@@ -223,83 +271,60 @@ INSTANTIATE_TEST_SUITE_P(
                     LoadCase{0.0, 5.0, kPi / 2.0}, LoadCase{0.0, -5.0, 1.5 * kPi},
                     LoadCase{0.0, 0.0, 0.0}));
 
-// A bad value is refused after the group that holds it, naming the value
-// and its line; the run ends with status 1.
+// A bad value is refused right after the group that holds it, naming the
+// value and its line. (A zero speed, which dane once refused, is now refused
+// with the rotor data: see the driver's refusal table.)
 struct Refusal {
   const char* label;
-  int group;                // 1..5, the group to replace; 0 for the speed
-  const char* text;         // the replacement group
-  const char* named;        // "NAME = value" expected in the message
+  void (*change)(zelbaros::BearingData&);
+  const char* named;  // "NAME = value" of the message
   int line;
 };
 
-class DaneRefuses : public testing::TestWithParam<Refusal> {};
+class ReadBearingRefuses : public testing::TestWithParam<Refusal> {};
 
-TEST_P(DaneRefuses, BadValueEndsTheRunWithItsName) {
+TEST_P(ReadBearingRefuses, BadValueWithItsNameAndLine) {
   const Refusal c = GetParam();
-  bearing_test::BearingGroups g;
-  std::string* groups[] = {nullptr, &g.g1, &g.g2, &g.g3, &g.g4, &g.g5};
-  if (c.group != 0) *groups[c.group] = c.text;
-  bearing_test::ScratchFile f(std::string("refuse_") + c.label + ".II1",
-                              bearing_test::bearing_file(g));
-  textio::Channel report;
-  report.open_memory();
-  textio::set_report_channel(&report);
-  Workspace ws;
-  int status = -1;
-  try {
-    bearing_test::run_dane(ws, f.path(), 100.0, -200.0, c.group == 0 ? 0.0 : 3000.0);
-  } catch (const textio::RunEnd& e) {
-    status = e.status;
-  }
-  textio::set_report_channel(nullptr);
-  EXPECT_EQ(status, 1);
-  EXPECT_NE(report.text().find(c.named), std::string::npos) << report.text();
-  EXPECT_NE(report.text().find("WIERSZ " + std::to_string(c.line) + "\n"), std::string::npos)
-      << report.text();
+  zelbaros::BearingData d = rig::plain_bearing();
+  c.change(d);
+  zelbaros::BearingData read;
+  EXPECT_EQ(read_file(rig::bearing_text(d), read),
+            rig::refused(std::string("BLEDNE DANE: ") + c.named + " - KANAL 5, ZBIOR " + kShown +
+                         ", WIERSZ " + std::to_string(c.line)));
 }
 
-using bearing_test::kLineG1;
-using bearing_test::kLineG2;
-using bearing_test::kLineG4;
-using bearing_test::kLineG5;
-using bearing_test::kLineLast;
+using rig::kLineG1;
+using rig::kLineG2;
+using rig::kLineG4;
+using rig::kLineG5;
+using Data = zelbaros::BearingData;
 
 INSTANTIATE_TEST_SUITE_P(
-    BadData, DaneRefuses,
+    BadData, ReadBearingRefuses,
     testing::Values(
-        Refusal{"nseg0", 1, "0.0 0.0 0.02 0.1 0.05 1.0E-4 0 5.0E-6", "NSEG = 0", kLineG1},
-        Refusal{"nseg5", 1, "0.0 0.0 0.02 0.1 0.05 1.0E-4 5 5.0E-6", "NSEG = 5", kLineG1},
-        Refusal{"eta", 1, "0.0 0.0 -0.02 0.1 0.05 1.0E-4 1 5.0E-6", "ETA = -0.02", kLineG1},
-        Refusal{"d", 1, "0.0 0.0 0.02 0.0 0.05 1.0E-4 1 5.0E-6", "D = 0", kLineG1},
-        Refusal{"lb", 1, "0.0 0.0 0.02 0.1 -0.05 1.0E-4 1 5.0E-6", "LB = -0.05", kLineG1},
-        Refusal{"c", 1, "0.0 0.0 0.02 0.1 0.05 0.0 1 5.0E-6", "C = 0", kLineG1},
-        Refusal{"fi2", 2, "90.0 90.0 0.0", "FIP(1,2) = 90", kLineG2},
-        Refusal{"npts_odd", 4, "35", "NPTS(1) = 35", kLineG4},
-        Refusal{"npts_big", 4, "74", "NPTS(1) = 74", kLineG4},
-        Refusal{"npts_zero", 4, "0", "NPTS(1) = 0", kLineG4},
-        Refusal{"nz_odd", 5, "3 1.0E-4 500 0.1 0.01 50 0.5 20 0.8", "NZ = 3", kLineG5},
-        Refusal{"nz_big", 5, "10 1.0E-4 500 0.1 0.01 50 0.5 20 0.8", "NZ = 10", kLineG5},
-        Refusal{"imax", 5, "4 1.0E-4 1 0.1 0.01 50 0.5 20 0.8", "IMAX = 1", kLineG5},
-        Refusal{"isom", 5, "4 1.0E-4 500 0.1 0.01 0 0.5 20 0.8", "ISOM = 0", kLineG5},
-        Refusal{"itgmax", 5, "4 1.0E-4 500 0.1 0.01 50 0.5 0 0.8", "ITGMAX = 0", kLineG5},
-        Refusal{"obr", 0, "", "OBR = 0", kLineLast}),
+        Refusal{"nseg0", [](Data& d) { d.NSEG = 0; }, "NSEG = 0", kLineG1},
+        Refusal{"nseg5", [](Data& d) { d.NSEG = 5; }, "NSEG = 5", kLineG1},
+        Refusal{"eta", [](Data& d) { d.ETA = -0.02; }, "ETA = -0.02", kLineG1},
+        Refusal{"d", [](Data& d) { d.D = 0.0; }, "D = 0", kLineG1},
+        Refusal{"lb", [](Data& d) { d.LB = -0.05; }, "LB = -0.05", kLineG1},
+        Refusal{"c", [](Data& d) { d.C = 0.0; }, "C = 0", kLineG1},
+        Refusal{"fi2", [](Data& d) { d.seg[0].FI1 = d.seg[0].FI2 = 90.0; }, "FIP(1,2) = 90",
+                kLineG2},
+        Refusal{"fi2_second",
+                [](Data& d) {
+                  d.NSEG = 2;
+                  d.seg[0] = {0.0, 180.0, 0.0, 0.0, 36};
+                  d.seg[1] = {270.0, 200.0, 0.0, 0.0, 36};
+                },
+                "FIP(2,2) = 200", kLineG2},
+        Refusal{"npts_odd", [](Data& d) { d.seg[0].NPTS = 35; }, "NPTS(1) = 35", kLineG4},
+        Refusal{"npts_big", [](Data& d) { d.seg[0].NPTS = 74; }, "NPTS(1) = 74", kLineG4},
+        Refusal{"npts_zero", [](Data& d) { d.seg[0].NPTS = 0; }, "NPTS(1) = 0", kLineG4},
+        Refusal{"nz_odd", [](Data& d) { d.NZ = 3; }, "NZ = 3", kLineG5},
+        Refusal{"nz_big", [](Data& d) { d.NZ = 10; }, "NZ = 10", kLineG5},
+        Refusal{"imax", [](Data& d) { d.IMAX = 1; }, "IMAX = 1", kLineG5},
+        Refusal{"isom", [](Data& d) { d.ISOM = 0; }, "ISOM = 0", kLineG5},
+        Refusal{"itgmax", [](Data& d) { d.ITGMAX = 0; }, "ITGMAX = 0", kLineG5}),
     [](const testing::TestParamInfo<Refusal>& i) { return std::string(i.param.label); });
-
-TEST(Dane, SecondSegmentEndsAreCheckedToo) {
-  bearing_test::BearingGroups g;
-  g.g1 = "0.0 0.0 0.02 0.1 0.05 1.0E-4 2 5.0E-6";
-  g.g2 = "0.0 180.0 270.0 200.0 0.0";
-  g.g3 = "0.0 0.0 0.0 0.0";
-  g.g4 = "36 36";
-  bearing_test::ScratchFile f("fi2_second.II1", bearing_test::bearing_file(g));
-  textio::Channel report;
-  report.open_memory();
-  textio::set_report_channel(&report);
-  Workspace ws;
-  EXPECT_THROW(bearing_test::run_dane(ws, f.path(), 0.0, -1.0, 3000.0), textio::RunEnd);
-  textio::set_report_channel(nullptr);
-  EXPECT_NE(report.text().find("FIP(2,2) = 200"), std::string::npos) << report.text();
-}
 
 }  // namespace

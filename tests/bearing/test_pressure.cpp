@@ -1,25 +1,27 @@
 // Pressure solvers: the static field of sor (through nosrey) and the
-// perturbation field of sor1, their convergence and their stop messages.
+// perturbation field of sor1, their convergence, their retries and their stops.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "bearing/bearing.hpp"
-#include "tests/bearing/fixtures.hpp"
+#include "tests/bearing/rig.hpp"
 
 namespace {
 
 using bearing::Grid;
 using bearing::Line;
 using bearing::Workspace;
-using bearing_test::kPi;
-using bearing_test::PlainSegment;
+using bearing_rig::kPi;
+using bearing_rig::PlainSegment;
+using zelbaros::StopKind;
 
 TEST(Sor, CentredJournalWithoutSupplyHasNoPressure) {
   Workspace ws;
   double FX = 1.0, FY = 1.0;
-  bearing_test::solve(ws, PlainSegment{.EPS = 0.0, .GAM = 0.0}, FX, FY);
+  bearing_rig::solve(ws, PlainSegment{.EPS = 0.0, .GAM = 0.0}, FX, FY);
   for (int I = 1; I <= 37; ++I) {
     for (int J = 1; J <= 5; ++J) EXPECT_EQ(ws.P(I, J), 0.0) << I << "," << J;
   }
@@ -34,9 +36,9 @@ TEST(Sor, SupplyPressureBoundsTheCentredField) {
   Workspace ws;
   const double PZB = 2.5;
   double FX, FY;
-  bearing_test::solve(ws, PlainSegment{.FI1 = 0.3, .FI2 = 2.8, .NFI = 24, .NZ = 6, .EPS = 0.0,
-                                       .GAM = 0.0, .LD = 0.5, .PZB = PZB},
-                      FX, FY);
+  bearing_rig::solve(ws, PlainSegment{.FI1 = 0.3, .FI2 = 2.8, .NFI = 24, .NZ = 6, .EPS = 0.0,
+                                      .GAM = 0.0, .LD = 0.5, .PZB = PZB},
+                     FX, FY);
   for (int J = 1; J <= 6; ++J) {
     EXPECT_EQ(ws.P(1, J), PZB);
     EXPECT_EQ(ws.P(25, J), PZB);
@@ -53,7 +55,7 @@ TEST(Sor, PlainBearingCarriesPressureInTheConvergingFilm) {
   // (pi, 2 pi), where the field cavitates over most of the nodes.
   Workspace ws;
   double FX, FY;
-  bearing_test::solve(ws, PlainSegment{.NFI = 72, .NZ = 8, .EPS = 0.6, .GAM = kPi}, FX, FY);
+  bearing_rig::solve(ws, PlainSegment{.NFI = 72, .NZ = 8, .EPS = 0.6, .GAM = kPi}, FX, FY);
   int diverging = 0, zero = 0;
   for (int I = 2; I <= 72; ++I) {
     if (ws.DH(I) < 0.0) {
@@ -72,23 +74,15 @@ TEST(Sor, PlainBearingCarriesPressureInTheConvergingFilm) {
 
 TEST(Sor, TooFewSweepsLowerOmegaThreeTimesThenStop) {
   // IMAX = 2 allows one sweep per attempt: every attempt fails.
-  Workspace ws;
-  bearing_test::Messages msg(ws);
+  bearing_rig::Rig rig;
+  Workspace& ws = rig.ws;
   double FX, FY;
-  int status = -1;
-  try {
-    bearing_test::solve(ws, PlainSegment{.NFI = 24, .EPS = 0.6, .IMAX = 2}, FX, FY);
-  } catch (const textio::RunEnd& e) {
-    status = e.status;
-  }
-  EXPECT_EQ(status, 2);
-  const std::string indent(30, ' ');
-  const std::string expected =
-      indent + "UWAGA - IP=IMAX -- SOR, IOMEG= 0\n" + indent + "UWAGA - IP=IMAX -- SOR, IOMEG= 1\n" +
-      indent + "UWAGA - IP=IMAX -- SOR, IOMEG= 2\n" + indent + "UWAGA - IP=IMAX -- SOR, IOMEG= 3\n" +
-      "\n          OBLICZENIA PRZERWANO IP=IMAX--SOR ----  ZWIEKSZ DOKLADNOSC PODZIALU SIATKI \n\n";
-  EXPECT_EQ(msg.console.text(), expected);
-  EXPECT_EQ(msg.sld.text(), expected);
+  EXPECT_EQ(rig::ending_of([&] {
+              bearing_rig::solve(ws, PlainSegment{.NFI = 24, .EPS = 0.6, .IMAX = 2}, FX, FY);
+            }),
+            rig::stopped(StopKind::PressureSolver));
+  EXPECT_EQ(rig.seen.log, (std::vector<std::string>{"pressure_retry 0", "pressure_retry 1",
+                                                    "pressure_retry 2", "pressure_retry 3"}));
   EXPECT_EQ(ws.b2.OMEGA, 0.2 * (0.2 * 0.5));
   EXPECT_EQ(ws.sweeps, 4);
 }
@@ -100,7 +94,7 @@ TEST(Sor, RetryStartsFromZeroInteriorAndKeepsTheSupplyPressure) {
                          .PZB = 0.8, .ACC = 1.0e-8, .IMAX = 4000};
   Workspace ref;
   double FX, FY;
-  bearing_test::solve(ref, seg, FX, FY);  // sets B1, B2 and the boundary values
+  bearing_rig::solve(ref, seg, FX, FY);  // sets B1, B2 and the boundary values
   Grid start = ref.P;
   for (int J = 1; J <= 4; ++J) {
     for (int I = 2; I <= 12; ++I) start(I, J) = 0.3;  // a start that is not zero
@@ -112,11 +106,12 @@ TEST(Sor, RetryStartsFromZeroInteriorAndKeepsTheSupplyPressure) {
   double omega = 0.5;
   bearing::sor(ref, expected, ref.b2.AP, ref.b2.AM, ref.b2.AZ, ref.nosrey_RS, omega);
 
-  bearing_test::Messages msg(ref);
+  bearing_rig::Recorder seen;
+  ref.observer = &seen;
   Grid P = start;
   omega = 3.0;
   bearing::sor(ref, P, ref.b2.AP, ref.b2.AM, ref.b2.AZ, ref.nosrey_RS, omega);
-  EXPECT_EQ(msg.console.text(), std::string(30, ' ') + "UWAGA - IP=IMAX -- SOR, IOMEG= 0\n");
+  EXPECT_EQ(seen.log, std::vector<std::string>{"pressure_retry 0"});
   EXPECT_EQ(omega, 0.5);
   for (int J = 1; J <= 5; ++J) {
     for (int I = 1; I <= 13; ++I) EXPECT_EQ(P(I, J), expected(I, J)) << I << "," << J;
@@ -133,7 +128,7 @@ struct Perturbation {
   // Coefficients of a plain segment; the static field is replaced by `p0`.
   explicit Perturbation(double p0) {
     double FX, FY;
-    bearing_test::solve(ws, PlainSegment{.NFI = 24, .NZ = 4, .EPS = 0.5, .GAM = 2.0}, FX, FY);
+    bearing_rig::solve(ws, PlainSegment{.NFI = 24, .NZ = 4, .EPS = 0.5, .GAM = 2.0}, FX, FY);
     for (int I = 1; I <= 25; ++I) {
       for (int J = 1; J <= 5; ++J) P(I, J) = p0;
     }
@@ -167,20 +162,12 @@ TEST(Sor1, PerturbationIsNotClampedButVanishesWhereTheFilmCavitates) {
 
 TEST(Sor1, StopsWithoutRecovery) {
   Perturbation t(1.0);
-  bearing_test::Messages msg(t.ws);
+  bearing_rig::Recorder seen;
+  t.ws.observer = &seen;
   for (int I = 1; I <= 25; ++I) t.RHS(I) = 0.05;
   t.ws.b1.IMAX = 3;
-  int status = -1;
-  try {
-    t.run();
-  } catch (const textio::RunEnd& e) {
-    status = e.status;
-  }
-  EXPECT_EQ(status, 2);
-  const std::string expected =
-      "\n\n" + std::string(30, ' ') + "OBLICZENIA PRZERWANO - IP=IMAX -- SOR1\n\n\n";
-  EXPECT_EQ(msg.console.text(), expected);
-  EXPECT_EQ(msg.sld.text(), expected);
+  EXPECT_EQ(rig::ending_of([&] { t.run(); }), rig::stopped(StopKind::PerturbationSolver));
+  EXPECT_EQ(seen.log, std::vector<std::string>{});  // no retry: the first failure stops
   EXPECT_EQ(t.ws.sweeps, 2);
 }
 

@@ -1,13 +1,13 @@
-// Helpers of the driver tests: the scratch working directory with DAN/ and
-// WYN/, and small text helpers for case files.
+// Helpers of the driver tests: case files in a scratch case directory, the
+// bearing of the small cases, and whole runs of the program on a directory
+// with the console kept in memory.
 #pragma once
 
-#include <filesystem>
 #include <string>
 
+#include "tests/rig.hpp"
 #include "tests/scratch_dir.hpp"
-
-namespace fs = std::filesystem;
+#include "zelbaros/zelbaros.hpp"
 
 // Number of lines of a text.
 inline int lines_count(const std::string& text) {
@@ -21,4 +21,35 @@ inline std::string nine_lines(const std::string& title) {
   std::string s = title + "\n";
   for (int i = 0; i < 8; ++i) s += "komentarz\n";
   return s;
+}
+
+// The bearing of the small cases: one lobe from 95 to 445 degrees on a grid
+// of 36 x 4, D = 0.1 m, LB = 0.05 m, C = 0.1 mm, no supply pressure.
+inline zelbaros::BearingData small_bearing() {
+  zelbaros::BearingData b = rig::plain_bearing();
+  b.LB = 0.05;
+  b.HLIM = 5.0E-6;
+  b.seg[0] = {95.0, 445.0, 0.0, 0.0, 36};
+  b.NZ = 4;
+  b.ACC = 1.0E-4;
+  b.IMAX = 3000;
+  b.ISOM = 60;
+  b.TOLG = 0.2;
+  b.ITGMAX = 40;
+  return b;
+}
+
+// What the program did with a case directory: its exit status and console.
+struct Report {
+  zelbaros::Status status;
+  std::string console;
+};
+
+inline Report write_reports(const ScratchDir& d, const std::string& notice = "") {
+  zelbaros::ReportOptions opt;
+  opt.notice = notice;
+  std::string console;
+  opt.console_text = &console;
+  const zelbaros::Status status = zelbaros::write_reports(d.path(), opt);
+  return {status, console};
 }

@@ -1,7 +1,9 @@
-// Whole runs through the command line: exit status and what each ending
-// leaves in the files and on the console.
+// Whole runs of a case directory as the program makes them: the exit status
+// and what each ending leaves in the files and on the console; and the
+// command line.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -10,11 +12,14 @@
 
 namespace {
 
+using zelbaros::Status;
+using zelbaros::StopKind;
+
 // A small two-support case with plain bearings (36 x 4 grid).
 struct SmallCase {
   std::string head = " 4  2  0  0  0  3000.";
   std::string E = "2.1E11";
-  std::string bearing_tail = " 4  1.E-4  3000  0.1  1.E-3  60  0.2  40  1.0";
+  zelbaros::BearingData bearing = small_bearing();
   std::string gaf;  // written when not empty
 
   void write(const ScratchDir& d) const {
@@ -27,31 +32,14 @@ struct SmallCase {
     d.put("DAN/MALY0001.WIR", wir);
     d.put("DAN/MALY0001.DOK", nine_lines("dok") + " 0.8 1.E-3 1.0 20\n");
     d.put("DAN/MALY0001.EPP", nine_lines("epp") + " 0.3 300.\n 0.3 300.\n");
-    const std::string ii = nine_lines("lozysko") + " 0 0 0.02 0.1 0.05 1.E-4 1 5.E-6\nx\nx\n" +
-                           " 95. 445. 0.\nx\nx\n 0 0\nx\nx\n 36\nx\nx\n" + bearing_tail + "\nkoniec\n";
-    d.put("DAN/MALY0001.II1", ii);
-    d.put("DAN/MALY0001.II2", ii);
+    d.put("DAN/MALY0001.II1", rig::bearing_text(bearing));
+    d.put("DAN/MALY0001.II2", rig::bearing_text(bearing));
     if (!gaf.empty()) d.put("DAN/MALY0001.GAF", nine_lines("gaf") + gaf);
   }
 };
 
-struct Outcome {
-  int status;
-  std::string console;
-};
-
-Outcome run(const ScratchDir& d, std::vector<std::string> args = {}) {
-  std::vector<std::string> argv_s = {"zelbaros", "-C", d.path().string()};
-  argv_s.insert(argv_s.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : argv_s) argv.push_back(a.data());
-  const auto old = std::filesystem::current_path();
-  testing::internal::CaptureStdout();
-  const int status = driver::run_program(static_cast<int>(argv.size()), argv.data());
-  Outcome o{status, testing::internal::GetCapturedStdout()};
-  std::filesystem::current_path(old);
-  return o;
-}
+const char* const kResultFiles[] = {".PRZ", ".GAB", ".REA", ".EPK", ".SLD", ".CHI"};
+const char* const kTables[] = {".PRZ", ".REA", ".GAB", ".EPK"};
 
 bool ends_with(const std::string& s, const std::string& tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
@@ -66,88 +54,170 @@ TEST(Run, NormalEndWritesEveryTableAndTheBanner) {
   ScratchDir d;
   SmallCase c;
   c.write(d);
-  const Outcome o = run(d, {"--notice", "PROBA"});
-  EXPECT_EQ(o.status, 0) << o.console;
+  const Report o = write_reports(d, "PROBA");
+  EXPECT_EQ(o.status, Status::Finished) << o.console;
   EXPECT_TRUE(ends_with(o.console, kBanner));
   EXPECT_TRUE(ends_with(d.get("WYN/MALY0001.SLD"), kBanner));
-  for (const char* ext : {".PRZ", ".REA", ".GAB", ".EPK"})
-    EXPECT_NE(d.get(std::string("WYN/MALY0001") + ext), "") << ext;
+  for (const char* ext : kTables) EXPECT_NE(d.get(std::string("WYN/MALY0001") + ext), "") << ext;
   EXPECT_NE(d.get("WYN/MALY0001.REA").find("*     PROBA"), std::string::npos);
   // Two .CHI lines after the nine heading records.
   EXPECT_EQ(lines_count(d.get("WYN/MALY0001.CHI")), 11);
+}
+
+// The console log goes to the caller's stream, into the caller's string, or
+// nowhere; the files are the same whichever.
+TEST(Run, ConsoleToAStreamToTextOrNowhere) {
+  ScratchDir d;
+  SmallCase c;
+  c.write(d);
+  const Report text = write_reports(d);
+  ASSERT_EQ(text.status, Status::Finished) << text.console;
+  std::vector<std::string> files;
+  for (const char* ext : kResultFiles) files.push_back(d.get(std::string("WYN/MALY0001") + ext));
+
+  std::FILE* f = std::tmpfile();
+  ASSERT_NE(f, nullptr);
+  zelbaros::ReportOptions opt;
+  opt.console = f;
+  EXPECT_EQ(zelbaros::write_reports(d.path(), opt), Status::Finished);
+  std::rewind(f);  // flushed, and still open
+  std::string streamed;
+  for (int ch; (ch = std::fgetc(f)) != EOF;) streamed.push_back(static_cast<char>(ch));
+  std::fclose(f);
+  EXPECT_EQ(streamed, text.console);
+
+  opt.console = nullptr;
+  testing::internal::CaptureStdout();
+  EXPECT_EQ(zelbaros::write_reports(d.path(), opt), Status::Finished);
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+  for (std::size_t k = 0; k < files.size(); ++k)
+    EXPECT_EQ(d.get(std::string("WYN/MALY0001") + kResultFiles[k]), files[k]) << kResultFiles[k];
 }
 
 TEST(Run, StopsInsideTheCalculationLeaveNoBannerAndNoTables) {
   struct Stop {
     const char* what;
     void (*change)(SmallCase&);
-    const char* message;
+    StopKind kind;
+    int support;
+    const char* console_tail;
+    const char* sld_tail;
   };
   const Stop stops[] = {
-      {"attitude limit of the bearing search",
-       [](SmallCase& c) { c.bearing_tail = " 4  1.E-4  3000  0.1  1.E-3  60  0.2  1  1.0"; },
+      {"attitude limit of the bearing search", [](SmallCase& c) { c.bearing.ITGMAX = 1; },
+       StopKind::AttitudeLimit, 1,
+       "     OBLICZENIA PRZERWANO ITG.GT.ITGMAX - IZOMES NR POD.=  1\n\n\n",
        "     OBLICZENIA PRZERWANO ITG.GT.ITGMAX - IZOMES NR POD.=  1\n\n\n"},
-      {"zero pivot of the shaft solver", [](SmallCase& c) { c.E = "0."; },
-       " ZERO NA GLOWNEJ PRZEKATNEJ W PROCEDURZE SOLVEGL\n"},
+      {"zero pivot of the shaft solver", [](SmallCase& c) { c.E = "0."; }, StopKind::ZeroPivot, 0,
+       " ZERO NA GLOWNEJ PRZEKATNEJ W PROCEDURZE SOLVEGL\n",
+       " ZERO NA GLOWNEJ PRZEKATNEJ W PROCEDURZE SOLVEGL \n"},
   };
   for (const Stop& s : stops) {
     ScratchDir d;
     SmallCase c;
     s.change(c);
     c.write(d);
-    const Outcome o = run(d);
-    EXPECT_EQ(o.status, 2) << s.what;
-    EXPECT_TRUE(ends_with(o.console, s.message)) << s.what << "\n" << o.console;
+    const Report o = write_reports(d);
+    EXPECT_EQ(o.status, Status::Stopped) << s.what;
+    EXPECT_TRUE(ends_with(o.console, s.console_tail)) << s.what << "\n" << o.console;
+    EXPECT_TRUE(ends_with(d.get("WYN/MALY0001.SLD"), s.sld_tail)) << s.what;
     EXPECT_EQ(o.console.find("ZAKONCZONO"), std::string::npos) << s.what;
-    for (const char* ext : {".PRZ", ".REA", ".GAB", ".EPK"})
+    for (const char* ext : kTables)
       EXPECT_EQ(d.get(std::string("WYN/MALY0001") + ext), "") << s.what << ext;
     EXPECT_EQ(lines_count(d.get("WYN/MALY0001.CHI")), 9) << s.what;
+
+    // The same case run in memory: the same stop, and no results.
+    const zelbaros::ReadResult in = zelbaros::read_case(d.path());
+    ASSERT_EQ(in.status, Status::Finished) << in.refusal;
+    const zelbaros::RunResult r = zelbaros::run(in.data);
+    EXPECT_EQ(r.status, Status::Stopped) << s.what;
+    EXPECT_EQ(r.stop.kind, s.kind) << s.what;
+    EXPECT_EQ(r.stop.support, s.support) << s.what;
+    EXPECT_TRUE(r.nodes.empty() && r.reactions.empty() && r.bearings.empty()) << s.what;
   }
 }
 
 TEST(Run, BadBearingOrSupportDataIsRefusedBeforeAnyCalculation) {
   struct Refusal {
     const char* what;
-    void (*change)(ScratchDir&, SmallCase&);
-    const char* message_part;
+    void (*change)(const ScratchDir&, SmallCase&);
+    const char* message;
   };
   const Refusal refusals[] = {
       {"missing bearing file",
-       [](ScratchDir& d, SmallCase& c) { c.write(d); std::filesystem::remove(d.path() / "DAN/MALY0001.II2"); },
-       "BRAK ZBIORU DAN/MALY0001.II2"},
+       [](const ScratchDir& d, SmallCase& c) {
+         c.write(d);
+         std::filesystem::remove(d.path() / "DAN/MALY0001.II2");
+       },
+       " BRAK ZBIORU DAN/MALY0001.II2 - KANAL 5\n"},
       {"bad bearing data",
-       [](ScratchDir& d, SmallCase& c) { c.bearing_tail = " 3  1.E-4  3000  0.1  1.E-3  60  0.2  40  1.0"; c.write(d); },
-       "NZ = 3"},
+       [](const ScratchDir& d, SmallCase& c) {
+         c.bearing.NZ = 3;
+         c.write(d);
+       },
+       " BLEDNE DANE: NZ = 3 - KANAL 5, ZBIOR DAN/MALY0001.II1, WIERSZ 22\n"},
       {"support stiffness zero",
-       [](ScratchDir& d, SmallCase& c) {
+       [](const ScratchDir& d, SmallCase& c) {
          c.head = " 4  2  0  2  0  3000.";
          c.gaf = " 1.E9 0 0 1.E9 0 0 0 0\n 1.E9 0 0 0. 0 0 0 0\n";
-         c.write(d); },
-       "GAF(4) = 0"},
+         c.write(d);
+       },
+       " BLEDNE DANE: GAF(4) = 0 - KANAL 40, ZBIOR DAN/MALY0001.GAF, WIERSZ 11\n"},
   };
   for (const Refusal& r : refusals) {
     ScratchDir d;
     SmallCase c;
     r.change(d, c);
-    const Outcome o = run(d);
-    EXPECT_EQ(o.status, 1) << r.what;
-    EXPECT_NE(o.console.find(r.message_part), std::string::npos) << r.what << ": " << o.console;
-    EXPECT_EQ(o.console.find("ITERG"), std::string::npos) << r.what;
+    const Report o = write_reports(d);
+    EXPECT_EQ(o.status, Status::Refused) << r.what;
+    EXPECT_EQ(o.console, r.message) << r.what;
     EXPECT_EQ(d.get("WYN/MALY0001.SLD"), "") << r.what;
   }
 }
 
+// The command line: options, then the case of the directory given.
+struct Outcome {
+  int status;
+  std::string console, errors;  // standard output and standard error
+};
+
+Outcome run_program(std::vector<std::string> args) {
+  std::vector<std::string> argv_s = {"zelbaros"};
+  argv_s.insert(argv_s.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : argv_s) argv.push_back(a.data());
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  const int status = driver::run_program(static_cast<int>(argv.size()), argv.data());
+  Outcome o{status, testing::internal::GetCapturedStdout(), ""};
+  o.errors = testing::internal::GetCapturedStderr();
+  return o;
+}
+
 TEST(Run, CommandLine) {
   ScratchDir d;
-  EXPECT_EQ(run(d, {"--version"}).status, 0);
-  const Outcome help = run(d, {"--help"});
+  const std::string dir = d.path().string();
+  EXPECT_EQ(run_program({"--version"}).status, 0);
+  const Outcome help = run_program({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.console.find("--notice"), std::string::npos);
-  EXPECT_EQ(run(d, {"--bogus"}).status, 1);
+  const Outcome bogus = run_program({"-C", dir, "--bogus"});
+  EXPECT_EQ(bogus.status, 1);
+  EXPECT_EQ(bogus.errors.rfind("zelbaros: NIEZNANA OPCJA '--bogus'\n", 0), 0u) << bogus.errors;
+  const Outcome nodir = run_program({"-C", (d.path() / "BRAK").string()});
+  EXPECT_EQ(nodir.status, 1);
+  EXPECT_NE(nodir.errors.find("NIE MOZNA PRZEJSC DO KATALOGU"), std::string::npos) << nodir.errors;
   // No case in the directory: DAN/AANAZWA is missing.
-  const Outcome none = run(d);
+  const Outcome none = run_program({"-C", dir});
   EXPECT_EQ(none.status, 1);
-  EXPECT_NE(none.console.find("BRAK ZBIORU DAN/AANAZWA"), std::string::npos);
+  EXPECT_EQ(none.console, " BRAK ZBIORU DAN/AANAZWA - KANAL 1\n");
+  // A case: the status of the run, its console on standard output.
+  SmallCase c;
+  c.write(d);
+  const Outcome ok = run_program({"-C", dir, "--notice", "PROBA"});
+  EXPECT_EQ(ok.status, 0);
+  EXPECT_TRUE(ends_with(ok.console, kBanner));
+  EXPECT_NE(d.get("WYN/MALY0001.REA").find("*     PROBA"), std::string::npos);
 }
 
 }  // namespace

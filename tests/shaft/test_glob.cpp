@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "shaft/shaft.hpp"
+#include "tests/rig.hpp"
+#include "tests/shaft/rig.hpp"
 
 namespace {
 
@@ -16,7 +18,7 @@ using common::IMat;
 using common::IVec;
 using common::Mat;
 using common::Vec;
-using Dense = std::vector<std::vector<double>>;
+using shaft_rig::Dense;
 
 struct Load {
   int dof;
@@ -42,8 +44,6 @@ struct Model {
   Vec L, DZM, DWM, DZB, DWB, QQ, UG;
   Vec DISP, RE, POMF, F;
   Mat K, POM;
-  textio::Channel console, sld;
-  textio::Streams io;
 
   explicit Model(const Case& c)
       : IBELKA(c.IBELKA), NE(int(c.L.size())), NQ(int(c.loads.size())), NDOF(4 * (NE + 1)),
@@ -66,14 +66,10 @@ struct Model {
       NKQ(i) = c.loads[i - 1].dof;
       QQ(i) = c.loads[i - 1].value;
     }
-    console.open_memory();
-    sld.open_memory();
-    io.console = &console;
-    io.sld = &sld;
   }
 
   void solve() {
-    shaft::glob(io, IBELKA, NE, NQ, NDOF, NP2, NW, NKQ, NOK, L, DZM, DWM, DZB, DWB, QQ, E, RO, NU,
+    shaft::glob(IBELKA, NE, NQ, NDOF, NP2, NW, NKQ, NOK, L, DZM, DWM, DZB, DWB, QQ, E, RO, NU,
                 UG, DISP, RE, K, POM, POMF, F);
   }
 
@@ -148,18 +144,8 @@ Reference dense_solution(const Model& m) {
     for (int j = 1; j <= m.NP2; ++j) b[a] -= A[ra][m.NOK(j) - 1] * m.UG(j);
     for (int c = 0; c < n; ++c) S[a][c] = A[ra][order[c] - 1];
   }
-  for (int k = 0; k < n; ++k)  // plain Gauss elimination
-    for (int q = k + 1; q < n; ++q) {
-      const double l = S[q][k] / S[k][k];
-      if (l == 0.0) continue;
-      for (int c = k; c < n; ++c) S[q][c] -= l * S[k][c];
-      b[q] -= l * b[k];
-    }
-  for (int q = n - 1; q >= 0; --q) {
-    for (int c = q + 1; c < n; ++c) b[q] -= S[q][c] * b[c];
-    b[q] /= S[q][q];
-  }
-  for (int a = 0; a < n; ++a) r.u[order[a] - 1] = b[a];
+  const std::vector<double> x = shaft_rig::dense_solve(S, b);
+  for (int a = 0; a < n; ++a) r.u[order[a] - 1] = x[a];
   for (int j = 1; j <= m.NP2; ++j) {
     const int row = m.NOK(j) - 1;
     double s = -F[row];
@@ -233,8 +219,6 @@ TEST_P(GlobCase, MatchesDenseSolve) {
     EXPECT_EQ(m.DISP(m.NFREE + j), m.UG(j));
     EXPECT_NEAR(m.RE(j), ref.RE[j - 1], 1e-12 * rscale) << "RE " << j;
   }
-  EXPECT_EQ(m.console.text(), "");
-  EXPECT_EQ(m.sld.text(), "");
 }
 
 // The reactions carry all nodal forces: sum over supports of RE(x) and RE(y)
@@ -375,15 +359,7 @@ TEST(Glob, SingleElementUnderWeight) {
 // A singular model (no stiffness at all) stops the run through the solver.
 TEST(Glob, SingularModelStopsRun) {
   Model m({"", 0, repeat(3, 0.2), repeat(3, 0.05), repeat(3, 0.05), {1, 4}, {}, {{7, -10.0}}});
-  int status = -1;
-  try {
-    m.solve();
-  } catch (const textio::RunEnd& e) {
-    status = e.status;
-  }
-  EXPECT_EQ(status, 2);
-  EXPECT_EQ(m.console.text(), " ZERO NA GLOWNEJ PRZEKATNEJ W PROCEDURZE SOLVEGL\n");
-  EXPECT_EQ(m.sld.text(), " ZERO NA GLOWNEJ PRZEKATNEJ W PROCEDURZE SOLVEGL \n");
+  EXPECT_EQ(rig::ending_of([&] { m.solve(); }), rig::stopped(zelbaros::StopKind::ZeroPivot));
 }
 
 // obc: the weight of every element plus the concentrated loads, natural order.

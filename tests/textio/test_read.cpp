@@ -1,15 +1,14 @@
 // The data reader: text reads, free-format reads of data groups, and the
-// reports that end the run on missing or bad data.
+// refusals of missing or bad data.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "tests/rig.hpp"
+#include "tests/scratch_dir.hpp"
 #include "textio/textio.hpp"
 
 namespace {
@@ -18,52 +17,33 @@ constexpr int kUnit = 5;
 constexpr int kIntBefore = -7;       // what an int target holds before the read
 constexpr double kRealBefore = -7.5;  // what a real target holds before the read
 constexpr double U = 1e300;           // expected: the target is left unchanged
+const std::string kShown = "DAN/PROBA.DAT";  // the name the refusals give the file
 
-// Input files in a scratch directory, and the console in memory.
+// Input files in a scratch directory, named in the refusals by kShown.
 class Reader : public ::testing::Test {
  protected:
-  void SetUp() override {
-    console_.open_memory();
-    textio::set_report_channel(&console_);
-    path_ = (std::filesystem::temp_directory_path() /
-             ("textio_" + std::to_string(::getpid()) + "_" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".dat"))
-                .string();
-  }
-  void TearDown() override {
-    textio::set_report_channel(nullptr);
-    in_.close();
-    std::filesystem::remove(path_);
-  }
-
   textio::Input& open(std::string_view text) {
-    {
-      std::ofstream f(path_, std::ios::binary | std::ios::trunc);
-      f.write(text.data(), static_cast<std::streamsize>(text.size()));
-    }
-    EXPECT_TRUE(in_.open(path_, kUnit));
+    dir_.put(kShown, std::string(text));
+    EXPECT_TRUE(in_.open((dir_.path() / kShown).string(), kUnit, kShown));
     return in_;
   }
 
-  // The report of a read that must end the run, or "" when it did not.
+  // The message of a read that must be refused, or "" when it was not. A
+  // refusal writes nothing anywhere: the caller reports it.
   template <class F>
   std::string report_of(F&& read) {
-    console_.open_memory();
-    try {
-      read();
-    } catch (const textio::RunEnd& e) {
-      EXPECT_EQ(e.status, 1);
-      return console_.text();
-    }
-    return "";
+    testing::internal::CaptureStdout();
+    const rig::Ending e = rig::ending_of(read);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_NE(e.status, zelbaros::Status::Stopped);
+    return e.refusal;
   }
 
   std::string where(int line) const {
-    return " - KANAL " + std::to_string(kUnit) + ", ZBIOR " + path_ + ", WIERSZ " + std::to_string(line) + "\n";
+    return " - KANAL " + std::to_string(kUnit) + ", ZBIOR " + kShown + ", WIERSZ " + std::to_string(line);
   }
 
-  std::string path_;
-  textio::Channel console_;
+  ScratchDir dir_;
   textio::Input in_;
 };
 
@@ -134,7 +114,7 @@ TEST_F(Reader, FreeFormatGroups) {
       if (c.kinds[k] == 'i') targets.emplace_back(ints[k]);
       else targets.emplace_back(reals[k]);
     }
-    ASSERT_NO_THROW(textio::read_targets(in, targets)) << console_.text();
+    ASSERT_EQ(rig::ending_of([&] { textio::read_targets(in, targets); }), rig::returned());
     for (std::size_t k = 0; k < n; ++k) {
       SCOPED_TRACE(k);
       if (c.kinds[k] == 'i')
@@ -149,7 +129,6 @@ TEST_F(Reader, FreeFormatGroups) {
       ASSERT_TRUE(in.next_line(next));
       EXPECT_EQ(next, c.after);
     }
-    EXPECT_EQ(console_.text(), "");
   }
 }
 
@@ -164,11 +143,11 @@ TEST_F(Reader, TextReadsTakeWholeLines) {
   EXPECT_EQ(b, 5);
   EXPECT_EQ(in.line(), 4);
   EXPECT_EQ(textio::read_text(in, 6), "last  ");
-  EXPECT_THROW(textio::read_text(in, 0), textio::RunEnd);
+  EXPECT_THROW(textio::read_text(in, 0), textio::Refused);
 }
 
 TEST_F(Reader, EndOfFileReports) {
-  const std::string eof = " KONIEC ZBIORU PRZY ODCZYCIE";
+  const std::string eof = "KONIEC ZBIORU PRZY ODCZYCIE";
   open("");
   EXPECT_EQ(report_of([&] { textio::read_text(in_); }), eof + where(0));
   open("1 2\n\n");
@@ -236,15 +215,33 @@ TEST_F(Reader, BadValueReports) {
       if (b.kind == 'i') textio::read(in_, first, i);
       else textio::read(in_, first, d);
     });
-    EXPECT_EQ(msg, std::string(" BLEDNA WARTOSC '") + b.shown + "' PRZY ODCZYCIE" + where(2));
+    EXPECT_EQ(msg, std::string("BLEDNA WARTOSC '") + b.shown + "' PRZY ODCZYCIE" + where(2));
   }
   // Control bytes of a bad value are shown as '?'.
   open(std::string("1\x01\0x\r9\n", 7));
   int i = 0;
-  EXPECT_EQ(report_of([&] { textio::read(in_, i); }), " BLEDNA WARTOSC '1??x?9' PRZY ODCZYCIE" + where(1));
+  EXPECT_EQ(report_of([&] { textio::read(in_, i); }), "BLEDNA WARTOSC '1??x?9' PRZY ODCZYCIE" + where(1));
 }
 
-// Any bytes at all end in values or in a report with status 1: no crash, no hang.
+// The refusal of a value that the model cannot take: the name and the value
+// as given (a real with ten significant digits), where the reader stands.
+TEST_F(Reader, RefusalOfBadData) {
+  open("1 2\n3\n");
+  int a = 0, b = 0;
+  textio::read(in_, a, b);
+  EXPECT_EQ(report_of([&] { textio::refuse(in_, "NZ", 3); }), "BLEDNE DANE: NZ = 3" + where(1));
+  EXPECT_EQ(report_of([&] { textio::refuse(in_, "ETA", -0.02); }), "BLEDNE DANE: ETA = -0.02" + where(1));
+  EXPECT_EQ(report_of([&] { textio::refuse(in_, "C", 1.0 / 3.0); }),
+            "BLEDNE DANE: C = 0.3333333333" + where(1));
+  EXPECT_EQ(report_of([&] { textio::refuse(in_, "HLIM", 2.5e-20); }),
+            "BLEDNE DANE: HLIM = 2.5E-20" + where(1));
+  textio::skip_lines(in_, 1);
+  EXPECT_EQ(report_of([&] { textio::refuse(in_, "NAZWA", "'AB      '"); }),
+            "BLEDNE DANE: NAZWA = 'AB      '" + where(2));
+}
+
+// Any bytes at all end in values or in a refusal that names the file and
+// the line reached: no crash, no hang.
 TEST_F(Reader, RandomBytes) {
   std::mt19937 gen(20240611u);
   const std::string alphabet = "0123456789 ,/*.+-eEdD'\"\t\r\n\n\n";
@@ -256,7 +253,7 @@ TEST_F(Reader, RandomBytes) {
       data.push_back(r < 200 ? alphabet[static_cast<std::size_t>(r) % alphabet.size()] : static_cast<char>(r));
     }
     open(data);
-    try {
+    const rig::Ending e = rig::ending_of([&] {
       for (;;) {
         textio::read_text(in_, 8);
         int i = 0, j = 0;
@@ -264,9 +261,15 @@ TEST_F(Reader, RandomBytes) {
         textio::read(in_, i, x, j, y, z);
         textio::skip_lines(in_, 1);
       }
-    } catch (const textio::RunEnd& e) {
-      EXPECT_EQ(e.status, 1);
-    }
+    });
+    ASSERT_EQ(e.status, zelbaros::Status::Refused) << file;
+    const bool eof = e.refusal.rfind("KONIEC ZBIORU PRZY ODCZYCIE - ", 0) == 0;
+    const bool bad = e.refusal.rfind("BLEDNA WARTOSC '", 0) == 0;
+    EXPECT_TRUE(eof || bad) << e.refusal;
+    const std::string tail = where(in_.line());
+    EXPECT_TRUE(e.refusal.size() > tail.size() &&
+                e.refusal.compare(e.refusal.size() - tail.size(), tail.size(), tail) == 0)
+        << e.refusal;
   }
 }
 

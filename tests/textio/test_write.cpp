@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cfloat>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
@@ -195,6 +196,24 @@ TEST(Write, RecordsAndFreeFormatText) {
   textio::write_text(ch, "UWAGA: TEKST");
   textio::write_text(ch, "");
   EXPECT_EQ(ch.text(), "\n\nX= 5\n UWAGA: TEKST\n \n");
+}
+
+// A stream of the caller's: the records go to it; closing the channel
+// flushes the stream and leaves it open for the caller.
+TEST(Write, ChannelOnACallersStream) {
+  std::FILE* f = std::tmpfile();
+  ASSERT_NE(f, nullptr);
+  {
+    textio::Channel ch;
+    ch.open_stream(f);
+    textio::write(ch, R"("X=",I2)", {5});
+    textio::write_text(ch, "TEKST");
+  }
+  std::rewind(f);  // the stream is still the caller's to use
+  char buf[64] = {};
+  const std::size_t n = std::fread(buf, 1, sizeof buf - 1, f);
+  EXPECT_EQ(std::string(buf, n), "X= 5\n TEKST\n");
+  std::fclose(f);
 }
 
 // Values that do not match their fields are a programmer error: an assertion

@@ -1,0 +1,15 @@
+// The one way a calculation stops before its results: the routine that finds
+// the condition throws RunStopped; the run catches it in one place, tells its
+// observer and records the stop in its result.
+#pragma once
+
+#include "zelbaros/zelbaros.hpp"
+
+namespace common {
+
+struct RunStopped {
+  zelbaros::StopKind kind = zelbaros::StopKind::None;
+  int support = 0;  // the support being searched, when a bearing routine stopped
+};
+
+}  // namespace common

@@ -1,0 +1,90 @@
+// ReportObserver: the live records of a run in the fixed-format reports: the
+// headings of .SLD and .CHI, the iteration map of the global loop and of the
+// bearing searches, the warnings of the film and the pressure solver, the
+// .CHI lines of the final pass and the stop messages, on the console and in
+// .SLD in the order the program has always written them.
+#include "driver/driver.hpp"
+
+namespace driver {
+
+void ReportObserver::started(const zelbaros::CaseData& data) {
+  write_file_heading(f_.out10, data.NAZWA, ".SLD", notice_);
+  write_file_heading(f_.out11, data.NAZWA, ".CHI", notice_);
+}
+
+// The initial block: the console heading, then the block on the console and .SLD.
+void ReportObserver::initial(const zelbaros::Pass& pass) {
+  write_console_heading(f_.console);
+  for (textio::Channel* out : {&f_.console, &f_.out10}) {
+    write_iterg_header(*out, pass.ITERG);
+    for (std::size_t s = 0; s < pass.supports.size(); ++s)
+      write_map_line(*out, static_cast<int>(s) + 1, pass.supports[s]);
+  }
+}
+
+// The block of a pass: .SLD first, then the console.
+void ReportObserver::pass_done(const zelbaros::Pass& pass) {
+  for (textio::Channel* out : {&f_.out10, &f_.console}) {
+    write_iterg_header(*out, pass.ITERG);
+    for (std::size_t s = 0; s < pass.supports.size(); ++s)
+      write_map_line(*out, static_cast<int>(s) + 1, pass.supports[s]);
+  }
+}
+
+// What follows in .SLD replaces everything before.
+void ReportObserver::pass_unconverged(int /*ITERG*/) { f_.out10.rewind(); }
+
+void ReportObserver::search_started(int support) {
+  textio::write_each({&f_.console, &f_.out10},
+                     R"(//15X,"MAPKA ITERACJI W PROC. IZOMES - NR PODPORY =",I2/)", {support});
+}
+
+void ReportObserver::search_step(const zelbaros::SearchStep& s) {
+  textio::write_each(
+      {&f_.console, &f_.out10},
+      R"(2X,"ISO=",I3,1X,"ITG=",I3,1X,"FI=",F6.2,1X,"EPS=",F6.4,1X,"GAM=",F6.2,1X,"WX=",E10.4,1X,"WY=",E10.4)",
+      {s.ISO, s.ITG, s.FI, s.EPS, s.GAM, s.WX, s.WY});
+}
+
+void ReportObserver::film_floor() {
+  textio::write_each({&f_.out10, &f_.console}, R"(//15X," UWAGA :  H(I) .LE. HMIN "//)", {});
+}
+
+void ReportObserver::pressure_retry(int IOMEG) {
+  textio::write_each({&f_.console, &f_.out10}, R"(30X,"UWAGA - IP=IMAX -- SOR, IOMEG= ",I1)",
+                     {IOMEG});
+}
+
+void ReportObserver::characteristics(int /*support*/, const zelbaros::Characteristics& c) {
+  textio::write(f_.out11, R"(2X,F6.4,5X,F6.2,5X,F6.2,5X,E9.4,2X,E9.4,2X,E9.4,4X,E9.4)",
+                {c.EPS, c.GAM, c.FI, c.GM, c.QC, c.PMAX, c.HMIN});
+}
+
+// The stop message on the console, then in .SLD. The pass limit ends like a
+// run: the closing banner follows. Storage and internal faults reach the
+// console only.
+void ReportObserver::stopped(const zelbaros::Stop& stop) {
+  using K = zelbaros::StopKind;
+  switch (stop.kind) {
+    case K::ZeroPivot:
+      textio::write_text(f_.console, stop.message);
+      textio::write_text(f_.out10, stop.message + " ");
+      return;
+    case K::OutOfMemory:
+    case K::Internal:
+    case K::None:
+      textio::write_text(f_.console, stop.message);
+      return;
+    default:
+      break;
+  }
+  const std::string_view layout = stop_layout(stop.kind);
+  if (layout.find("I2") != std::string_view::npos) {
+    textio::write_each({&f_.console, &f_.out10}, layout, {stop.support});
+  } else {
+    textio::write_each({&f_.console, &f_.out10}, layout, {});
+  }
+  if (stop.kind == K::PassLimit) write_closing_banner(f_);
+}
+
+}  // namespace driver

@@ -1,0 +1,82 @@
+// run: one calculation of a case, from its data to its results, as values.
+// The stages: the arrays of the model and each support's bearing at the
+// shaft speed; the global loop; the node table in node order, the reactions
+// and each bearing's final state. Every stop ends here, in one place: the
+// observer is told and the result records it.
+#include <cmath>
+#include <exception>
+#include <new>
+
+#include "driver/driver.hpp"
+
+namespace driver {
+
+namespace {
+
+// The results of the final pass.
+void collect(Model& m, zelbaros::RunResult& r) {
+  Vec& DISP = m.DISP;
+  ustaw(DISP, m.NOK, m.NDOF, m.NP2);
+  for (int n = 1; n <= m.NDOF / 4; ++n)
+    r.nodes.push_back({DISP(common::dof_ux(n)), DISP(common::dof_fx(n)), DISP(common::dof_uy(n)),
+                       DISP(common::dof_fy(n))});
+  for (int s = 1; s <= m.NP; ++s) {
+    r.reactions.push_back({m.RE1(ix(s)), m.RE1(iy(s))});
+    zelbaros::BearingResult& b = r.bearings[static_cast<std::size_t>(s - 1)];
+    b.EPS = m.EPSGAM(s, 1);
+    b.GAM = m.EPSGAM(s, 2);
+    // Delivered as 11, 21, 12, 22; kept as .GAB prints them: 11, 12, 21, 22.
+    b.K = {m.GAMBET(s, 1), m.GAMBET(s, 3), m.GAMBET(s, 2), m.GAMBET(s, 4)};
+    b.B = {m.GAMBET(s, 5), m.GAMBET(s, 7), m.GAMBET(s, 6), m.GAMBET(s, 8)};
+  }
+}
+
+}  // namespace
+
+}  // namespace driver
+
+zelbaros::RunResult zelbaros::run(const CaseData& data, const RunOptions& opt) {
+  RunResult r;
+  bearing::Workspace ws;
+  ws.observer = opt.observer;
+  try {
+    // 1. The model and the bearings at the shaft speed.
+    driver::Model m;
+    driver::form_model(data, m);
+    std::vector<bearing::Bearing> bearings(data.supports.size());
+    for (std::size_t s = 0; s < data.supports.size(); ++s)
+      bearing::dane(data.supports[s].bearing, data.OBR, bearings[s]);
+    r.bearings.resize(data.supports.size());
+
+    // 2. The global loop.
+    if (opt.observer != nullptr) opt.observer->started(data);
+    driver::global_loop(m, bearings, ws, opt, r.passes, r.bearings);
+
+    // 3. The results of the final pass.
+    driver::collect(m, r);
+    for (std::size_t s = 0; s < r.bearings.size(); ++s) {
+      BearingResult& b = r.bearings[s];
+      const double EC = b.EPS * data.supports[s].bearing.C;
+      b.x = EC * std::cos(b.GAM);
+      b.y = EC * std::sin(b.GAM);
+    }
+  } catch (const common::RunStopped& s) {
+    r.status = Status::Stopped;
+    r.stop = {s.kind, s.support, ""};
+  } catch (const std::bad_alloc&) {
+    r.status = Status::Refused;
+    r.stop = {StopKind::OutOfMemory, 0, ""};
+  } catch (const std::exception& e) {
+    r.status = Status::Stopped;
+    r.stop = {StopKind::Internal, 0, e.what()};
+  }
+  if (r.status != Status::Finished) {
+    r.stop.message = driver::stop_message(r.stop);
+    r.nodes.clear();
+    r.reactions.clear();
+    r.bearings.clear();
+    if (opt.observer != nullptr) opt.observer->stopped(r.stop);
+  }
+  r.counters = {ws.sweeps, ws.node_updates, ws.evaluations};
+  return r;
+}

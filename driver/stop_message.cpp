@@ -1,0 +1,55 @@
+// stop_message and stop_layout: how each stop of a run reads. The layout is
+// what the console and .SLD receive; the message is its text record, as a
+// library user sees it in the run's result.
+#include <string>
+
+#include "driver/driver.hpp"
+
+namespace driver {
+
+std::string_view stop_layout(zelbaros::StopKind kind) {
+  using K = zelbaros::StopKind;
+  switch (kind) {
+    case K::PassLimit:
+      return R"(//5X," OBLICZENIA PRZERWANO  ITERG > ITERGM "//)";
+    case K::AttitudeLimit:
+      return R"(//5X,"OBLICZENIA PRZERWANO ITG.GT.ITGMAX - IZOMES NR POD.= ",I2//)";
+    case K::EccentricityLimit:
+      return R"(//5X,"OBLICZENIA PRZERWANO ISO.GT.ISOM - IZOMES NR POD.=",I2//)";
+    case K::ZeroFilmForce:
+      return R"(//5X,"OBLICZENIA PRZERWANO - ZEROWA SILA FILMU - IZOMES NR POD.=",I2//)";
+    case K::PressureSolver:
+      return R"(/10X,"OBLICZENIA PRZERWANO IP=IMAX--SOR ----  ZWIEKSZ DOKLADNOSC PODZIALU SIATKI "/)";
+    case K::PerturbationSolver:
+      return R"(//30X,"OBLICZENIA PRZERWANO - IP=IMAX -- SOR1"//)";
+    default:
+      return {};  // written as a text record
+  }
+}
+
+std::string stop_message(const zelbaros::Stop& stop) {
+  using K = zelbaros::StopKind;
+  switch (stop.kind) {
+    case K::None:
+      return {};
+    case K::ZeroPivot:
+      return "ZERO NA GLOWNEJ PRZEKATNEJ W PROCEDURZE SOLVEGL";
+    case K::OutOfMemory:
+      return "BRAK PAMIECI - OBLICZENIA PRZERWANO";
+    case K::Internal:
+      return "BLAD WEWNETRZNY: " + stop.message;
+    default:
+      break;
+  }
+  const std::string_view layout = stop_layout(stop.kind);
+  const bool numbered = layout.find("I2") != std::string_view::npos;
+  const auto records = numbered ? textio::render(layout, {stop.support}) : textio::render(layout, {});
+  for (const std::string& r : records) {
+    const auto first = r.find_first_not_of(' ');
+    if (first == std::string::npos) continue;
+    return r.substr(first, r.find_last_not_of(' ') + 1 - first);
+  }
+  return {};
+}
+
+}  // namespace driver

@@ -1,0 +1,38 @@
+// print_journals: the library in a few lines. Reads the case of a directory,
+// runs it in memory and prints each journal's eccentricity ratio, attitude
+// angle and film stiffness coefficients; no file is written.
+//
+//   print_journals path/to/case [speed in rev/min]
+#include <cstdio>
+#include <cstdlib>
+
+#include "zelbaros/zelbaros.hpp"
+
+int main(int argc, char** argv) {
+  if (argc < 2 || argc > 3) {
+    std::fprintf(stderr, "usage: print_journals CASE_DIR [SPEED_RPM]\n");
+    return 1;
+  }
+  zelbaros::ReadResult in = zelbaros::read_case(argv[1]);
+  if (in.status != zelbaros::Status::Finished) {
+    std::fprintf(stderr, "%s\n", in.refusal.c_str());
+    return 1;
+  }
+  if (argc == 3) in.data.OBR = std::atof(argv[2]);  // the same case at another speed
+
+  const zelbaros::RunResult r = zelbaros::run(in.data);
+  if (r.status != zelbaros::Status::Finished) {
+    std::fprintf(stderr, "%s\n", r.stop.message.c_str());
+    return static_cast<int>(r.status);
+  }
+  std::printf("case %s at %g rev/min, %zu passes\n", in.data.NAZWA.c_str(), in.data.OBR,
+              r.passes.size());
+  std::printf("%-7s %8s %10s %12s %12s %12s %12s\n", "support", "eps", "gam [deg]",
+              "kxx [N/m]", "kxy [N/m]", "kyx [N/m]", "kyy [N/m]");
+  for (std::size_t s = 0; s < r.bearings.size(); ++s) {
+    const zelbaros::BearingResult& b = r.bearings[s];
+    std::printf("%-7zu %8.5f %10.3f %12.5e %12.5e %12.5e %12.5e\n", s + 1, b.EPS,
+                b.GAM * 180.0 / 3.141592653589793, b.K[0], b.K[1], b.K[2], b.K[3]);
+  }
+  return 0;
+}

@@ -1,0 +1,278 @@
+// zelbaros: static equilibrium of a rotor in hydrodynamic journal bearings,
+// as a library.
+//
+// A case directory (DAN/ with the case files, WYN/ for the reports) is read
+// into a CaseData value; a CaseData is run into a RunResult value. A run
+// touches nothing outside its arguments: no working directory, no global
+// state, no files. Several runs may go on at once in several threads.
+//
+//   zelbaros::ReadResult in = zelbaros::read_case("path/to/case");
+//   if (in.status != zelbaros::Status::Finished) { puts(in.refusal.c_str()); return 1; }
+//   in.data.OBR = 9000.0;                        // the same case at another speed
+//   zelbaros::RunResult r = zelbaros::run(in.data);
+//   for (const auto& b : r.bearings) printf("%g %g %g\n", b.EPS, b.GAM, b.K[0]);
+//
+// The fixed-format reports of the program (WYN/*.PRZ .REA .GAB .EPK .SLD .CHI
+// and the console log) are one writer of a run: write_reports() reads, runs
+// and writes them exactly as the zelbaros command does.
+//
+// Units are SI: metres, newtons, pascals, seconds; angles in radians unless a
+// name or comment says degrees. Names in capitals are those of the case files
+// and the reports.
+#pragma once
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace zelbaros {
+
+// ---------------------------------------------------------------------------
+// The case
+
+// One beam element of the shaft; element e joins nodes e and e + 1.
+struct Element {
+  double L = 0.0;    // length [m]
+  double DZM = 0.0;  // outer diameter for the weight [m]
+  double DWM = 0.0;  // inner diameter for the weight [m]
+  double DZB = 0.0;  // outer diameter for the bending stiffness [m]
+  double DWB = 0.0;  // inner diameter for the bending stiffness [m]
+};
+
+// A concentrated load: a force [N] on a displacement or a moment [N m] on a
+// rotation. Node n owns the degrees of freedom 4n-3 (x displacement),
+// 4n-2 (rotation in the x plane), 4n-1 (y displacement), 4n (rotation in the
+// y plane); x is horizontal, y vertical upward.
+struct Load {
+  int NKQ = 0;       // degree of freedom, 1..4 (NE + 1)
+  double QQ = 0.0;   // value
+};
+
+// One lobe (segment) of a bearing.
+struct Segment {
+  double FI1 = 0.0, FI2 = 0.0;    // start and end angle [degrees], from x towards y
+  double OFF1 = 0.0, OFF2 = 0.0;  // offset of the lobe's centre [units of C]
+  int NPTS = 0;                   // circumferential divisions, even, at most 72
+};
+
+// The bearing data file of one support (DAN/NAZWA.IIn), as read: nothing in
+// it depends on the shaft speed or on the load.
+struct BearingData {
+  double X0 = 0.0, Y0 = 0.0;  // bearing centre in the rotor model [m]
+  double ETA = 0.0;           // oil viscosity [Pa s]
+  double D = 0.0;             // diameter [m]
+  double LB = 0.0;            // length [m]
+  double C = 0.0;             // radial clearance [m]
+  int NSEG = 0;               // number of lobes, 1..4
+  double HLIM = 0.0;          // admissible minimum film thickness [m]
+  std::array<Segment, 4> seg{};  // lobes 1..NSEG in seg[0..NSEG-1]
+  double PZ = 0.0;            // supply pressure [Pa]
+  int NZ = 0;                 // axial divisions of the half-length, even, at most 8
+  double ACC = 0.0;           // relative accuracy of the pressure solvers
+  int IMAX = 0;               // iteration limit of the pressure solvers
+  double DEPS = 0.0;          // first eccentricity step of the search
+  double TOLW = 0.0;          // relative tolerance on the load
+  int ISOM = 0;               // limit of eccentricity steps
+  double TOLG = 0.0;          // tolerance on the force direction [degrees]
+  int ITGMAX = 0;             // limit of attitude corrections per eccentricity
+  double RELAX = 0.0;         // relaxation of the attitude correction
+};
+
+// One support: its node, its journal's start position, the support-structure
+// stiffnesses and its bearing.
+struct Support {
+  int NWP = 0;              // node of the support
+  double EPS0 = 0.0;        // start eccentricity ratio (.EPP)
+  double GAM0 = 0.0;        // start attitude angle [degrees] (.EPP)
+  std::array<double, 8> GAF{};  // .GAF line: GAF[0] x and GAF[3] y stiffness [N/m], with the
+                                // sign of the film's own stiffness (used when IGAF = 2)
+  BearingData bearing;      // DAN/NAZWA.IIn
+};
+
+// Everything a case directory holds.
+struct CaseData {
+  std::string NAZWA;         // case name, 8 characters, blanks included
+  int IGAF = 0;              // 2: support structure deflects with the .GAF stiffnesses
+  int IBELKA = 0;            // 0 Bernoulli, 1 Timoshenko beams
+  double OBR = 0.0;          // shaft speed [rev/min]
+  double E = 0.0;            // Young's modulus [Pa]
+  double RO = 0.0;           // density [kg/m^3]
+  double NU = 0.0;           // Poisson's ratio
+  std::vector<Element> elements;  // NE elements
+  std::vector<Load> loads;        // NQ loads
+  std::vector<Support> supports;  // NP supports, in increasing node order
+  double RELAXG = 0.0;       // relaxation of the reactions between passes (.DOK)
+  double RTOL = 0.0;         // relative tolerance of the reactions
+  double ATOL = 0.0;         // absolute tolerance of the reactions [N]
+  int ITERGM = 0;            // largest number of unconverged passes
+};
+
+// How a reading or a run ended; the value is the exit status of the program.
+enum class Status {
+  Finished = 0,  // case read / results computed
+  Refused = 1,   // case data refused or unreadable
+  Stopped = 2,   // calculation stopped before the results
+};
+
+// Reading a case directory: the case, or the refusal with its message (the
+// file, the line and the value, as the program prints it).
+struct ReadResult {
+  Status status = Status::Finished;  // Finished or Refused
+  CaseData data;        // when refused: what was read before the refusal
+  std::string refusal;  // the message, when refused
+  // True when the refusal came after the point at which the program empties
+  // the result files of the case (the fixed-format writer repeats that).
+  bool past_results = false;
+};
+
+// Reads DAN/AANAZWA and every file of the case in `dir`. Nothing is read
+// through the working directory, and nothing is written.
+ReadResult read_case(const std::filesystem::path& dir);
+
+// ---------------------------------------------------------------------------
+// The results
+
+// Why a run stopped.
+enum class StopKind {
+  None,
+  PassLimit,          // ITERG > ITERGM
+  AttitudeLimit,      // bearing search: ITG > ITGMAX
+  EccentricityLimit,  // bearing search: ISO > ISOM
+  ZeroFilmForce,      // bearing search: a loaded film without force
+  PressureSolver,     // static pressure solver without convergence
+  PerturbationSolver, // perturbation pressure solver without convergence
+  ZeroPivot,          // shaft solver: zero on the diagonal
+  OutOfMemory,        // storage for the run could not be obtained
+  Internal,           // an unexpected fault
+};
+
+struct Stop {
+  StopKind kind = StopKind::None;
+  int support = 0;      // the support whose bearing stopped the run, else 0
+  std::string message;  // the program's message, as on the console
+};
+
+// A support's state in a pass, as the iteration map shows it.
+struct SupportState {
+  double EPS = 0.0, GAM = 0.0;  // journal position: eccentricity ratio, attitude [rad]
+  double UFX = 0.0, UFY = 0.0;  // deflection of the support structure [m]
+  double UX = 0.0, UY = 0.0;    // displacement of the support node [m]
+  double QX = 0.0, QY = 0.0;    // reaction from which the bearing load was taken [N]
+};
+
+// One block of the iteration map: ITERG 0 is the initial state.
+struct Pass {
+  int ITERG = 0;
+  bool final = false;  // the pass after convergence, with the film coefficients
+  std::vector<SupportState> supports;
+};
+
+// One evaluation of a bearing search while it iterates (one map line).
+struct SearchStep {
+  int support = 0;
+  int ISO = 0, ITG = 0;   // eccentricity step, attitude correction
+  double FI = 0.0;        // direction of the film force [degrees]
+  double EPS = 0.0;
+  double GAM = 0.0;       // [degrees]
+  double WX = 0.0, WY = 0.0;  // film force [N]
+};
+
+// The static characteristics of a bearing (its .CHI line).
+struct Characteristics {
+  double EPS = 0.0;
+  double GAM = 0.0;   // attitude [degrees]
+  double FI = 0.0;    // direction of the film force [degrees]
+  double GM = 0.0;    // friction power [kW]
+  double QC = 0.0;    // oil flow [m^3/s]
+  double PMAX = 0.0;  // peak pressure on the mid-plane [Pa]
+  double HMIN = 0.0;  // minimum film thickness [m]
+};
+
+// The pressure field of one lobe in the final evaluation.
+struct SegmentField {
+  int NFI1 = 0, NZ1 = 0;       // circumferential and axial nodes
+  std::vector<double> phi;     // NFI1 node angles [rad]
+  std::vector<double> z;       // NZ1 axial positions from the mid-plane [m]
+  std::vector<double> h;       // NFI1 film thicknesses [m]
+  std::vector<double> p;       // pressure [Pa], node (i, j) at p[i + NFI1 * j]
+};
+
+// A support's bearing after the final pass.
+struct BearingResult {
+  double EPS = 0.0, GAM = 0.0;  // eccentricity ratio, attitude angle [rad]
+  double x = 0.0, y = 0.0;      // journal centre from the bearing centre [m]
+  double WX = 0.0, WY = 0.0;    // load on the bearing [N]
+  // Film coefficients as .GAB prints them: GAM11, GAM12, GAM21, GAM22 [N/m]
+  // and BETA11, BETA12, BETA21, BETA22 [N s/m].
+  std::array<double, 4> K{}, B{};
+  Characteristics chi;
+  std::vector<SegmentField> segments;
+};
+
+// A node after the final pass, in node order.
+struct NodeResult {
+  double UX = 0.0, FX = 0.0;  // x displacement [m], rotation in the x plane [rad]
+  double UY = 0.0, FY = 0.0;  // y displacement [m], rotation in the y plane [rad]
+};
+
+struct Counters {
+  long long sweeps = 0;        // sweeps of the pressure solvers
+  long long node_updates = 0;  // node updates of those sweeps
+  long long evaluations = 0;   // film evaluations of the bearing searches
+};
+
+struct RunResult {
+  Status status = Status::Finished;  // Finished or Stopped (Refused: out of memory)
+  Stop stop;                         // why, when not Finished
+  std::vector<Pass> passes;          // every map block, the initial one first
+  // After the final pass (empty when the run stopped):
+  std::vector<NodeResult> nodes;
+  std::vector<std::array<double, 2>> reactions;  // QX, QY of every support [N]
+  std::vector<BearingResult> bearings;
+  Counters counters;
+};
+
+// What a run reports while it runs: what the console and the iteration map
+// show live. Every function has an empty default; the run calls them in the
+// order the records appear.
+class Observer {
+ public:
+  virtual ~Observer() = default;
+  virtual void started(const CaseData&) {}        // before the first pass is prepared
+  virtual void initial(const Pass&) {}            // the ITERG = 0 block
+  virtual void search_started(int /*support*/) {} // a loaded bearing search begins
+  virtual void search_step(const SearchStep&) {}  // one evaluation of it
+  virtual void film_floor() {}                    // a film thinner than HLIM was raised to it
+  virtual void pressure_retry(int /*IOMEG*/) {}   // the pressure solver starts again
+  virtual void characteristics(int /*support*/, const Characteristics&) {}  // final pass
+  virtual void pass_done(const Pass&) {}          // a pass of the global loop ended
+  virtual void pass_unconverged(int /*ITERG*/) {} // another pass follows (.SLD restarts)
+  virtual void stopped(const Stop&) {}            // the run ends without results
+};
+
+struct RunOptions {
+  Observer* observer = nullptr;  // null: the run computes silently
+  bool keep_fields = true;       // keep the pressure fields in the result
+};
+
+// Runs a case. Never throws for anything the case holds; an exhausted memory
+// ends the run with status Refused.
+RunResult run(const CaseData& data, const RunOptions& options = {});
+
+// ---------------------------------------------------------------------------
+// The fixed-format reports
+
+struct ReportOptions {
+  std::string notice;             // notice line of the file headings
+  std::FILE* console = stdout;    // console log; null discards it
+  std::string* console_text = nullptr;  // if set, the console log is kept here instead
+};
+
+// What the zelbaros command does with a case directory: reads the case,
+// writes the headings, runs it with the live iteration map, and writes the
+// result tables into dir/WYN. Returns the exit status.
+Status write_reports(const std::filesystem::path& dir, const ReportOptions& options = {});
+
+}  // namespace zelbaros
