@@ -122,7 +122,4 @@ class ReportObserver : public zelbaros::Observer {
 void write_results(Files& files, const zelbaros::CaseData& data, const zelbaros::RunResult& r,
                    const std::string& notice);
 
-// The command line: options, then write_reports; returns the exit status.
-int run_program(int argc, char** argv);
-
 }  // namespace driver

@@ -53,3 +53,26 @@ inline Report write_reports(const ScratchDir& d, const std::string& notice = "")
   const zelbaros::Status status = zelbaros::write_reports(d.path(), opt);
   return {status, console};
 }
+
+// A small two-support case with plain bearings (36 x 4 grid).
+struct SmallCase {
+  std::string head = " 4  2  0  0  0  3000.";
+  std::string E = "2.1E11";
+  zelbaros::BearingData bearing = small_bearing();
+  std::string gaf;  // written when not empty
+
+  void write(const ScratchDir& d) const {
+    d.put("DAN/AANAZWA", nine_lines("nazwa") + "MALY0001\n");
+    std::string wir = nine_lines("wirnik") + head + "\nE RO NU\n " + E + " 7850. 0.3\nelementy\n";
+    for (int e = 1; e <= 4; ++e)
+      wir += " " + std::to_string(e) + " " + std::to_string(e) + " " + std::to_string(e + 1) +
+             " 0.2 0.1 0 0.1 0\n";
+    wir += "obciazenia\npodpory\n 1 5\n";
+    d.put("DAN/MALY0001.WIR", wir);
+    d.put("DAN/MALY0001.DOK", nine_lines("dok") + " 0.8 1.E-3 1.0 20\n");
+    d.put("DAN/MALY0001.EPP", nine_lines("epp") + " 0.3 300.\n 0.3 300.\n");
+    d.put("DAN/MALY0001.II1", rig::bearing_text(bearing));
+    d.put("DAN/MALY0001.II2", rig::bearing_text(bearing));
+    if (!gaf.empty()) d.put("DAN/MALY0001.GAF", nine_lines("gaf") + gaf);
+  }
+};

@@ -1,6 +1,5 @@
 // Whole runs of a case directory as the program makes them: the exit status
-// and what each ending leaves in the files and on the console; and the
-// command line.
+// and what each ending leaves in the files and on the console.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -14,29 +13,6 @@ namespace {
 
 using zelbaros::Status;
 using zelbaros::StopKind;
-
-// A small two-support case with plain bearings (36 x 4 grid).
-struct SmallCase {
-  std::string head = " 4  2  0  0  0  3000.";
-  std::string E = "2.1E11";
-  zelbaros::BearingData bearing = small_bearing();
-  std::string gaf;  // written when not empty
-
-  void write(const ScratchDir& d) const {
-    d.put("DAN/AANAZWA", nine_lines("nazwa") + "MALY0001\n");
-    std::string wir = nine_lines("wirnik") + head + "\nE RO NU\n " + E + " 7850. 0.3\nelementy\n";
-    for (int e = 1; e <= 4; ++e)
-      wir += " " + std::to_string(e) + " " + std::to_string(e) + " " + std::to_string(e + 1) +
-             " 0.2 0.1 0 0.1 0\n";
-    wir += "obciazenia\npodpory\n 1 5\n";
-    d.put("DAN/MALY0001.WIR", wir);
-    d.put("DAN/MALY0001.DOK", nine_lines("dok") + " 0.8 1.E-3 1.0 20\n");
-    d.put("DAN/MALY0001.EPP", nine_lines("epp") + " 0.3 300.\n 0.3 300.\n");
-    d.put("DAN/MALY0001.II1", rig::bearing_text(bearing));
-    d.put("DAN/MALY0001.II2", rig::bearing_text(bearing));
-    if (!gaf.empty()) d.put("DAN/MALY0001.GAF", nine_lines("gaf") + gaf);
-  }
-};
 
 const char* const kResultFiles[] = {".PRZ", ".GAB", ".REA", ".EPK", ".SLD", ".CHI"};
 const char* const kTables[] = {".PRZ", ".REA", ".GAB", ".EPK"};
@@ -173,51 +149,6 @@ TEST(Run, BadBearingOrSupportDataIsRefusedBeforeAnyCalculation) {
     EXPECT_EQ(o.console, r.message) << r.what;
     EXPECT_EQ(d.get("WYN/MALY0001.SLD"), "") << r.what;
   }
-}
-
-// The command line: options, then the case of the directory given.
-struct Outcome {
-  int status;
-  std::string console, errors;  // standard output and standard error
-};
-
-Outcome run_program(std::vector<std::string> args) {
-  std::vector<std::string> argv_s = {"zelbaros"};
-  argv_s.insert(argv_s.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : argv_s) argv.push_back(a.data());
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  const int status = driver::run_program(static_cast<int>(argv.size()), argv.data());
-  Outcome o{status, testing::internal::GetCapturedStdout(), ""};
-  o.errors = testing::internal::GetCapturedStderr();
-  return o;
-}
-
-TEST(Run, CommandLine) {
-  ScratchDir d;
-  const std::string dir = d.path().string();
-  EXPECT_EQ(run_program({"--version"}).status, 0);
-  const Outcome help = run_program({"--help"});
-  EXPECT_EQ(help.status, 0);
-  EXPECT_NE(help.console.find("--notice"), std::string::npos);
-  const Outcome bogus = run_program({"-C", dir, "--bogus"});
-  EXPECT_EQ(bogus.status, 1);
-  EXPECT_EQ(bogus.errors.rfind("zelbaros: NIEZNANA OPCJA '--bogus'\n", 0), 0u) << bogus.errors;
-  const Outcome nodir = run_program({"-C", (d.path() / "BRAK").string()});
-  EXPECT_EQ(nodir.status, 1);
-  EXPECT_NE(nodir.errors.find("NIE MOZNA PRZEJSC DO KATALOGU"), std::string::npos) << nodir.errors;
-  // No case in the directory: DAN/AANAZWA is missing.
-  const Outcome none = run_program({"-C", dir});
-  EXPECT_EQ(none.status, 1);
-  EXPECT_EQ(none.console, " BRAK ZBIORU DAN/AANAZWA - KANAL 1\n");
-  // A case: the status of the run, its console on standard output.
-  SmallCase c;
-  c.write(d);
-  const Outcome ok = run_program({"-C", dir, "--notice", "PROBA"});
-  EXPECT_EQ(ok.status, 0);
-  EXPECT_TRUE(ends_with(ok.console, kBanner));
-  EXPECT_NE(d.get("WYN/MALY0001.REA").find("*     PROBA"), std::string::npos);
 }
 
 }  // namespace

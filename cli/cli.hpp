@@ -1,0 +1,52 @@
+// The command line of zelbaros: a thin layer of subcommands over the library
+// (options, messages, exit status). `zelbaros [run]` computes one case.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace cli {
+
+// Exit status of a command line that cannot be understood (sysexits EX_USAGE);
+// 0, 1 and 2 keep their meaning: results written, data refused, calculation stopped.
+constexpr int kUsageError = 64;
+
+// An option a command accepts: "--name" (and "-c" when `letter` is set),
+// with a value or without.
+struct Option {
+  std::string_view name;  // without the dashes
+  char letter = 0;        // short form, 0 for none
+  bool takes_value = false;
+};
+
+struct Parsed {
+  std::vector<std::pair<std::string, std::string>> options;  // in the order given
+  std::vector<std::string> positional;
+  bool has(std::string_view name) const;
+  // The last value given for `name`, or `fallback`.
+  std::string value(std::string_view name, std::string fallback = {}) const;
+};
+
+// Parses a command's arguments. Accepted forms: --name VALUE, --name=VALUE,
+// -c VALUE, -cVALUE, flags --name and -c, and "--" after which everything is
+// positional. Returns an error message (empty when the arguments parse).
+std::string parse(const std::vector<std::string>& args, std::span<const Option> accepted,
+                  Parsed& out);
+
+// Writes "zelbaros[ COMMAND]: MESSAGE" and a hint to --help on standard error;
+// returns kUsageError.
+int usage_error(std::string_view command, const std::string& message);
+
+// Checks the -C directory: empty when it can be used, else why not.
+std::string directory_problem(const std::string& dir);
+
+// The commands; each takes the arguments after its name.
+int run_command(const std::vector<std::string>& args);
+
+// The whole command line: picks the command by its first argument.
+int run_program(int argc, char** argv);
+
+}  // namespace cli

@@ -1,0 +1,86 @@
+// run_command: `zelbaros [run] [-C DIR] [--notice TEXT]`: computes the case of
+// a directory and writes its fixed-format reports. Exit status: 0 results
+// written, 1 case data refused, 2 calculation stopped, 64 usage error.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/cli.hpp"
+#include "zelbaros/zelbaros.hpp"
+
+namespace cli {
+
+namespace {
+
+constexpr const char* kHelp =
+    "Usage: zelbaros [run] [-C DIR] [--notice TEXT]\n"
+    "       zelbaros --help | --version\n"
+    "\n"
+    "Computes the static equilibrium of a rotor in hydrodynamic journal bearings\n"
+    "for the case named in DIR/DAN/AANAZWA (DIR is the working directory unless\n"
+    "given) and writes the reports to DIR/WYN/: node table (.PRZ), reactions\n"
+    "(.REA), film coefficients (.GAB), final journal positions (.EPK), iteration\n"
+    "map (.SLD, also on the console) and bearing characteristics (.CHI).\n"
+    "The report texts are those of the program's reports (Polish, upper case).\n"
+    "\n"
+    "Options:\n"
+    "  -C DIR, -CDIR        the case directory (holding DAN/ and WYN/)\n"
+    "  --notice TEXT        text of the notice line of every report heading:\n"
+    "  --notice=TEXT        at most 72 printable ASCII characters\n"
+    "  --                   end of options\n"
+    "  -h, --help           this text\n"
+    "  --version            the program's version\n"
+    "\n"
+    "Exit status: 0 results written, 1 case data refused or unreadable,\n"
+    "2 calculation stopped (see the message), 64 command line not understood.\n"
+    "Case files: docs/case-files.md; messages: docs/messages.md.\n";
+
+constexpr Option kOptions[] = {
+    {"directory", 'C', true},
+    {"notice", 0, true},
+    {"help", 'h', false},
+    {"version", 0, false},
+};
+
+// The headings hold the notice from column 7 (8 in .PRZ) to column 79.
+constexpr std::size_t kNoticeMax = 72;
+
+std::string notice_problem(const std::string& notice) {
+  if (notice.size() > kNoticeMax)
+    return "the notice has " + std::to_string(notice.size()) + " characters; at most " +
+           std::to_string(kNoticeMax) + " fit in the report headings";
+  for (unsigned char ch : notice)
+    if (ch < 0x20 || ch > 0x7e)
+      return "the notice holds a character that the reports cannot hold (only printable ASCII)";
+  return {};
+}
+
+}  // namespace
+
+int run_command(const std::vector<std::string>& args) {
+  Parsed p;
+  if (std::string e = parse(args, kOptions, p); !e.empty()) return usage_error("", e);
+  if (p.has("help")) {
+    std::fputs(kHelp, stdout);
+    return 0;
+  }
+  if (p.has("version")) {
+    std::fputs("zelbaros 1.0.0\n", stdout);
+    return 0;
+  }
+  if (!p.positional.empty()) return usage_error("", "unexpected argument '" + p.positional[0] + "'");
+
+  zelbaros::ReportOptions opt;
+  opt.notice = p.value("notice");
+  if (std::string e = notice_problem(opt.notice); !e.empty()) return usage_error("", e);
+  const std::string dir = p.value("directory", ".");
+  if (std::string e = directory_problem(dir); !e.empty()) {
+    std::fprintf(stderr, "zelbaros: cannot use the case directory '%s': %s\n", dir.c_str(),
+                 e.c_str());
+    return static_cast<int>(zelbaros::Status::Refused);
+  }
+  opt.console = stdout;
+  return static_cast<int>(zelbaros::write_reports(dir, opt));
+}
+
+}  // namespace cli

@@ -1,0 +1,116 @@
+// The command line: every accepted form of the options, the usage errors with
+// their messages and status 64, and the statuses of the runs they start.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/cli.hpp"
+#include "tests/driver/case_fixture.hpp"
+
+namespace {
+
+struct Outcome {
+  int status;
+  std::string out, err;  // standard output and standard error
+};
+
+Outcome zelbaros(std::vector<std::string> args) {
+  std::vector<std::string> argv_s = {"zelbaros"};
+  argv_s.insert(argv_s.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& a : argv_s) argv.push_back(a.data());
+  testing::internal::CaptureStdout();
+  testing::internal::CaptureStderr();
+  const int status = cli::run_program(static_cast<int>(argv.size()), argv.data());
+  Outcome o{status, testing::internal::GetCapturedStdout(), ""};
+  o.err = testing::internal::GetCapturedStderr();
+  return o;
+}
+
+bool has(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+TEST(CommandLine, UsageErrorsNameTheProblemAndExitWith64) {
+  ScratchDir d;
+  const std::string dir = d.path().string();
+  struct Row {
+    std::vector<std::string> args;
+    const char* message;
+  };
+  const Row rows[] = {
+      {{"--bogus"}, "zelbaros: unknown option '--bogus'"},
+      {{"-x"}, "zelbaros: unknown option '-x'"},
+      {{"-C"}, "zelbaros: option '-C' needs a value (missing)"},
+      {{"--notice"}, "zelbaros: option '--notice' needs a value (missing)"},
+      {{"-C", dir, "--notice"}, "option '--notice' needs a value (missing)"},
+      {{"--help=yes"}, "option '--help' takes no value"},
+      {{"-C", dir, "extra"}, "unexpected argument 'extra'"},
+      {{"-C", dir, "--", "-C"}, "unexpected argument '-C'"},
+      {{"-C", dir, "--notice", std::string(73, 'N')},
+       "the notice has 73 characters; at most 72 fit in the report headings"},
+      {{"-C", dir, "--notice=Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87"}, "only printable ASCII"},
+      {{"-C", dir, "--notice", "tab\there"}, "only printable ASCII"},
+      {{"run", "--bogus"}, "zelbaros: unknown option '--bogus'"},
+  };
+  for (const Row& r : rows) {
+    const Outcome o = zelbaros(r.args);
+    EXPECT_EQ(o.status, cli::kUsageError) << r.message;
+    EXPECT_TRUE(has(o.err, r.message)) << o.err;
+    EXPECT_TRUE(has(o.err, "Try 'zelbaros --help'.")) << o.err;
+    EXPECT_EQ(o.out, "") << r.message;
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(d.path() / "WYN")) << "a usage error touches no case";
+}
+
+TEST(CommandLine, HelpVersionAndDirectories) {
+  ScratchDir d;
+  for (const char* h : {"--help", "-h", "run"}) {
+    const Outcome o = h == std::string("run") ? zelbaros({"run", "--help"}) : zelbaros({h});
+    EXPECT_EQ(o.status, 0) << h;
+    EXPECT_TRUE(has(o.out, "Usage: zelbaros")) << h;
+    EXPECT_TRUE(has(o.out, "64 command line not understood")) << h;
+  }
+  EXPECT_EQ(zelbaros({"--version"}).out, "zelbaros 1.0.0\n");
+
+  const Outcome missing = zelbaros({"-C", (d.path() / "BRAK").string()});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_TRUE(has(missing.err, "cannot use the case directory")) << missing.err;
+  EXPECT_TRUE(has(missing.err, "no such directory")) << missing.err;
+  d.put("plik", "x");
+  const Outcome file = zelbaros({"-C", (d.path() / "plik").string()});
+  EXPECT_EQ(file.status, 1);
+  EXPECT_TRUE(has(file.err, "not a directory")) << file.err;
+
+  // No case in the directory: the program's own refusal, on standard output.
+  const Outcome none = zelbaros({"-C", d.path().string()});
+  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.out, " BRAK ZBIORU DAN/AANAZWA - KANAL 1\n");
+}
+
+TEST(CommandLine, EveryFormOfTheOptionsRunsTheSameCase) {
+  const auto forms = [](const std::string& dir) -> std::vector<std::vector<std::string>> {
+    return {
+        {"-C", dir, "--notice", "PROBA"},
+        {"-C" + dir, "--notice=PROBA"},
+        {"run", "--notice", "PROBA", "-C", dir},
+        {"--directory=" + dir, "--notice", "PROBA", "--"},
+    };
+  };
+  std::string first_console;
+  for (std::size_t i = 0; i < 4; ++i) {
+    ScratchDir d;
+    SmallCase c;
+    c.write(d);
+    const auto args = forms(d.path().string())[i];
+    const Outcome o = zelbaros(args);
+    EXPECT_EQ(o.status, 0) << i;
+    EXPECT_EQ(o.err, "") << i;
+    EXPECT_TRUE(has(d.get("WYN/MALY0001.REA"), "*     PROBA")) << i;
+    if (i == 0) first_console = o.out;
+    EXPECT_EQ(o.out, first_console) << i;
+  }
+}
+
+}  // namespace
