@@ -37,6 +37,7 @@ void collect(Model& m, zelbaros::RunResult& r) {
 
 zelbaros::RunResult zelbaros::run(const CaseData& data, const RunOptions& opt) {
   RunResult r;
+  r.search = opt.search;
   bearing::Workspace ws;
   ws.observer = opt.observer;
   try {

@@ -71,6 +71,7 @@ zelbaros::Status zelbaros::write_reports(const std::filesystem::path& dir,
   RunOptions ro;
   ro.observer = &observer;
   ro.keep_fields = false;
+  ro.search = opt.search;
   const RunResult r = run(in.data, ro);
   if (r.status == Status::Finished) {
     driver::write_results(files, in.data, r, opt.notice);

@@ -204,6 +204,7 @@ struct BearingResult {
   double EPS = 0.0, GAM = 0.0;  // eccentricity ratio, attitude angle [rad]
   double x = 0.0, y = 0.0;      // journal centre from the bearing centre [m]
   double WX = 0.0, WY = 0.0;    // load on the bearing [N]
+  double residual = 0.0;        // |film force + load| at the final position [N]
   // Film coefficients as .GAB prints them: GAM11, GAM12, GAM21, GAM22 [N/m]
   // and BETA11, BETA12, BETA21, BETA22 [N s/m].
   std::array<double, 4> K{}, B{};
@@ -223,8 +224,15 @@ struct Counters {
   long long evaluations = 0;   // film evaluations of the bearing searches
 };
 
+// How each bearing search finds its journal's position.
+enum class Search {
+  Standard,  // attitude turned, eccentricity stepped: the program's own search
+  Newton,    // damped Newton iteration on the journal centre (opt-in)
+};
+
 struct RunResult {
   Status status = Status::Finished;  // Finished or Stopped (Refused: out of memory)
+  Search search = Search::Standard;  // the search used
   Stop stop;                         // why, when not Finished
   std::vector<Pass> passes;          // every map block, the initial one first
   // After the final pass (empty when the run stopped):
@@ -255,6 +263,7 @@ class Observer {
 struct RunOptions {
   Observer* observer = nullptr;  // null: the run computes silently
   bool keep_fields = true;       // keep the pressure fields in the result
+  Search search = Search::Standard;
 };
 
 // Runs a case. Never throws for anything the case holds; an exhausted memory
@@ -266,6 +275,8 @@ RunResult run(const CaseData& data, const RunOptions& options = {});
 
 struct ReportOptions {
   std::string notice;             // notice line of the file headings
+  Search search = Search::Standard;  // the bearing search of the run
+  bool report = false;            // also write WYN/NAZWA.json and WYN/NAZWA.html
   std::FILE* console = stdout;    // console log; null discards it
   std::string* console_text = nullptr;  // if set, the console log is kept here instead
 };
