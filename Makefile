@@ -6,15 +6,18 @@ SANITIZE ?= OFF
 WERROR ?= OFF
 TYPE ?= Release
 TESTS ?=
+PREFIX ?= /usr/local
+COMPILER ?=
+FUZZ_SECONDS ?= 60
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: all build demo test bench clean
+.PHONY: all build demo test bench install fuzz clean
 
 all: build
 
 build:
 	./scripts/setup.sh
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(TYPE) -DZELBAROS_SANITIZE=$(SANITIZE) -DZELBAROS_WERROR=$(WERROR)
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=$(TYPE) -DZELBAROS_SANITIZE=$(SANITIZE) -DZELBAROS_WERROR=$(WERROR) $(if $(COMPILER),-DCMAKE_CXX_COMPILER=$(COMPILER))
 	cmake --build $(BUILD) -j $(JOBS)
 
 demo: build
@@ -22,6 +25,22 @@ demo: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS) $(if $(TESTS),-R '$(TESTS)')
+
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# Each fuzz target of fuzz/ for FUZZ_SECONDS, from seeds made of the examples;
+# a crash leaves its input in build-fuzz/ and fails the target.
+fuzz:
+	./scripts/setup.sh
+	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ -DZELBAROS_FUZZ=ON
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_read fuzz_write fuzz_case
+	./fuzz/make_seeds.sh . build-fuzz/seeds
+	for t in read write case; do \
+	  mkdir -p build-fuzz/corpus-$$t && \
+	  (cd build-fuzz && ./fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
+	    -max_len=65536 -print_final_stats=1 corpus-$$t seeds/$$t) || exit 1; \
+	done
 
 bench: build
 	for b in $(BUILD)/bench_*; do $$b; done

@@ -95,9 +95,16 @@ struct Workspace {
   long long evaluations = 0;  // film evaluations made by izomes
 };
 
+// Upper limits of the iteration counts of a bearing data file: far above any
+// real case (tens to a few thousands), low enough that no counter overflows
+// and the iteration map of a search stays bounded.
+inline constexpr int kMaxIMAX = 1000000;  // sweeps of one pressure-solver attempt
+inline constexpr int kMaxSteps = 1000;    // ISOM, ITGMAX
+
 // Reads a bearing data file (open on `in`, at its start) into `data`,
-// refusing values that the model cannot take (textio::Refused).
-void read_bearing(textio::Input& in, zelbaros::BearingData& data);
+// refusing values that the model cannot take at shaft speed OBR
+// (textio::Refused).
+void read_bearing(textio::Input& in, zelbaros::BearingData& data, const double& OBR);
 
 // The bearing ready for the searches at shaft speed OBR [rev/min]: angles into
 // radians and the dimensionless scales.
@@ -158,5 +165,16 @@ void izomes_kierunek(const double& FX, const double& FY, const double& ALFA, con
 void izomes(Workspace& ws, const Bearing& B, const int& LP, const int& LAST, const double& WX,
             const double& WY, double& X0, double& Y0, double& C, double& EPS, double& GAM,
             Film& FILM, zelbaros::BearingResult* out = nullptr, bool keep_fields = false);
+
+// The same search by a damped Newton iteration on the journal centre, with
+// the film stiffness of dynper as its Jacobian (opt-in: zelbaros::Search::Newton).
+// Same arguments and results; stops with StopKind::NewtonNoConvergence.
+void izomes_newton(Workspace& ws, const Bearing& B, const int& LP, const int& LAST,
+                   const double& WX, const double& WY, double& X0, double& Y0, double& C,
+                   double& EPS, double& GAM, Film& FILM, zelbaros::BearingResult* out = nullptr,
+                   bool keep_fields = false);
+
+// The static field of the segment just solved (B1, H, P of ws) into f.
+void keep_field(const Workspace& ws, const Bearing& d, double FI1, zelbaros::SegmentField& f);
 
 }  // namespace bearing

@@ -27,26 +27,6 @@ constexpr double kEpsFloor = double(1.0E-6f);  // smallest eccentricity of a ste
 
 [[noreturn]] void stop(zelbaros::StopKind kind, int LP) { throw common::RunStopped{kind, LP}; }
 
-// The static field of one segment, kept for the result.
-void keep_field(const Workspace& ws, const Bearing& d, const double FI1, zelbaros::SegmentField& f) {
-  const B1& b1 = ws.b1;
-  f.NFI1 = b1.NFI1;
-  f.NZ1 = b1.NZ1;
-  f.phi.resize(static_cast<std::size_t>(b1.NFI1));
-  f.h.resize(static_cast<std::size_t>(b1.NFI1));
-  f.z.resize(static_cast<std::size_t>(b1.NZ1));
-  f.p.resize(static_cast<std::size_t>(b1.NFI1) * static_cast<std::size_t>(b1.NZ1));
-  for (int I = 1; I <= b1.NFI1; ++I) {
-    f.phi[I - 1] = FI1 + (I - 1) * b1.DFI;
-    f.h[I - 1] = d.C * ws.H(I);
-  }
-  for (int J = 1; J <= b1.NZ1; ++J) {
-    f.z[J - 1] = ((J - 1) * b1.DZ) * (d.LB / 2.0);
-    for (int I = 1; I <= b1.NFI1; ++I)
-      f.p[(I - 1) + static_cast<std::size_t>(b1.NFI1) * (J - 1)] = d.PS * ws.P(I, J);
-  }
-}
-
 }  // namespace
 
 void izomes_kierunek(const double& FX, const double& FY, const double& ALFA, const double& GMAX,

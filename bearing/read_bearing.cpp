@@ -1,11 +1,17 @@
 // read_bearing: reads the bearing data file of one support.
 //
-// In:  the file, open on `in` and positioned at its start.
-// Out: data, every value as the file gives it (angles in degrees); a null
-//      value leaves the entry as it was.
+// In:  the file, open on `in` and positioned at its start; OBR, the shaft
+//      speed of the case [rev/min], for the check of the derived scales.
+// Out: data, every value as the file gives it (angles in degrees).
 // Refuses (textio::Refused) data that the model cannot take right after the
-// data group that holds them, so that the message names its line; a short or
-// unreadable file is refused by the reader.
+// data group that holds them, so that the message names its line: a value
+// that a null or a slash leaves without any value, a value outside the
+// model's tables or limits, a negative tolerance, and values whose scales at
+// the speed of the case are not finite numbers. A short or unreadable file is
+// refused by the reader. What is accepted but probably a mistake becomes a
+// note of the file (the case check shows them).
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -24,52 +30,125 @@ std::string entry(const char* name, int k, int col = 0) {
   return s;
 }
 
+// The values of one data group with their names. Every target is first given
+// a mark that no data line can produce, so that a value left without any
+// value by a null or a slash is found and refused by name.
+class Group {
+ public:
+  void add(const std::string& name, double& v) {
+    v = std::numeric_limits<double>::quiet_NaN();
+    reals_.push_back({name, &v});
+    targets_.emplace_back(v);
+  }
+  void add(const std::string& name, int& v) {
+    v = std::numeric_limits<int>::min();
+    ints_.push_back({name, &v});
+    targets_.emplace_back(v);
+  }
+  void read(textio::Input& in) {
+    textio::read_targets(in, targets_);
+    for (const auto& [name, v] : reals_)
+      if (std::isnan(*v)) textio::refuse(in, name, std::string_view("(BRAK WARTOSCI)"));
+    for (const auto& [name, v] : ints_)
+      if (*v == std::numeric_limits<int>::min())
+        textio::refuse(in, name, std::string_view("(BRAK WARTOSCI)"));
+  }
+
+ private:
+  std::vector<std::pair<std::string, double*>> reals_;
+  std::vector<std::pair<std::string, int*>> ints_;
+  std::vector<textio::Target> targets_;
+};
+
+// The scales that the bearing search divides or multiplies by: refused when
+// they are not finite numbers other than zero (a clearance near zero, a
+// viscosity or a length near the largest double, an extreme speed).
+void check_scales(textio::Input& in, const zelbaros::BearingData& b, const double& OBR,
+                  bool with_supply) {
+  Bearing B;
+  dane(b, OBR, B);
+  const std::pair<const char*, double> scales[] = {
+      {"LD", B.LD}, {"FS", B.FS}, {"PS", B.PS}, {"GMS", B.GMS}, {"QS", B.QS},
+      {"KS", B.KS}, {"BS", B.BS}};
+  for (const auto& [name, v] : scales)
+    if (!std::isfinite(v) || v == 0.0) textio::refuse(in, name, v);
+  if (!std::isfinite(B.HMIN)) textio::refuse(in, "HMIN", B.HMIN);
+  if (with_supply && !std::isfinite(B.PZB)) textio::refuse(in, "PZB", B.PZB);
+}
+
 }  // namespace
 
-void read_bearing(textio::Input& in, zelbaros::BearingData& data) {
+void read_bearing(textio::Input& in, zelbaros::BearingData& data, const double& OBR) {
   zelbaros::BearingData& b = data;
 
   // 1. Centre, oil, size, clearance, lobes, film floor.
   textio::skip_lines(in, 9);
-  textio::read(in, b.X0, b.Y0, b.ETA, b.D, b.LB, b.C, b.NSEG, b.HLIM);
+  {
+    Group g;
+    g.add("X0", b.X0);
+    g.add("Y0", b.Y0);
+    g.add("ETA", b.ETA);
+    g.add("D", b.D);
+    g.add("LB", b.LB);
+    g.add("C", b.C);
+    g.add("NSEG", b.NSEG);
+    g.add("HLIM", b.HLIM);
+    g.read(in);
+  }
   if (!(b.ETA > 0.0)) textio::refuse(in, "ETA", b.ETA);
   if (!(b.D > 0.0)) textio::refuse(in, "D", b.D);
   if (!(b.LB > 0.0)) textio::refuse(in, "LB", b.LB);
   if (!(b.C > 0.0)) textio::refuse(in, "C", b.C);
   // The segment tables have room for four lobes.
   if (b.NSEG < 1 || b.NSEG > 4) textio::refuse(in, "NSEG", b.NSEG);
-
-  std::vector<textio::Target> group;
-  group.reserve(2 * 4 + 1);
+  check_scales(in, b, OBR, false);
+  if (b.HLIM >= b.C)
+    in.note("HLIM = " + textio::shown(b.HLIM) + " is not below the clearance C = " +
+            textio::shown(b.C) + ": every film would be raised to it");
 
   // 2. Lobe angles and the supply pressure.
   textio::skip_lines(in, 2);
-  for (int k = 1; k <= b.NSEG; ++k) {
-    group.emplace_back(b.seg[k - 1].FI1);
-    group.emplace_back(b.seg[k - 1].FI2);
+  {
+    Group g;
+    for (int k = 1; k <= b.NSEG; ++k) {
+      g.add(entry("FIP", k, 1), b.seg[k - 1].FI1);
+      g.add(entry("FIP", k, 2), b.seg[k - 1].FI2);
+    }
+    g.add("PZ", b.PZ);
+    g.read(in);
   }
-  group.emplace_back(b.PZ);
-  textio::read_targets(in, group);
   for (int k = 1; k <= b.NSEG; ++k) {
     if (!(b.seg[k - 1].FI2 > b.seg[k - 1].FI1))
       textio::refuse(in, entry("FIP", k, 2), b.seg[k - 1].FI2);
   }
+  check_scales(in, b, OBR, true);
+  // The lobes follow one another round the bore, a groove between neighbours.
+  for (int k = 2; k <= b.NSEG; ++k)
+    if (b.seg[k - 1].FI1 < b.seg[k - 2].FI2)
+      in.note("lobe " + std::to_string(k) + " starts at " + textio::shown(b.seg[k - 1].FI1) +
+              " degrees, before lobe " + std::to_string(k - 1) + " ends: the lobes overlap");
+  if (b.seg[b.NSEG - 1].FI2 - b.seg[0].FI1 > 360.0) in.note("the lobes span more than 360 degrees");
+  if (b.PZ < 0.0) in.note("a negative supply pressure PZ = " + textio::shown(b.PZ));
 
   // 3. Offsets of the lobe centres.
   textio::skip_lines(in, 2);
-  group.clear();
-  for (int k = 1; k <= b.NSEG; ++k) {
-    group.emplace_back(b.seg[k - 1].OFF1);
-    group.emplace_back(b.seg[k - 1].OFF2);
+  {
+    Group g;
+    for (int k = 1; k <= b.NSEG; ++k) {
+      g.add(entry("OFF", k, 1), b.seg[k - 1].OFF1);
+      g.add(entry("OFF", k, 2), b.seg[k - 1].OFF2);
+    }
+    g.read(in);
   }
-  textio::read_targets(in, group);
 
   // 4. Circumferential divisions: Simpson's rule needs an even count; the
   // grid holds at most 73 nodes.
   textio::skip_lines(in, 2);
-  group.clear();
-  for (int k = 1; k <= b.NSEG; ++k) group.emplace_back(b.seg[k - 1].NPTS);
-  textio::read_targets(in, group);
+  {
+    Group g;
+    for (int k = 1; k <= b.NSEG; ++k) g.add(entry("NPTS", k), b.seg[k - 1].NPTS);
+    g.read(in);
+  }
   for (int k = 1; k <= b.NSEG; ++k) {
     const int n = b.seg[k - 1].NPTS;
     if (n < 2 || n > common::kGridI - 1 || n % 2 != 0) textio::refuse(in, entry("NPTS", k), n);
@@ -77,12 +156,33 @@ void read_bearing(textio::Input& in, zelbaros::BearingData& data) {
 
   // 5. Grid, solver and search settings.
   textio::skip_lines(in, 2);
-  textio::read(in, b.NZ, b.ACC, b.IMAX, b.DEPS, b.TOLW, b.ISOM, b.TOLG, b.ITGMAX, b.RELAX);
+  {
+    Group g;
+    g.add("NZ", b.NZ);
+    g.add("ACC", b.ACC);
+    g.add("IMAX", b.IMAX);
+    g.add("DEPS", b.DEPS);
+    g.add("TOLW", b.TOLW);
+    g.add("ISOM", b.ISOM);
+    g.add("TOLG", b.TOLG);
+    g.add("ITGMAX", b.ITGMAX);
+    g.add("RELAX", b.RELAX);
+    g.read(in);
+  }
   if (b.NZ < 2 || b.NZ > common::kGridJ - 1 || b.NZ % 2 != 0) textio::refuse(in, "NZ", b.NZ);
-  // With IMAX below 2 a solver attempt would never end before convergence.
-  if (b.IMAX < 2) textio::refuse(in, "IMAX", b.IMAX);
-  if (b.ISOM < 1) textio::refuse(in, "ISOM", b.ISOM);
-  if (b.ITGMAX < 1) textio::refuse(in, "ITGMAX", b.ITGMAX);
+  // With IMAX below 2 a solver attempt would never end before convergence;
+  // the limits are bounded far above any real case, so that no counter can
+  // overflow and no run can go on for ever.
+  if (b.IMAX < 2 || b.IMAX > kMaxIMAX) textio::refuse(in, "IMAX", b.IMAX);
+  if (b.ISOM < 1 || b.ISOM > kMaxSteps) textio::refuse(in, "ISOM", b.ISOM);
+  if (b.ITGMAX < 1 || b.ITGMAX > kMaxSteps) textio::refuse(in, "ITGMAX", b.ITGMAX);
+  // A negative tolerance can never be met.
+  if (!(b.ACC >= 0.0)) textio::refuse(in, "ACC", b.ACC);
+  if (!(b.TOLW >= 0.0)) textio::refuse(in, "TOLW", b.TOLW);
+  if (!(b.TOLG >= 0.0)) textio::refuse(in, "TOLG", b.TOLG);
+  if (!(b.RELAX > 0.0 && b.RELAX <= 1.0))
+    in.note("RELAX = " + textio::shown(b.RELAX) +
+            ": outside 0 < RELAX <= 1 the attitude correction does not settle");
   textio::skip_lines(in, 1);
 }
 

@@ -43,8 +43,14 @@ int usage_error(std::string_view command, const std::string& message);
 // Checks the -C directory: empty when it can be used, else why not.
 std::string directory_problem(const std::string& dir);
 
+// Checks a --jobs value (1 to 1024 threads) into `jobs`: empty when usable, else why not.
+std::string jobs_problem(const std::string& text, unsigned& jobs);
+
 // The commands; each takes the arguments after its name.
 int run_command(const std::vector<std::string>& args);
+int check_command(const std::vector<std::string>& args);
+int sweep_command(const std::vector<std::string>& args);  // zelbaros sweep
+int batch_command(const std::vector<std::string>& args);  // zelbaros batch
 
 // The whole command line: picks the command by its first argument.
 int run_program(int argc, char** argv);

@@ -1,5 +1,5 @@
-// run_command: `zelbaros [run] [-C DIR] [--notice TEXT]`: computes the case of
-// a directory and writes its fixed-format reports. Exit status: 0 results
+// run_command: `zelbaros [run] [-C DIR] [--notice TEXT] [--search standard|newton]`:
+// computes the case of a directory and writes its fixed-format reports. Exit status: 0 results
 // written, 1 case data refused, 2 calculation stopped, 64 usage error.
 #include <cstdio>
 #include <string>
@@ -13,7 +13,8 @@ namespace cli {
 namespace {
 
 constexpr const char* kHelp =
-    "Usage: zelbaros [run] [-C DIR] [--notice TEXT]\n"
+    "Usage: zelbaros [run] [-C DIR] [--notice TEXT] [--search standard|newton]\n"
+    "                [--report]\n"
     "       zelbaros --help | --version\n"
     "\n"
     "Computes the static equilibrium of a rotor in hydrodynamic journal bearings\n"
@@ -27,6 +28,13 @@ constexpr const char* kHelp =
     "  -C DIR, -CDIR        the case directory (holding DAN/ and WYN/)\n"
     "  --notice TEXT        text of the notice line of every report heading:\n"
     "  --notice=TEXT        at most 72 printable ASCII characters\n"
+    "  --search standard|newton\n"
+    "                       how each bearing finds its journal's position: the\n"
+    "                       program's own search (the default), or a damped Newton\n"
+    "                       iteration for cases where it stops (docs/newton-search.md)\n"
+    "  --report             also write WYN/NAZWA.json (every result at full\n"
+    "                       precision, docs/results-json.md) and WYN/NAZWA.html\n"
+    "                       (figures and tables, opens in any browser)\n"
     "  --                   end of options\n"
     "  -h, --help           this text\n"
     "  --version            the program's version\n"
@@ -38,6 +46,8 @@ constexpr const char* kHelp =
 constexpr Option kOptions[] = {
     {"directory", 'C', true},
     {"notice", 0, true},
+    {"search", 0, true},
+    {"report", 0, false},
     {"help", 'h', false},
     {"version", 0, false},
 };
@@ -72,7 +82,14 @@ int run_command(const std::vector<std::string>& args) {
 
   zelbaros::ReportOptions opt;
   opt.notice = p.value("notice");
+  opt.report = p.has("report");
   if (std::string e = notice_problem(opt.notice); !e.empty()) return usage_error("", e);
+  const std::string search = p.value("search", "standard");
+  if (search == "newton") {
+    opt.search = zelbaros::Search::Newton;
+  } else if (search != "standard") {
+    return usage_error("", "unknown search '" + search + "' (standard or newton)");
+  }
   const std::string dir = p.value("directory", ".");
   if (std::string e = directory_problem(dir); !e.empty()) {
     std::fprintf(stderr, "zelbaros: cannot use the case directory '%s': %s\n", dir.c_str(),

@@ -17,6 +17,9 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"run", run_command},
+    {"check", check_command},
+    {"sweep", sweep_command},
+    {"batch", batch_command},
 };
 
 }  // namespace

@@ -62,13 +62,18 @@ void obtain_arrays(Model& m);
 // supports, NOK and the start positions EPSGAM (angles in radians).
 void form_model(const zelbaros::CaseData& data, Model& m);
 
-// The global equilibrium loop. Returns after the final pass; a stop (the
-// pass limit included) throws common::RunStopped. Every map block is recorded
+// The global equilibrium loop. Returns true after the final pass and false
+// at the pass limit; a stop inside a called routine throws common::RunStopped. Every map block is recorded
 // in `passes` and reported to the observer; the final pass fills `finals`.
-void global_loop(Model& m, const std::vector<bearing::Bearing>& bearings,
+bool global_loop(Model& m, const std::vector<bearing::Bearing>& bearings,
                  bearing::Workspace& ws, const zelbaros::RunOptions& opt,
                  std::vector<zelbaros::Pass>& passes,
                  std::vector<zelbaros::BearingResult>& finals);
+
+// True when every scale of a bearing at the run's speed is a finite number
+// other than zero, and when every value of a run's final results is finite.
+bool scales_finite(const bearing::Bearing& B);
+bool results_finite(const zelbaros::RunResult& r);
 
 // Puts DISP back from partitioned order (free DOFs first, then the
 // constrained DOFs NOK) into node order.
@@ -103,6 +108,7 @@ class ReportObserver : public zelbaros::Observer {
  public:
   ReportObserver(Files& files, std::string notice) : f_(files), notice_(std::move(notice)) {}
   void started(const zelbaros::CaseData& data) override;
+  void search_used(zelbaros::Search search) override;
   void initial(const zelbaros::Pass& pass) override;
   void search_started(int support) override;
   void search_step(const zelbaros::SearchStep& step) override;
@@ -116,6 +122,7 @@ class ReportObserver : public zelbaros::Observer {
  private:
   Files& f_;
   std::string notice_;
+  bool newton_ = false;  // the run uses the Newton search
 };
 
 // The result tables .PRZ, .REA, .GAB, .EPK after the final pass, headings included.

@@ -4,13 +4,15 @@
 // and compares the new reactions with those of the previous pass. Once they
 // agree, one final pass (LAST = 1) computes the film coefficients.
 //
-// In:  bearings (each support's bearing at the shaft speed), opt (observer).
+// In:  bearings (each support's bearing at the shaft speed), opt (observer,
+//      bearing search: izomes, or izomes_newton with the relaxation rule below).
 // In/out: m (the arrays of the model; on return GAMBET, EPSGAM, RE1, DISP
 //      hold the final pass), ws (the bearing workspace).
 // Out: passes (every map block, ITERG = 0 first), finals (per support: the
 //      load, characteristics and fields of the final pass).
-// Stops (common::RunStopped) at the pass limit, after its map block and the
-// restart of the map; the called routines may stop the run as well.
+// Returns true after the final pass, false at the pass limit (after its map
+// block and the restart of the map); the called routines stop the run by
+// throwing common::RunStopped.
 #include <cmath>
 
 #include "driver/driver.hpp"
@@ -33,7 +35,7 @@ zelbaros::Pass map_block(const Model& m, int ITERG, bool final, const Vec& Q) {
 
 }  // namespace
 
-void global_loop(Model& m, const std::vector<bearing::Bearing>& bearings,
+bool global_loop(Model& m, const std::vector<bearing::Bearing>& bearings,
                  bearing::Workspace& ws, const zelbaros::RunOptions& opt,
                  std::vector<zelbaros::Pass>& passes,
                  std::vector<zelbaros::BearingResult>& finals) {
@@ -55,6 +57,11 @@ void global_loop(Model& m, const std::vector<bearing::Bearing>& bearings,
 
   int ITERG = 1;
   bearing::Film FILM;
+  // Relaxation of the reactions: RELAXG throughout, except that with the
+  // Newton search it is halved (down to RELAXG / 16) after every pass whose
+  // largest change of a reaction exceeds that of the pass before.
+  double relax = m.RELAXG;
+  double change_before = HUGE_VAL;
   for (;;) {
     // 1. Support structure: its deflection under the relaxed reactions.
     if (m.IGAF != 0) {
@@ -75,8 +82,13 @@ void global_loop(Model& m, const std::vector<bearing::Bearing>& bearings,
       double GAM = m.EPSGAM(LP, 2);
       double X0 = 0.0, Y0 = 0.0, C = 0.0;
       zelbaros::BearingResult* out = LAST != 0 ? &finals[static_cast<std::size_t>(LP - 1)] : nullptr;
-      bearing::izomes(ws, bearings[static_cast<std::size_t>(LP - 1)], LP, LAST, WX, WY, X0, Y0,
-                      C, EPS, GAM, FILM, out, opt.keep_fields);
+      const bearing::Bearing& B = bearings[static_cast<std::size_t>(LP - 1)];
+      if (opt.search == zelbaros::Search::Newton) {
+        bearing::izomes_newton(ws, B, LP, LAST, WX, WY, X0, Y0, C, EPS, GAM, FILM, out,
+                               opt.keep_fields);
+      } else {
+        bearing::izomes(ws, B, LP, LAST, WX, WY, X0, Y0, C, EPS, GAM, FILM, out, opt.keep_fields);
+      }
       if (LAST != 0) {
         const double f[8] = {FILM.GAM11, FILM.GAM21, FILM.GAM12, FILM.GAM22,
                              FILM.BETA11, FILM.BETA21, FILM.BETA12, FILM.BETA22};
@@ -99,7 +111,7 @@ void global_loop(Model& m, const std::vector<bearing::Bearing>& bearings,
     if (obs != nullptr) obs->pass_done(passes.back());
 
     // 5. The final pass ends the loop.
-    if (LAST != 0) return;
+    if (LAST != 0) return true;
 
     // 6. Convergence test, stopping at the first entry that fails.
     bool converged = true;
@@ -118,13 +130,19 @@ void global_loop(Model& m, const std::vector<bearing::Bearing>& bearings,
     }
 
     // 8. Unconverged: relax, count the pass, restart the map file.
+    if (opt.search == zelbaros::Search::Newton) {
+      double change = 0.0;
+      for (int i = 1; i <= NP2; ++i) change = std::fmax(change, std::fabs(m.RE(i) - m.RE2(i)));
+      if (change > change_before) relax = std::fmax(relax / 2, m.RELAXG / 16);
+      change_before = change;
+    }
     for (int i = 1; i <= NP2; ++i) {
       m.RE2(i) = m.RE(i);
-      m.RE1(i) = m.RE1(i) + m.RELAXG * (m.RE(i) - m.RE1(i));
+      m.RE1(i) = m.RE1(i) + relax * (m.RE(i) - m.RE1(i));
     }
     ITERG = ITERG + 1;
     if (obs != nullptr) obs->pass_unconverged(ITERG);
-    if (ITERG > m.ITERGM) throw common::RunStopped{zelbaros::StopKind::PassLimit, 0};
+    if (ITERG > m.ITERGM) return false;
   }
 }
 

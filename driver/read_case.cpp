@@ -19,6 +19,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+constexpr int kMaxPasses = 10000;  // ITERGM: unconverged passes of the global loop
+
 // A case name becomes part of paths: it must not name a directory or leave DAN/, WYN/.
 bool safe_name(const std::string& name) {
   if (name.find("..") != std::string::npos) return false;
@@ -41,10 +43,20 @@ class Reader {
 
  private:
   void open(textio::Input& in, const std::string& shown, int unit) {
-    if (!in.open((dir_ / shown).string(), unit, shown))
-      throw textio::Refused{"BRAK ZBIORU " + shown + " - KANAL " + std::to_string(unit)};
+    if (!in.open((dir_ / shown).string(), unit, shown)) missing(in, shown, unit);
+  }
+  // A file that could not be opened: missing, or not a regular file.
+  [[noreturn]] static void missing(const textio::Input& in, const std::string& shown, int unit) {
+    if (in.not_regular())
+      throw textio::Refused{"ZBIOR " + shown + " NIE JEST ZWYKLYM PLIKIEM - KANAL " +
+                            std::to_string(unit)};
+    throw textio::Refused{"BRAK ZBIORU " + shown + " - KANAL " + std::to_string(unit)};
   }
   void read_wir(textio::Input& wir);
+  // The notes of a file that has been read, as warnings of the case.
+  void keep_notes(const textio::Input& in) {
+    for (const textio::Input::Note& n : in.notes()) out_.warnings.push_back({in.path(), n.line, n.text});
+  }
   void read_bearings();
   void read_gaf(textio::Input& gaf);
 
@@ -75,10 +87,16 @@ void Reader::read() {
   open(dok, dan_ + ".DOK", 3);
   open(epp, dan_ + ".EPP", 4);
   const bool gaf_present = gaf.open((dir_ / (dan_ + ".GAF")).string(), 40, dan_ + ".GAF");
+  if (gaf.not_regular()) missing(gaf, dan_ + ".GAF", 40);
   out_.past_results = true;
 
-  // 3. .WIR: sizes and flags; the .GAF file when it is needed.
-  textio::skip_lines(wir, 9);
+  // 3. .WIR: its text lines (kept for the page of the results), sizes and
+  // flags; the .GAF file when it is needed.
+  for (int i = 0; i < 9; ++i) {
+    std::string line = textio::read_text(wir, 256);
+    line.erase(line.find_last_not_of(' ') + 1);
+    cs.remarks.push_back(std::move(line));
+  }
   int NE = 0, NP = 0, NQ = 0;
   textio::read(wir, NE, NP, NQ, cs.IGAF, cs.IBELKA, cs.OBR);
   if (NE < 1) textio::refuse(wir, "NE", NE);
@@ -88,6 +106,12 @@ void Reader::read() {
   // Every scale of the bearing model is proportional to the speed.
   if (cs.OBR == 0.0) textio::refuse(wir, "OBR", cs.OBR);
   if (NE > INT_MAX / 4 - 1) textio::refuse(wir, "NE", NE);
+  if (NP == 1)
+    wir.note("one support leaves the shaft free to tilt about it: its rotations are not "
+             "determined and the results mean nothing");
+  if (cs.IGAF != 0 && cs.IGAF != 1 && cs.IGAF != 2)
+    wir.note("IGAF = " + std::to_string(cs.IGAF) +
+             ": only 2 takes the support structure into account, any other value is rigid");
   if (cs.IGAF == 2 && !gaf_present)
     throw textio::Refused{"BRAK ZBIORU " + dan_ + ".GAF - KANAL 40"};
 
@@ -107,14 +131,35 @@ void Reader::read() {
 
   // 5.-6. The rest of .WIR; 7. .DOK; 8. .EPP.
   read_wir(wir);
+  keep_notes(wir);
   textio::skip_lines(dok, 9);
   textio::read(dok, cs.RELAXG, cs.RTOL, cs.ATOL, cs.ITERGM);
+  // A negative tolerance can never be met; the pass limit is bounded far
+  // above any real case so that the pass counter cannot overflow.
+  if (!(cs.RTOL >= 0.0)) textio::refuse(dok, "RTOL", cs.RTOL);
+  if (!(cs.ATOL >= 0.0)) textio::refuse(dok, "ATOL", cs.ATOL);
+  if (cs.ITERGM > kMaxPasses) textio::refuse(dok, "ITERGM", cs.ITERGM);
+  if (!(cs.RELAXG > 0.0 && cs.RELAXG <= 1.0))
+    dok.note("RELAXG = " + textio::shown(cs.RELAXG) +
+             ": outside 0 < RELAXG <= 1 the bearing loads do not move towards the reactions");
+  if (cs.ITERGM < 1)
+    dok.note("ITERGM = " + std::to_string(cs.ITERGM) + ": the run stops after the first pass");
+  keep_notes(dok);
   textio::skip_lines(epp, 9);
-  for (zelbaros::Support& s : cs.supports) textio::read(epp, s.EPS0, s.GAM0);
+  for (zelbaros::Support& s : cs.supports) {
+    textio::read(epp, s.EPS0, s.GAM0);
+    if (!(s.EPS0 >= 0.0 && s.EPS0 < 1.0))
+      epp.note("EPS = " + textio::shown(s.EPS0) +
+               ": a start eccentricity ratio outside 0 <= EPS < 1 puts the journal outside its bore");
+  }
+  keep_notes(epp);
 
   // 9. Every support's bearing data, then the support structure.
   read_bearings();
-  if (cs.IGAF == 2) read_gaf(gaf);
+  if (cs.IGAF == 2) {
+    read_gaf(gaf);
+    keep_notes(gaf);
+  }
 }
 
 void Reader::read_wir(textio::Input& wir) {
@@ -125,6 +170,11 @@ void Reader::read_wir(textio::Input& wir) {
   // 5. Material, and the elements, each stored at its own number J.
   textio::skip_lines(wir, 1);
   textio::read(wir, cs.E, cs.RO, cs.NU);
+  // A shaft without stiffness, with negative mass, or of a material whose
+  // shear modulus E / (2 (1 + NU)) is not positive gives no meaningful result.
+  if (!(cs.E > 0.0)) textio::refuse(wir, "E", cs.E);
+  if (!(cs.RO >= 0.0)) textio::refuse(wir, "RO", cs.RO);
+  if (!(cs.NU > -1.0 && cs.NU <= 0.5)) textio::refuse(wir, "NU", cs.NU);
   textio::skip_lines(wir, 1);
   std::vector<char> seen(static_cast<std::size_t>(NE) + 1, 0);
   std::vector<std::pair<int, zelbaros::Element>> lines;  // in the order read
@@ -137,6 +187,14 @@ void Reader::read_wir(textio::Input& wir) {
     seen[J] = 1;
     if (N1 != J) textio::refuse(wir, "PIERWSZY WEZEL ELEMENTU " + std::to_string(J), N1);
     if (N2 != J + 1) textio::refuse(wir, "DRUGI WEZEL ELEMENTU " + std::to_string(J), N2);
+    // A length, a bending section and a mass section that a beam can have; an
+    // element without mass (DZM = DWM = 0) stays allowed.
+    const std::string j = "(" + std::to_string(J) + ")";
+    if (!(e.L > 0.0)) textio::refuse(wir, "L" + j, e.L);
+    if (!(e.DZB > 0.0)) textio::refuse(wir, "DZB" + j, e.DZB);
+    if (!(e.DWB >= 0.0 && e.DWB < e.DZB)) textio::refuse(wir, "DWB" + j, e.DWB);
+    if (!(e.DZM >= 0.0)) textio::refuse(wir, "DZM" + j, e.DZM);
+    if (!(e.DWM >= 0.0 && e.DWM <= e.DZM)) textio::refuse(wir, "DWM" + j, e.DWM);
     lines.emplace_back(J, e);
   }
   cs.elements.resize(static_cast<std::size_t>(NE));
@@ -166,7 +224,8 @@ void Reader::read_bearings() {
   for (std::size_t s = 0; s < cs.supports.size(); ++s) {
     textio::Input in5;
     open(in5, bearing_file(cs.NAZWA, static_cast<int>(s) + 1), 5);
-    bearing::read_bearing(in5, cs.supports[s].bearing);
+    bearing::read_bearing(in5, cs.supports[s].bearing, cs.OBR);
+    keep_notes(in5);
   }
 }
 
@@ -180,6 +239,9 @@ void Reader::read_gaf(textio::Input& gaf) {
     textio::read(gaf, GAF(1), GAF(2), GAF(3), GAF(4), GAF(5), GAF(6), GAF(7), GAF(8));
     if (GAF(1) == 0.0) textio::refuse(gaf, "GAF(1)", GAF(1));
     if (GAF(4) == 0.0) textio::refuse(gaf, "GAF(4)", GAF(4));
+    if (GAF(1) > 0.0 || GAF(4) > 0.0)
+      gaf.note("a positive stiffness moves the support against its load; a physical spring is "
+               "entered as a negative number, as .GAB prints a film's stiffness");
     for (int k = 1; k <= 8; ++k) s.GAF[static_cast<std::size_t>(k - 1)] = GAF(k);
   }
 }

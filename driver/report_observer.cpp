@@ -7,6 +7,12 @@
 
 namespace driver {
 
+namespace {
+// The record of a run with the Newton search (new text: English).
+constexpr std::string_view kNewtonRecord =
+    R"r(/5X,"BEARING SEARCH: NEWTON (DAMPED NEWTON ITERATION ON THE JOURNAL CENTRE)")r";
+}  // namespace
+
 void ReportObserver::started(const zelbaros::CaseData& data) {
   write_file_heading(f_.out10, data.NAZWA, ".SLD", notice_);
   write_file_heading(f_.out11, data.NAZWA, ".CHI", notice_);
@@ -15,6 +21,7 @@ void ReportObserver::started(const zelbaros::CaseData& data) {
 // The initial block: the console heading, then the block on the console and .SLD.
 void ReportObserver::initial(const zelbaros::Pass& pass) {
   write_console_heading(f_.console);
+  if (newton_) textio::write(f_.console, kNewtonRecord, {});
   for (textio::Channel* out : {&f_.console, &f_.out10}) {
     write_iterg_header(*out, pass.ITERG);
     for (std::size_t s = 0; s < pass.supports.size(); ++s)
@@ -31,8 +38,19 @@ void ReportObserver::pass_done(const zelbaros::Pass& pass) {
   }
 }
 
-// What follows in .SLD replaces everything before.
-void ReportObserver::pass_unconverged(int /*ITERG*/) { f_.out10.rewind(); }
+// What follows in .SLD replaces everything before; with the Newton search the
+// restarted map says again which search it shows.
+void ReportObserver::pass_unconverged(int /*ITERG*/) {
+  f_.out10.rewind();
+  if (newton_) textio::write(f_.out10, kNewtonRecord, {});
+}
+
+// The Newton search says so at the start of .SLD (after its heading) and of
+// the console (after its heading, in initial); the standard search writes nothing.
+void ReportObserver::search_used(zelbaros::Search search) {
+  newton_ = search == zelbaros::Search::Newton;
+  if (newton_) textio::write(f_.out10, kNewtonRecord, {});
+}
 
 void ReportObserver::search_started(int support) {
   textio::write_each({&f_.console, &f_.out10},
@@ -79,7 +97,9 @@ void ReportObserver::stopped(const zelbaros::Stop& stop) {
       break;
   }
   const std::string_view layout = stop_layout(stop.kind);
-  if (layout.find("I2") != std::string_view::npos) {
+  if (stop.kind == K::NewtonNoConvergence) {
+    textio::write_each({&f_.console, &f_.out10}, layout, {stop.support, stop.residual});
+  } else if (layout.find("I2") != std::string_view::npos) {
     textio::write_each({&f_.console, &f_.out10}, layout, {stop.support});
   } else {
     textio::write_each({&f_.console, &f_.out10}, layout, {});

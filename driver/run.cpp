@@ -1,8 +1,9 @@
 // run: one calculation of a case, from its data to its results, as values.
 // The stages: the arrays of the model and each support's bearing at the
 // shaft speed; the global loop; the node table in node order, the reactions
-// and each bearing's final state. Every stop ends here, in one place: the
-// observer is told and the result records it.
+// and each bearing's final state. Every stop ends here, in one place (the
+// pass limit returned by the global loop, the others thrown as
+// common::RunStopped): the observer is told and the result records it.
 #include <cmath>
 #include <exception>
 #include <new>
@@ -45,25 +46,41 @@ zelbaros::RunResult zelbaros::run(const CaseData& data, const RunOptions& opt) {
     driver::Model m;
     driver::form_model(data, m);
     std::vector<bearing::Bearing> bearings(data.supports.size());
-    for (std::size_t s = 0; s < data.supports.size(); ++s)
+    for (std::size_t s = 0; s < data.supports.size(); ++s) {
       bearing::dane(data.supports[s].bearing, data.OBR, bearings[s]);
+      // A case read from files is refused before this; a speed set by a
+      // caller may still make a scale overflow.
+      if (!driver::scales_finite(bearings[s]))
+        throw common::RunStopped{StopKind::NotFinite, static_cast<int>(s) + 1};
+    }
     r.bearings.resize(data.supports.size());
 
     // 2. The global loop.
-    if (opt.observer != nullptr) opt.observer->started(data);
-    driver::global_loop(m, bearings, ws, opt, r.passes, r.bearings);
-
-    // 3. The results of the final pass.
-    driver::collect(m, r);
-    for (std::size_t s = 0; s < r.bearings.size(); ++s) {
-      BearingResult& b = r.bearings[s];
-      const double EC = b.EPS * data.supports[s].bearing.C;
-      b.x = EC * std::cos(b.GAM);
-      b.y = EC * std::sin(b.GAM);
+    if (opt.observer != nullptr) {
+      opt.observer->started(data);
+      opt.observer->search_used(opt.search);
+    }
+    if (!driver::global_loop(m, bearings, ws, opt, r.passes, r.bearings)) {
+      // The pass limit: a stop like the others, handled below. It is not
+      // thrown: the first exception of a static executable costs about a
+      // millisecond of unwinding tables.
+      r.status = Status::Stopped;
+      r.stop = {StopKind::PassLimit, 0, ""};
+    } else {
+      // 3. The results of the final pass; a value that is not a finite
+      // number never passes for a result.
+      driver::collect(m, r);
+      for (std::size_t s = 0; s < r.bearings.size(); ++s) {
+        BearingResult& b = r.bearings[s];
+        const double EC = b.EPS * data.supports[s].bearing.C;
+        b.x = EC * std::cos(b.GAM);
+        b.y = EC * std::sin(b.GAM);
+      }
+      if (!driver::results_finite(r)) throw common::RunStopped{StopKind::NotFinite, 0};
     }
   } catch (const common::RunStopped& s) {
     r.status = Status::Stopped;
-    r.stop = {s.kind, s.support, ""};
+    r.stop = {s.kind, s.support, "", s.residual};
   } catch (const std::bad_alloc&) {
     r.status = Status::Refused;
     r.stop = {StopKind::OutOfMemory, 0, ""};

@@ -22,6 +22,10 @@ std::string_view stop_layout(zelbaros::StopKind kind) {
       return R"(/10X,"OBLICZENIA PRZERWANO IP=IMAX--SOR ----  ZWIEKSZ DOKLADNOSC PODZIALU SIATKI "/)";
     case K::PerturbationSolver:
       return R"(//30X,"OBLICZENIA PRZERWANO - IP=IMAX -- SOR1"//)";
+    case K::NotFinite:
+      return R"(//5X,"OBLICZENIA PRZERWANO - WYNIKI NIE SA LICZBAMI SKONCZONYMI"//)";
+    case K::NewtonNoConvergence:
+      return R"(//5X,"OBLICZENIA PRZERWANO - BRAK ZBIEZNOSCI METODY NEWTONA - IZOMES NR POD.=",I2,1X,"RESZTA=",E10.4," N"//)";
     default:
       return {};  // written as a text record
   }
@@ -43,7 +47,10 @@ std::string stop_message(const zelbaros::Stop& stop) {
   }
   const std::string_view layout = stop_layout(stop.kind);
   const bool numbered = layout.find("I2") != std::string_view::npos;
-  const auto records = numbered ? textio::render(layout, {stop.support}) : textio::render(layout, {});
+  const auto records = stop.kind == K::NewtonNoConvergence
+                           ? textio::render(layout, {stop.support, stop.residual})
+                       : numbered ? textio::render(layout, {stop.support})
+                                  : textio::render(layout, {});
   for (const std::string& r : records) {
     const auto first = r.find_first_not_of(' ');
     if (first == std::string::npos) continue;

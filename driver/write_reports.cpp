@@ -1,18 +1,48 @@
-// write_reports: the program's whole work on one case directory. Reads the
-// case; empties the six result files of WYN/ at the point where the program
-// always has; runs the case with the live records on the console, .SLD and
-// .CHI; writes the result tables and the closing banner after the final pass.
+// write_reports: the program's whole work on one case directory. Reads and
+// checks the whole case; a refused case touches no file. Empties the six
+// result files of WYN/ (each deleted and made anew); runs the case with the
+// live records on the console, .SLD and .CHI; writes the result tables and
+// the closing banner after the final pass.
 // Every file keeps what it received, whatever the ending.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <utility>
 
 #include "driver/driver.hpp"
+#include "report/report.hpp"
 
 namespace driver {
 
 namespace {
+
+// The case directory held for one run: a second run in the same directory is
+// refused at once instead of writing the same files. The lock goes with the
+// descriptor, so a run that ends in any way (a crash included) releases it.
+class CaseLock {
+ public:
+  explicit CaseLock(const std::filesystem::path& dir)
+      : fd_(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
+    held_ = fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+    // A directory that cannot be opened is left to the reading to report.
+    if (fd_ < 0) held_ = true;
+  }
+  ~CaseLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  CaseLock(const CaseLock&) = delete;
+  CaseLock& operator=(const CaseLock&) = delete;
+  bool held() const { return held_; }
+
+ private:
+  int fd_;
+  bool held_ = false;
+};
 
 // The console: the caller's stream, or memory handed back at the end.
 void open_console(textio::Channel& console, const zelbaros::ReportOptions& opt) {
@@ -32,6 +62,45 @@ zelbaros::Status finish(Files& files, const zelbaros::ReportOptions& opt, zelbar
   return s;
 }
 
+// Empties the six result files `stem`.PRZ ... in the program's order; a file
+// that cannot be made is named as `shown`.EXT on the console. False then.
+bool open_results(Files& files, const std::filesystem::path& stem, const std::string& shown) {
+  const std::pair<textio::Channel*, const char*> results[] = {
+      {&files.out16, ".PRZ"}, {&files.out7, ".GAB"}, {&files.out8, ".REA"},
+      {&files.out9, ".EPK"},  {&files.out10, ".SLD"}, {&files.out11, ".CHI"}};
+  for (const auto& [ch, ext] : results) {
+    if (!ch->open_file(stem.string() + ext)) {
+      textio::write_text(files.console,
+                         "NIE MOZNA UTWORZYC ZBIORU " + shown + ext + " - " + ch->error());
+      return false;
+    }
+  }
+  return true;
+}
+
+// The run with its live records, then the result tables; with opt.report
+// also `stem`.json and `stem`.html (a failure to write them is said on
+// standard error and leaves the exit status as it is).
+zelbaros::Status run_into(Files& files, const zelbaros::CaseData& data,
+                          const zelbaros::ReportOptions& opt, const std::filesystem::path& stem) {
+  driver::ReportObserver observer(files, opt.notice);
+  zelbaros::RunOptions ro;
+  ro.observer = &observer;
+  ro.keep_fields = opt.report;
+  ro.search = opt.search;
+  zelbaros::RunResult r = zelbaros::run(data, ro);
+  if (r.status == zelbaros::Status::Finished) {
+    driver::write_results(files, data, r, opt.notice);
+    driver::write_closing_banner(files);
+  }
+  if (opt.report)
+    if (std::string e = report::write_report_files(stem, data, r, opt.notice); !e.empty())
+      std::fprintf(stderr, "zelbaros: %s\n", e.c_str());
+  const zelbaros::Status s = r.status;
+  if (opt.result != nullptr) *opt.result = std::move(r);
+  return s;
+}
+
 }  // namespace
 
 }  // namespace driver
@@ -42,9 +111,18 @@ zelbaros::Status zelbaros::write_reports(const std::filesystem::path& dir,
   Files files;
   driver::open_console(files.console, opt);
 
-  // 1. The case.
+  // 1. The case directory, for this run alone; the case.
+  const driver::CaseLock lock(dir);
+  if (!lock.held()) {
+    textio::write_text(files.console,
+                       "the case directory is in use by another run of zelbaros: nothing was "
+                       "read or written");
+    return driver::finish(files, opt, Status::Refused);
+  }
   const ReadResult in = read_case(dir);
-  if (in.status != Status::Finished && !in.past_results) {
+  // A refused case leaves WYN/ exactly as it was: the whole case is read and
+  // checked before any result file is touched.
+  if (in.status != Status::Finished) {
     textio::write_text(files.console, in.refusal);
     return driver::finish(files, opt, Status::Refused);
   }
@@ -52,30 +130,21 @@ zelbaros::Status zelbaros::write_reports(const std::filesystem::path& dir,
   // 2. The result files, each emptied in turn; a missing WYN/ is created.
   const std::string wyn = "WYN/" + in.data.NAZWA;
   ::mkdir((dir / "WYN").c_str(), 0777);
-  const std::pair<textio::Channel*, const char*> results[] = {
-      {&files.out16, ".PRZ"}, {&files.out7, ".GAB"}, {&files.out8, ".REA"},
-      {&files.out9, ".EPK"},  {&files.out10, ".SLD"}, {&files.out11, ".CHI"}};
-  for (const auto& [ch, ext] : results) {
-    if (!ch->open_file((dir / (wyn + ext)).string())) {
-      textio::write_text(files.console, "NIE MOZNA UTWORZYC ZBIORU " + wyn + ext);
-      return driver::finish(files, opt, Status::Refused);
-    }
-  }
-  if (in.status != Status::Finished) {
-    textio::write_text(files.console, in.refusal);
+  if (!driver::open_results(files, dir / wyn, wyn))
     return driver::finish(files, opt, Status::Refused);
-  }
 
   // 3. The run with its live records; 4. the result tables.
-  driver::ReportObserver observer(files, opt.notice);
-  RunOptions ro;
-  ro.observer = &observer;
-  ro.keep_fields = false;
-  ro.search = opt.search;
-  const RunResult r = run(in.data, ro);
-  if (r.status == Status::Finished) {
-    driver::write_results(files, in.data, r, opt.notice);
-    driver::write_closing_banner(files);
-  }
-  return driver::finish(files, opt, r.status);
+  return driver::finish(files, opt, driver::run_into(files, in.data, opt, dir / wyn));
+}
+
+zelbaros::Status zelbaros::write_reports(const CaseData& data, const std::filesystem::path& out,
+                                         const ReportOptions& opt) {
+  driver::Files files;
+  driver::open_console(files.console, opt);
+  std::error_code ec;
+  std::filesystem::create_directories(out, ec);
+  const std::filesystem::path stem = out / data.NAZWA;
+  if (!driver::open_results(files, stem, stem.string()))
+    return driver::finish(files, opt, Status::Refused);
+  return driver::finish(files, opt, driver::run_into(files, data, opt, stem));
 }

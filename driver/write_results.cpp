@@ -1,6 +1,9 @@
 // write_results: the result tables after the final pass, each with its
 // heading: node displacements and rotations (.PRZ), support reactions
 // (.REA), film coefficients (.GAB) and final journal positions (.EPK).
+#include <cmath>
+#include <string>
+
 #include "driver/driver.hpp"
 
 namespace driver {
@@ -46,9 +49,16 @@ void write_results(Files& files, const zelbaros::CaseData& data, const zelbaros:
     textio::write(files.out7, R"(8(E9.3,1X))",
                   {b.K[0], b.K[1], b.K[2], b.K[3], b.B[0], b.B[1], b.B[2], b.B[3]});
 
-  // .EPK: final positions, in the layout of an .EPP file.
-  for (const zelbaros::BearingResult& b : r.bearings)
-    textio::write(files.out9, R"(6X,F7.5,5X,F7.3)", {b.EPS, b.GAM * kRadToDeg});
+  // .EPK: final positions, in the layout of an .EPP file, so that it can be
+  // read back as one. An angle too wide for its field (below -99.9995 or from
+  // 999.9995 degrees on) is written as the same direction reduced by whole
+  // turns into [0, 360); every other angle as it is.
+  for (const zelbaros::BearingResult& b : r.bearings) {
+    double GAM = b.GAM * kRadToDeg;
+    if (textio::render("F7.3", {GAM}).front().find('*') != std::string::npos)
+      GAM = GAM - 360.0 * std::floor(GAM / 360.0);
+    textio::write(files.out9, R"(6X,F7.5,5X,F7.3)", {b.EPS, GAM});
+  }
 }
 
 }  // namespace driver

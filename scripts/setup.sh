@@ -1,13 +1,22 @@
 #!/bin/sh
 # Installs what the build needs when it is missing (Debian/Ubuntu): a C++20
-# compiler, CMake, GoogleTest and Google Benchmark. A no-op when all is there.
+# compiler, CMake, GoogleTest and Google Benchmark; for the tests, Python
+# with jsonschema and Chromium. A no-op when all is there.
 set -eu
 need=""
 command -v cmake >/dev/null 2>&1 || need="$need cmake"
 command -v g++ >/dev/null 2>&1 || need="$need g++"
 [ -f /usr/include/gtest/gtest.h ] || need="$need libgtest-dev"
 [ -f /usr/include/benchmark/benchmark.h ] || need="$need libbenchmark-dev"
+[ -f /usr/include/nlohmann/json.hpp ] || need="$need nlohmann-json3-dev"
 command -v python3 >/dev/null 2>&1 || need="$need python3"
+# The tests of --report: the schema check and the page in a real browser.
+python3 -c "import jsonschema" >/dev/null 2>&1 || need="$need python3-jsonschema"
+command -v chromium >/dev/null 2>&1 || need="$need chromium"
+# A second compiler, and libFuzzer's runtime for `make fuzz`.
+command -v clang++ >/dev/null 2>&1 || need="$need clang"
+ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 ||
+  need="$need libclang-rt-14-dev"
 [ -z "$need" ] && exit 0
 echo "setup: installing$need"
 SUDO=""

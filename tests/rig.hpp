@@ -65,6 +65,8 @@ inline const char* name(zelbaros::StopKind k) {
     case K::ZeroPivot: return "ZeroPivot";
     case K::OutOfMemory: return "OutOfMemory";
     case K::Internal: return "Internal";
+    case K::NewtonNoConvergence: return "NewtonNoConvergence";
+    case K::NotFinite: return "NotFinite";
   }
   return "?";
 }

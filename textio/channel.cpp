@@ -1,5 +1,11 @@
 // Output channels: console, file or memory, written record by record.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "textio/layout.hpp"
 #include "textio/textio.hpp"
@@ -25,8 +31,28 @@ void Channel::open_stream(std::FILE* stream) {
 
 bool Channel::open_file(const std::string& path) {
   close();
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (f == nullptr) return false;
+  error_.clear();
+  // Whatever stands under the name is removed and a new file made in its
+  // place: a link planted there is removed, never written through, and one
+  // put back in between makes the creation fail instead of being followed.
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      error_ = "a directory stands in its place";
+      return false;
+    }
+  }
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    error_ = std::strerror(errno);
+    return false;
+  }
+  std::FILE* f = ::fdopen(fd, "wb");
+  if (f == nullptr) {
+    error_ = std::strerror(errno);
+    ::close(fd);
+    return false;
+  }
   kind_ = Kind::File;
   f_ = f;
   path_ = path;
@@ -65,9 +91,15 @@ void Channel::rewind() {
       mem_.clear();
       return;
     case Kind::File:
-      // Reopening for writing empties the file: what follows replaces it all.
-      f_ = std::freopen(path_.c_str(), "wb", f_);
-      if (f_ == nullptr) kind_ = Kind::Closed;
+      // The file made at the opening is emptied: what follows replaces it all.
+      std::fflush(f_);
+      if (::ftruncate(::fileno(f_), 0) != 0) {
+        std::fclose(f_);
+        f_ = nullptr;
+        kind_ = Kind::Closed;
+        return;
+      }
+      std::rewind(f_);
       return;
   }
 }

@@ -1,6 +1,10 @@
 // Input channels: a text file held whole and handed out line by line.
-#include <fstream>
-#include <sstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
 
 #include "textio/textio.hpp"
 
@@ -8,16 +12,36 @@ namespace textio {
 
 bool Input::open(const std::string& path, int unit, const std::string& shown) {
   close();
-  std::ifstream f(path, std::ios::binary);
-  if (!f) return false;
-  std::ostringstream ss;
-  ss << f.rdbuf();
-  if (f.bad()) return false;
-  data_ = ss.str();
+  not_regular_ = false;
+  // Only a regular file is read: a directory, a FIFO (which would block) or
+  // a device (which may never end) is refused before a byte is read.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    not_regular_ = true;
+    ::close(fd);
+    return false;
+  }
+  std::string data;
+  char buf[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n == 0) break;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      return false;
+    }
+    data.append(buf, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  data_ = std::move(data);
   path_ = shown;
   unit_ = unit;
   pos_ = 0;
   line_ = 0;
+  notes_.clear();
   open_ = true;
   return true;
 }
@@ -25,6 +49,7 @@ bool Input::open(const std::string& path, int unit, const std::string& shown) {
 void Input::close() {
   open_ = false;
   data_.clear();
+  notes_.clear();
   pos_ = 0;
   line_ = 0;
 }

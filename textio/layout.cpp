@@ -19,6 +19,9 @@ namespace {
 constexpr long kMaxCount = 100000;     // a repeat count or width beyond this is a typo
 constexpr std::size_t kMaxOps = 100000;  // unrolled elements of one layout
 constexpr int kMaxDepth = 16;          // nesting of repeat groups
+// Characters that the unrolled layout can write (texts, moves and field
+// widths together): merged texts and nested repeats cannot build a larger one.
+constexpr std::size_t kMaxChars = 1000000;
 
 class Parser {
  public:
@@ -36,6 +39,7 @@ class Parser {
   std::string_view s_;
   std::size_t pos_ = 0;
   bool ok_ = true;
+  std::size_t chars_ = 0;  // characters of the elements emitted so far
 
   void skip_blanks() {
     while (pos_ < s_.size() && (s_[pos_] == ' ' || s_[pos_] == '\t')) ++pos_;
@@ -67,6 +71,12 @@ class Parser {
 
   // Appends an element, merging it with a preceding text or move of its kind.
   void emit(std::vector<Op>& ops, const Op& op) {
+    const std::size_t size = op.text.size() + static_cast<std::size_t>(op.w < 0 ? 0 : op.w);
+    if (size > kMaxChars - chars_) {
+      ok_ = false;
+      return;
+    }
+    chars_ += size;
     if (!ops.empty() && ops.back().kind == op.kind) {
       if (op.kind == Op::Kind::Text) {
         ops.back().text += op.text;

@@ -55,8 +55,29 @@ constexpr std::size_t kShown = 40;  // characters of a bad value shown in its re
 }
 
 bool blank(char c) { return c == ' ' || c == '\t'; }
+
 bool ends_value(char c) { return blank(c) || c == ',' || c == '/'; }
 bool digit(char c) { return c >= '0' && c <= '9'; }
+
+// "0,3" is two values; a decimal comma would read as a separator. For the
+// case check: the comma at l[p] between two digits.
+void note_decimal_comma(Input& in, std::string_view l, std::size_t p) {
+  if (p > 0 && digit(l[p - 1]) && p + 1 < l.size() && digit(l[p + 1]))
+    in.note("'" + std::string(l.substr(p - 1, 3)) +
+            "': a comma between two digits separates two values (a decimal point is '.')");
+}
+
+// Values after the last one a data group reads are ignored; say so, for the
+// case check, when what is left of the line (from l[p]) looks like data.
+void note_leftover(Input& in, std::string_view l, std::size_t p) {
+  if (p < l.size() && l[p] == ',') note_decimal_comma(in, l, p);
+  while (p < l.size() && (blank(l[p]) || l[p] == ',')) ++p;
+  if (p >= l.size() || l[p] == '/') return;
+  std::string shown(l.substr(p, 40));
+  for (char& c : shown)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+  in.note("more values on the line than are read; ignored: '" + shown + "'");
+}
 
 std::size_t digits(std::string_view s, std::size_t p) {
   while (p < s.size() && digit(s[p])) ++p;
@@ -103,7 +124,10 @@ bool parse_real(std::string_view s, double& out) {
     const std::size_t e0 = p;
     p = digits(s, p);
     if (p == e0 || p != s.size()) return false;
-    for (std::size_t k = e0; k < p; ++k) exp = exp < 100000 ? exp * 10 + (s[k] - '0') : exp;
+    // Saturated far beyond the digits any line can hold, so that no mantissa
+    // can bring a saturated exponent back into range.
+    for (std::size_t k = e0; k < p; ++k)
+      exp = exp < 100000000000000LL ? exp * 10 + (s[k] - '0') : exp;
     if (eneg) exp = -exp;
     t += 'e';
     if (eneg) t += '-';
@@ -213,6 +237,7 @@ void read_targets(Input& in, std::span<const Target> targets) {
       const char c = l[p];
       if (c == '/') return;
       if (c == ',') {
+        note_decimal_comma(in, l, p);
         // A comma right after a value (blanks and line ends between) only
         // separates; otherwise there was nothing before it: a null value.
         if (!after_value) ++next;
@@ -241,6 +266,7 @@ void read_targets(Input& in, std::span<const Target> targets) {
       }
       for (std::size_t k = 0; k < copies && next < n; ++k) assign(in, targets[next++], value, token);
     }
+    if (next == n) note_leftover(in, l, p);
   }
 }
 

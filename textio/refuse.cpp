@@ -21,10 +21,12 @@ void refuse(const Input& in, std::string_view what, int value) {
   refuse(in, what, std::to_string(value));
 }
 
-void refuse(const Input& in, std::string_view what, double value) {
+std::string shown(double value) {
   char buf[40];
   std::snprintf(buf, sizeof buf, "%.10G", value);
-  refuse(in, what, std::string_view(buf));
+  return buf;
 }
+
+void refuse(const Input& in, std::string_view what, double value) { refuse(in, what, shown(value)); }
 
 }  // namespace textio

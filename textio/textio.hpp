@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace textio {
@@ -34,8 +35,11 @@ class Channel {
 
   void open_console();                 // standard output
   void open_stream(std::FILE* stream);  // a stream of the caller's, flushed but never closed
-  // Creates (or empties) the file for writing. False when it cannot be opened.
+  // Deletes what stands under `path` and creates the file anew for writing
+  // (a link there is never followed). False when it cannot be made; error()
+  // then says why.
   bool open_file(const std::string& path);
+  const std::string& error() const { return error_; }
   void open_memory();  // records are kept in text(); for tests
 
   void record(std::string_view line);  // appends one record
@@ -52,6 +56,7 @@ class Channel {
   std::FILE* f_ = nullptr;
   std::string path_;
   std::string mem_;
+  std::string error_;
   std::unique_ptr<detail::LayoutCache> layouts_;
 };
 
@@ -94,6 +99,8 @@ class Input {
   // Opens the file at `path`; `shown` is the name that reports give it (the
   // path relative to the case directory). False when it cannot be opened.
   bool open(const std::string& path, int unit, const std::string& shown);
+  // After a failed open: something stands under the path, but not a regular file.
+  bool not_regular() const { return not_regular_; }
   void close();
   void rewind();  // the next read starts again at line 1
   bool is_open() const { return open_; }
@@ -106,6 +113,16 @@ class Input {
   // Low-level access for the reads below.
   bool next_line(std::string_view& out);  // false at end of file
 
+  // What the reads met that the format accepts but that is probably a
+  // mistake (a comma between digits, values left over on a line), with the
+  // number of the line; for the case check.
+  struct Note {
+    int line;
+    std::string text;
+  };
+  void note(std::string text) { notes_.push_back({line_, std::move(text)}); }
+  const std::vector<Note>& notes() const { return notes_; }
+
  private:
   bool open_ = false;
   int unit_ = 0;
@@ -113,6 +130,8 @@ class Input {
   std::string data_;
   std::size_t pos_ = 0;
   int line_ = 0;
+  std::vector<Note> notes_;
+  bool not_regular_ = false;
 };
 
 // A target of a free-format read; a null value leaves it unchanged.
@@ -143,5 +162,8 @@ void read(Input& in, T&... targets) {
 [[noreturn]] void refuse(const Input& in, std::string_view what, std::string_view value);
 [[noreturn]] void refuse(const Input& in, std::string_view what, int value);
 [[noreturn]] void refuse(const Input& in, std::string_view what, double value);
+
+// A real as the refusals show it (%.10G).
+std::string shown(double value);
 
 }  // namespace textio

@@ -107,6 +107,7 @@ struct CaseData {
   double RTOL = 0.0;         // relative tolerance of the reactions
   double ATOL = 0.0;         // absolute tolerance of the reactions [N]
   int ITERGM = 0;            // largest number of unconverged passes
+  std::vector<std::string> remarks;  // the text lines 1-9 of .WIR, trailing blanks cut
 };
 
 // How a reading or a run ended; the value is the exit status of the program.
@@ -116,15 +117,25 @@ enum class Status {
   Stopped = 2,   // calculation stopped before the results
 };
 
+// What the case files hold that the format accepts but that is probably a
+// mistake (a decimal comma, values left over on a line, a spring entered with
+// the wrong sign, a journal started outside its bore, ...).
+struct Warning {
+  std::string file;  // as the messages name it, e.g. DAN/PRZYKLAD.WIR
+  int line = 0;
+  std::string text;  // in English
+};
+
 // Reading a case directory: the case, or the refusal with its message (the
 // file, the line and the value, as the program prints it).
 struct ReadResult {
   Status status = Status::Finished;  // Finished or Refused
   CaseData data;        // when refused: what was read before the refusal
   std::string refusal;  // the message, when refused
-  // True when the refusal came after the point at which the program empties
-  // the result files of the case (the fixed-format writer repeats that).
+  // True once the case name has been read and accepted and the input files
+  // of the case found (data.NAZWA is then the case's name, safe in paths).
   bool past_results = false;
+  std::vector<Warning> warnings;  // in the order the files were read
 };
 
 // Reads DAN/AANAZWA and every file of the case in `dir`. Nothing is read
@@ -146,12 +157,15 @@ enum class StopKind {
   ZeroPivot,          // shaft solver: zero on the diagonal
   OutOfMemory,        // storage for the run could not be obtained
   Internal,           // an unexpected fault
+  NewtonNoConvergence,  // Newton bearing search: ITGMAX steps, or no step lowers the residual
+  NotFinite,          // a scale of the bearing model or a result is not a finite number
 };
 
 struct Stop {
   StopKind kind = StopKind::None;
   int support = 0;      // the support whose bearing stopped the run, else 0
   std::string message;  // the program's message, as on the console
+  double residual = 0.0;  // NewtonNoConvergence: |film force + load| reached [N]
 };
 
 // A support's state in a pass, as the iteration map shows it.
@@ -249,6 +263,7 @@ class Observer {
  public:
   virtual ~Observer() = default;
   virtual void started(const CaseData&) {}        // before the first pass is prepared
+  virtual void search_used(Search) {}             // right after started: the bearing search
   virtual void initial(const Pass&) {}            // the ITERG = 0 block
   virtual void search_started(int /*support*/) {} // a loaded bearing search begins
   virtual void search_step(const SearchStep&) {}  // one evaluation of it
@@ -279,11 +294,20 @@ struct ReportOptions {
   bool report = false;            // also write WYN/NAZWA.json and WYN/NAZWA.html
   std::FILE* console = stdout;    // console log; null discards it
   std::string* console_text = nullptr;  // if set, the console log is kept here instead
+  RunResult* result = nullptr;    // if set, receives the result of the run (untouched when
+                                  // the case was refused before it)
 };
 
 // What the zelbaros command does with a case directory: reads the case,
 // writes the headings, runs it with the live iteration map, and writes the
 // result tables into dir/WYN. Returns the exit status.
 Status write_reports(const std::filesystem::path& dir, const ReportOptions& options = {});
+
+// The same reports of a case already in memory (a changed copy, e.g. at
+// another speed), written as out/NAZWA.PRZ ... into the directory `out`
+// (created when missing): the files of a run of a case directory holding
+// that data, byte for byte. Returns the exit status.
+Status write_reports(const CaseData& data, const std::filesystem::path& out,
+                     const ReportOptions& options = {});
 
 }  // namespace zelbaros

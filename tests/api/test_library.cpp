@@ -51,10 +51,11 @@ struct Outcome {
   std::vector<std::pair<std::string, std::string>> files;
 };
 
-Outcome reports(const fs::path& dir) {
+Outcome reports(const fs::path& dir, zelbaros::Search search = zelbaros::Search::Standard) {
   Outcome o;
   zelbaros::ReportOptions opt;
   opt.console_text = &o.console;
+  opt.search = search;
   o.status = zelbaros::write_reports(dir, opt);
   std::vector<fs::path> names;
   for (const auto& e : fs::directory_iterator(dir / "WYN")) names.push_back(e.path());
@@ -93,6 +94,32 @@ TEST(Library, TwoCasesInTwoThreadsGiveTheBytesOfTwoRunsInTurn) {
     for (std::thread& t : threads) t.join();
     for (std::size_t i = 0; i < examples.size(); ++i) expect_same(alone[i], together[i], examples[i]);
   }
+}
+
+// The Newton search keeps nothing between runs either: each example under
+// both searches at once, in six threads, gives the bytes of its run alone.
+TEST(Library, BothSearchesInThreadsGiveTheBytesOfRunsAlone) {
+  using zelbaros::Search;
+  ScratchDir scratch;
+  const std::vector<std::string> examples = {"demo", "three_supports", "pass_limit"};
+  std::vector<fs::path> dirs;
+  std::vector<Search> searches;
+  std::vector<Outcome> alone;
+  for (const std::string& ex : examples) {
+    for (Search s : {Search::Standard, Search::Newton}) {
+      const std::string tag = ex + (s == Search::Newton ? "-newton" : "-standard");
+      alone.push_back(reports(copy_example(scratch, ex, tag + "-alone"), s));
+      dirs.push_back(copy_example(scratch, ex, tag + "-thread"));
+      searches.push_back(s);
+    }
+  }
+  std::vector<Outcome> together(dirs.size());
+  std::vector<std::thread> threads;
+  for (std::size_t i = 0; i < dirs.size(); ++i)
+    threads.emplace_back([&, i] { together[i] = reports(dirs[i], searches[i]); });
+  for (std::thread& t : threads) t.join();
+  for (std::size_t i = 0; i < dirs.size(); ++i) expect_same(alone[i], together[i], dirs[i].string());
+  EXPECT_NE(alone[0].console, alone[1].console);  // the two searches differ
 }
 
 // The speed in the rotor data, as the first data line of .WIR gives it.

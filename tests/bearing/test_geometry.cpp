@@ -146,13 +146,14 @@ TEST(Szczel, FilmFloorIsReportedOncePerNode) {
 
 const std::string kShown = "DAN/PROBA.II1";  // the name the refusals give the file
 
-// Reads the bearing data file `text` into `data`.
-rig::Ending read_file(const std::string& text, zelbaros::BearingData& data) {
+// Reads the bearing data file `text` into `data`, for a shaft speed OBR.
+rig::Ending read_file(const std::string& text, zelbaros::BearingData& data,
+                      double OBR = 3000.0) {
   ScratchDir d;
   d.put(kShown, text);
   textio::Input in;
   EXPECT_TRUE(in.open((d.path() / kShown).string(), 5, kShown));
-  return rig::ending_of([&] { bearing::read_bearing(in, data); });
+  return rig::ending_of([&] { bearing::read_bearing(in, data, OBR); });
 }
 
 TEST(ReadBearing, ReadsTheFileAndDaneDerivesTheScales) {
@@ -324,7 +325,63 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"nz_big", [](Data& d) { d.NZ = 10; }, "NZ = 10", kLineG5},
         Refusal{"imax", [](Data& d) { d.IMAX = 1; }, "IMAX = 1", kLineG5},
         Refusal{"isom", [](Data& d) { d.ISOM = 0; }, "ISOM = 0", kLineG5},
-        Refusal{"itgmax", [](Data& d) { d.ITGMAX = 0; }, "ITGMAX = 0", kLineG5}),
+        Refusal{"itgmax", [](Data& d) { d.ITGMAX = 0; }, "ITGMAX = 0", kLineG5},
+        // Limits that would let a counter overflow or a run go on for ever.
+        Refusal{"itgmax_huge", [](Data& d) { d.ITGMAX = 2147483647; }, "ITGMAX = 2147483647",
+                kLineG5},
+        Refusal{"isom_huge", [](Data& d) { d.ISOM = 1001; }, "ISOM = 1001", kLineG5},
+        Refusal{"imax_huge", [](Data& d) { d.IMAX = 1000001; }, "IMAX = 1000001", kLineG5},
+        // Tolerances that can never be met.
+        Refusal{"tolw_neg", [](Data& d) { d.TOLW = -1.0E-3; }, "TOLW = -0.001", kLineG5},
+        Refusal{"tolg_neg", [](Data& d) { d.TOLG = -0.1; }, "TOLG = -0.1", kLineG5},
+        Refusal{"acc_neg", [](Data& d) { d.ACC = -1.0E-6; }, "ACC = -1E-06", kLineG5},
+        // Scales that are not finite numbers: the search would see no load.
+        Refusal{"c_tiny", [](Data& d) { d.C = 1.0E-301; }, "FS = INF", kLineG1},
+        Refusal{"eta_huge", [](Data& d) { d.ETA = 1.0E308; }, "FS = INF", kLineG1},
+        Refusal{"lb_huge", [](Data& d) { d.LB = 1.0E308; }, "LD = INF", kLineG1},
+        Refusal{"pz_huge",
+                [](Data& d) {
+                  d.PZ = 1.0E308;  // against a pressure scale below 1 Pa
+                  d.ETA = 1.0E-6;
+                  d.C = 1.0E-2;
+                },
+                "PZB = INF", kLineG2}),
     [](const testing::TestParamInfo<Refusal>& i) { return std::string(i.param.label); });
+
+// A value that a null or a slash leaves without any value is refused by
+// name; a speed that makes the scales overflow is refused with the file.
+TEST(ReadBearing, ValuesLeftWithoutValueAndOverflowingSpeedsAreRefused) {
+  struct Row {
+    std::size_t group;  // 0..4
+    const char* text;
+    const char* named;
+    int line;
+  };
+  const Row rows[] = {
+      {0, " ,, 0.02 0.1 0.1 1.0E-4 1 1.0E-7", "X0 = (BRAK WARTOSCI)", kLineG1},
+      {0, " 0 0 0.02 0.1 0.1 1.0E-4 1 /", "HLIM = (BRAK WARTOSCI)", kLineG1},
+      {1, " 0 360 /", "PZ = (BRAK WARTOSCI)", kLineG2},
+      {2, " /", "OFF(1,1) = (BRAK WARTOSCI)", rig::kLineG3},
+      {3, " ,", "NPTS(1) = (BRAK WARTOSCI)", kLineG4},
+      {4, " 8, , 5000, 0.1, 1.E-3, 100, 0.1, 50, 1.0", "ACC = (BRAK WARTOSCI)", kLineG5},
+      {4, " 8 1.E-6 5000 0.1 1.E-3 100 0.1 50 ,,", "RELAX = (BRAK WARTOSCI)", kLineG5},
+  };
+  for (const Row& r : rows) {
+    std::array<std::string, 5> groups;
+    groups[r.group] = r.text;
+    zelbaros::BearingData read;
+    EXPECT_EQ(read_file(rig::bearing_text(rig::plain_bearing(), groups), read),
+              rig::refused(std::string("BLEDNE DANE: ") + r.named + " - KANAL 5, ZBIOR " + kShown +
+                           ", WIERSZ " + std::to_string(r.line)))
+        << r.text;
+  }
+  for (double OBR : {1.0E308, -1.0E308}) {
+    zelbaros::BearingData read;
+    const rig::Ending e = read_file(rig::bearing_text(rig::plain_bearing()), read, OBR);
+    EXPECT_EQ(e.status, zelbaros::Status::Refused) << OBR;
+    EXPECT_NE(e.refusal.find(std::string("FS = ") + (OBR > 0 ? "INF" : "-INF")), std::string::npos)
+        << e.refusal;
+  }
+}
 
 }  // namespace

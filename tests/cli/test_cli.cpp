@@ -2,6 +2,7 @@
 // their messages and status 64, and the statuses of the runs they start.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,9 @@ TEST(CommandLine, UsageErrorsNameTheProblemAndExitWith64) {
       {{"-C", dir, "--notice=Za\xC5\xBC\xC3\xB3\xC5\x82\xC4\x87"}, "only printable ASCII"},
       {{"-C", dir, "--notice", "tab\there"}, "only printable ASCII"},
       {{"run", "--bogus"}, "zelbaros: unknown option '--bogus'"},
+      {{"-C", dir, "--search", "fast"}, "unknown search 'fast' (standard or newton)"},
+      {{"-C", dir, "--search="}, "unknown search '' (standard or newton)"},
+      {{"--search"}, "option '--search' needs a value (missing)"},
   };
   for (const Row& r : rows) {
     const Outcome o = zelbaros(r.args);
@@ -111,6 +115,55 @@ TEST(CommandLine, EveryFormOfTheOptionsRunsTheSameCase) {
     if (i == 0) first_console = o.out;
     EXPECT_EQ(o.out, first_console) << i;
   }
+}
+
+// check reads the case as a run would and computes nothing: a summary of
+// every example, the run's own refusal, warnings with file and line.
+TEST(CommandLine, CheckSummarisesRefusesAndWarnsWithoutWriting) {
+  struct Example {
+    const char* name;
+    const char* summary_part;
+  };
+  const Example examples[] = {
+      {"demo", "Rotor: 12 Bernoulli elements, 13 nodes, length 1.2 m"},
+      {"three_supports", "Rotor: 10 Timoshenko elements, 11 nodes, length 1 m"},
+      {"chain", "Case 'PRZYKLAD'"},
+      {"first_pass", "Supports: 2"},
+      {"pass_limit", "Supports: 3"},
+  };
+  for (const Example& ex : examples) {
+    const std::filesystem::path dir = std::filesystem::path(ZELBAROS_EXAMPLES) / ex.name;
+    const Outcome o = zelbaros({"check", "-C", dir.string()});
+    EXPECT_EQ(o.status, 0) << ex.name << o.err;
+    EXPECT_TRUE(has(o.out, ex.summary_part)) << o.out;
+    EXPECT_TRUE(has(o.out, "Sommerfeld number")) << o.out;
+    EXPECT_TRUE(has(o.out, "Warnings: 0")) << o.out;
+  }
+
+  // A case with probable mistakes: each warning with its file and line.
+  ScratchDir d;
+  SmallCase c;
+  c.E = "2.1E11 7850. 0,3 7";
+  c.write(d);
+  const Outcome warned = zelbaros({"check", "-C" + d.path().string()});
+  EXPECT_EQ(warned.status, 0) << warned.err;
+  EXPECT_TRUE(has(warned.out, "DAN/MALY0001.WIR line 12: '0,3': a comma between two digits"))
+      << warned.out;
+  EXPECT_TRUE(has(warned.out, "DAN/MALY0001.WIR line 12: more values on the line")) << warned.out;
+  EXPECT_TRUE(std::filesystem::is_empty(d.path() / "WYN")) << "check writes nothing";
+
+  // A refused case: the run's message, exit 1, nothing written.
+  c.E = "-2.1E11";
+  c.write(d);
+  const Outcome refused = zelbaros({"check", "-C", d.path().string()});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.out, " BLEDNE DANE: E = -2.1E+11 - KANAL 2, ZBIOR DAN/MALY0001.WIR, WIERSZ 12\n");
+  EXPECT_TRUE(std::filesystem::is_empty(d.path() / "WYN"));
+  const Outcome run = zelbaros({"-C", d.path().string()});
+  EXPECT_EQ(run.out, refused.out) << "check and run refuse alike";
+
+  EXPECT_EQ(zelbaros({"check", "--bogus"}).status, cli::kUsageError);
+  EXPECT_TRUE(has(zelbaros({"check", "--help"}).out, "Usage: zelbaros check"));
 }
 
 }  // namespace

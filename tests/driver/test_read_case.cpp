@@ -2,6 +2,7 @@
 // the model formed from it, the refusals, and when the program empties the
 // result files of a case.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
@@ -183,6 +184,28 @@ const Refusal kRefusals[] = {
        zelbaros::BearingData b = small_bearing();
        b.NZ = 3;
        c.bearing = rig::bearing_text(b); }, "NZ = 3 - KANAL 5, ZBIOR DAN/ROTOR001.II1, WIERSZ 22"},
+    // Data that can only give a meaningless result.
+    {"element length zero", [](CaseText& c) {
+       c.elements = "  1 1 2 0 0.1 0 0.1 0\n  2 2 3 0.5 0.1 0 0.1 0\n"; },
+     "L(1) = 0 - KANAL 2, ZBIOR DAN/ROTOR001.WIR, WIERSZ 14"},
+    {"element length negative", [](CaseText& c) {
+       c.elements = "  1 1 2 0.5 0.1 0 0.1 0\n  2 2 3 -0.5 0.1 0 0.1 0\n"; }, "L(2) = -0.5"},
+    {"no bending section", [](CaseText& c) {
+       c.elements = "  1 1 2 0.5 0.1 0 0 0\n  2 2 3 0.5 0.1 0 0.1 0\n"; }, "DZB(1) = 0"},
+    {"bore as wide as the shaft", [](CaseText& c) {
+       c.elements = "  1 1 2 0.5 0.1 0 0.1 0.1\n  2 2 3 0.5 0.1 0 0.1 0\n"; }, "DWB(1) = 0.1"},
+    {"negative bore", [](CaseText& c) {
+       c.elements = "  1 1 2 0.5 0.1 0 0.1 -0.01\n  2 2 3 0.5 0.1 0 0.1 0\n"; }, "DWB(1) = -0.01"},
+    {"mass bore wider than the mass section", [](CaseText& c) {
+       c.elements = "  1 1 2 0.5 0.1 0.2 0.1 0\n  2 2 3 0.5 0.1 0 0.1 0\n"; }, "DWM(1) = 0.2"},
+    {"negative mass section", [](CaseText& c) {
+       c.elements = "  1 1 2 0.5 -0.1 0 0.1 0\n  2 2 3 0.5 0.1 0 0.1 0\n"; }, "DZM(1) = -0.1"},
+    {"E zero", [](CaseText& c) { c.material = " 0. 7850. 0.3"; },
+     "E = 0 - KANAL 2, ZBIOR DAN/ROTOR001.WIR, WIERSZ 12"},
+    {"density negative", [](CaseText& c) { c.material = " 2.1E11 -1. 0.3"; }, "RO = -1"},
+    {"Poisson's ratio -1", [](CaseText& c) { c.material = " 2.1E11 7850. -1"; }, "NU = -1"},
+    {"Poisson's ratio above 0.5", [](CaseText& c) { c.material = " 2.1E11 7850. 0.51"; },
+     "NU = 0.51"},
     {"zero support stiffness", [](CaseText& c) {
        c.head = " 2 2 1 2 0 3000.";
        c.gaf = " 1.E9 0 0 1.E9 0 0 0 0\n 1.E9 0 0 0. 0 0 0 0\n"; },
@@ -216,10 +239,9 @@ TEST(ReadCase, UnsafeNameTouchesNoResultFile) {
   EXPECT_FALSE(d.exists("WYN/..\\WYN01.SLD"));
 }
 
-// The program empties the six result files once the input files of the case
-// are open: a refusal before that leaves earlier results, one after it
-// leaves six empty files.
-TEST(ReadCase, ResultFilesAreEmptiedOnceTheInputFilesAreOpen) {
+// A refused case leaves the results of an earlier run as they were, whether
+// it is refused for a missing file or for a value found late in the case.
+TEST(ReadCase, ARefusedCaseLeavesEarlierResultsAlone) {
   {
     ScratchDir d;
     CaseText c;
@@ -247,9 +269,10 @@ TEST(ReadCase, ResultFilesAreEmptiedOnceTheInputFilesAreOpen) {
     const Report r = write_reports(d);
     EXPECT_EQ(r.status, Status::Refused);
     EXPECT_EQ(r.console, " " + in.refusal + "\n");
+    EXPECT_EQ(d.get("WYN/ROTOR001.REA"), "earlier results\n");
     for (const char* ext : kResultFiles) {
-      EXPECT_TRUE(d.exists(std::string("WYN/ROTOR001") + ext)) << ext;
-      EXPECT_EQ(d.get(std::string("WYN/ROTOR001") + ext), "") << ext;
+      if (std::string(ext) == ".REA") continue;
+      EXPECT_FALSE(d.exists(std::string("WYN/ROTOR001") + ext)) << ext;
     }
   }
 }
@@ -303,6 +326,100 @@ TEST(ReadCase, MissingBearingFileIsNamedBySupport) {
   const zelbaros::ReadResult r = zelbaros::read_case(d.path());
   EXPECT_EQ(r.status, Status::Refused);
   EXPECT_EQ(r.refusal, "BRAK ZBIORU DAN/ROTOR001.II2 - KANAL 5");
+}
+
+// What the format accepts but is probably a mistake: each warning names the
+// file and the line; the case is read all the same.
+TEST(ReadCase, WarnsOfProbableMistakesWithFileAndLine) {
+  struct Row {
+    const char* what;
+    void (*change)(CaseText&);
+    const char* file;
+    int line;
+    const char* text_part;
+  };
+  const Row rows[] = {
+      // NU reads as 0 and the 3 is left over: both are said.
+      {"decimal comma between digits", [](CaseText& c) { c.material = " 2.1E11 7850. 0,3"; },
+       "DAN/ROTOR001.WIR", 12, "'0,3': a comma between two digits"},
+      {"decimal comma leaves a value over", [](CaseText& c) { c.material = " 2.1E11 7850. 0,3"; },
+       "DAN/ROTOR001.WIR", 12, "ignored: '3'"},
+      {"values left over", [](CaseText& c) { c.material = " 2.1E11 7850. 0.3 0.25"; },
+       "DAN/ROTOR001.WIR", 12, "more values on the line than are read; ignored: '0.25'"},
+      {"positive structure stiffness", [](CaseText& c) {
+         c.head = " 2 2 1 2 0 3000.";
+         c.gaf = " -1.E9 0 0 -1.E9 0 0 0 0\n 1.E9 0 0 -1.E9 0 0 0 0\n"; },
+       "DAN/ROTOR001.GAF", 11, "entered as a negative number"},
+      {"journal started outside its bore", [](CaseText& c) { c.epp = " 0.5 300.\n 1.2 90.\n"; },
+       "DAN/ROTOR001.EPP", 11, "EPS = 1.2"},
+      {"no relaxation of the reactions", [](CaseText& c) { c.dok = " 0. 1.E-3 1.0 20"; },
+       "DAN/ROTOR001.DOK", 10, "RELAXG = 0"},
+      {"IGAF neither rigid nor 2", [](CaseText& c) { c.head = " 2 2 1 3 0 3000."; },
+       "DAN/ROTOR001.WIR", 10, "IGAF = 3"},
+      {"film floor above the clearance", [](CaseText& c) {
+         zelbaros::BearingData b = small_bearing();
+         b.HLIM = 2.0E-4;
+         c.bearing = rig::bearing_text(b); },
+       "DAN/ROTOR001.II1", 10, "HLIM = 0.0002 is not below the clearance"},
+      {"overlapping lobes", [](CaseText& c) {
+         zelbaros::BearingData b = small_bearing();
+         b.NSEG = 2;
+         b.seg[0] = {0.0, 200.0, 0.0, 0.0, 36};
+         b.seg[1] = {180.0, 350.0, 0.0, 0.0, 36};
+         c.bearing = rig::bearing_text(b); },
+       "DAN/ROTOR001.II1", 13, "lobe 2 starts at 180 degrees, before lobe 1 ends"},
+  };
+  for (const Row& row : rows) {
+    ScratchDir d;
+    CaseText c;
+    row.change(c);
+    write_case(d, c);
+    const zelbaros::ReadResult r = zelbaros::read_case(d.path());
+    ASSERT_EQ(r.status, Status::Finished) << row.what << ": " << r.refusal;
+    bool found = false;
+    for (const zelbaros::Warning& w : r.warnings)
+      if (w.file == row.file && w.line == row.line &&
+          w.text.find(row.text_part) != std::string::npos)
+        found = true;
+    std::string seen;
+    for (const zelbaros::Warning& w : r.warnings)
+      seen += w.file + ":" + std::to_string(w.line) + ": " + w.text + "\n";
+    EXPECT_TRUE(found) << row.what << "\n" << seen;
+  }
+  // The plain case gives none.
+  ScratchDir d;
+  write_case(d, CaseText{});
+  const zelbaros::ReadResult r = zelbaros::read_case(d.path());
+  EXPECT_TRUE(r.warnings.empty()) << r.warnings.front().file << ": " << r.warnings.front().text;
+}
+
+// An input that is not a regular file is refused at once, by name: a FIFO
+// would block the run, a device would never end.
+TEST(ReadCase, InputsThatAreNotRegularFilesAreRefused) {
+  struct Row {
+    const char* ext;
+    int unit;
+    void (*make)(const std::filesystem::path&);
+  };
+  const Row rows[] = {
+      {".WIR", 2, [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }},
+      {".DOK", 3, [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+      {".EPP", 4, [](const std::filesystem::path& p) {
+         std::filesystem::create_symlink("/dev/zero", p); }},
+      {".II2", 5, [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+  };
+  for (const Row& r : rows) {
+    ScratchDir d;
+    CaseText c;
+    write_case(d, c);
+    const std::filesystem::path p = d.path() / c.file(r.ext);
+    std::filesystem::remove(p);
+    r.make(p);
+    const zelbaros::ReadResult in = zelbaros::read_case(d.path());
+    EXPECT_EQ(in.status, Status::Refused) << r.ext;
+    EXPECT_EQ(in.refusal, "ZBIOR " + c.file(r.ext) + " NIE JEST ZWYKLYM PLIKIEM - KANAL " +
+                              std::to_string(r.unit));
+  }
 }
 
 }  // namespace

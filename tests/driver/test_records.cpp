@@ -188,6 +188,20 @@ TEST(Results, TablesOfTheFinalPass) {
   EXPECT_EQ(epk[9], "      0.50000     300.000");
   EXPECT_EQ(epk[10], "      0.12345       0.000");
 
+  // An angle too wide for its field is written as the same direction within
+  // one turn, so that the file reads back as an .EPP; every other as it is.
+  const struct {
+    double deg;
+    const char* field;
+  } angles[] = {{1045.196, "325.196"}, {-120.0, "240.000"}, {-99.9994, "-99.999"},
+                {999.9994, "999.999"}, {999.9996, "280.000"}, {-34.804, "-34.804"}};
+  for (const auto& a : angles) {
+    MemoryFiles e;
+    r.bearings[0].GAM = a.deg / driver::kRadToDeg;
+    driver::write_results(e.f, data, r, notice);
+    EXPECT_EQ(records(e.f.out9.text())[9].substr(18), a.field) << a.deg;
+  }
+
   EXPECT_EQ(m.f.out10.text(), "");
   EXPECT_EQ(m.f.out11.text(), "");
   EXPECT_EQ(m.f.console.text(), "");
@@ -306,6 +320,7 @@ TEST(ReportObserver, RecordsOfEveryStop) {
     int support;
     const char* detail;
     std::string message, console, sld;
+    double residual = 0.0;  // of a Newton search [N]
   };
   const std::string sp5(5, ' ');
   const Row rows[] = {
@@ -336,10 +351,18 @@ TEST(ReportObserver, RecordsOfEveryStop) {
        " BRAK PAMIECI - OBLICZENIA PRZERWANO\n", ""},
       {StopKind::Internal, 0, "indeks poza zakresem", "BLAD WEWNETRZNY: indeks poza zakresem",
        " BLAD WEWNETRZNY: indeks poza zakresem\n", ""},
+      {StopKind::NewtonNoConvergence, 2, "",
+       "OBLICZENIA PRZERWANO - BRAK ZBIEZNOSCI METODY NEWTONA - IZOMES NR POD.= 2 RESZTA=0.1421E+03 N",
+       "\n\n" + sp5 +
+           "OBLICZENIA PRZERWANO - BRAK ZBIEZNOSCI METODY NEWTONA - IZOMES NR POD.= 2 RESZTA=0.1421E+03 N\n\n\n",
+       "\n\n" + sp5 +
+           "OBLICZENIA PRZERWANO - BRAK ZBIEZNOSCI METODY NEWTONA - IZOMES NR POD.= 2 RESZTA=0.1421E+03 N\n\n\n",
+       142.1},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(rig::name(r.kind));
     zelbaros::Stop stop{r.kind, r.support, r.detail};
+    stop.residual = r.residual;
     stop.message = driver::stop_message(stop);  // as the run forms it
     EXPECT_EQ(stop.message, r.message);
     MemoryFiles m;

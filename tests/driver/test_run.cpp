@@ -2,7 +2,12 @@
 // and what each ending leaves in the files and on the console.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -84,7 +89,7 @@ TEST(Run, StopsInsideTheCalculationLeaveNoBannerAndNoTables) {
        StopKind::AttitudeLimit, 1,
        "     OBLICZENIA PRZERWANO ITG.GT.ITGMAX - IZOMES NR POD.=  1\n\n\n",
        "     OBLICZENIA PRZERWANO ITG.GT.ITGMAX - IZOMES NR POD.=  1\n\n\n"},
-      {"zero pivot of the shaft solver", [](SmallCase& c) { c.E = "0."; }, StopKind::ZeroPivot, 0,
+      {"zero pivot of the shaft solver", [](SmallCase& c) { c.E = "1.E-320"; }, StopKind::ZeroPivot, 0,
        " ZERO NA GLOWNEJ PRZEKATNEJ W PROCEDURZE SOLVEGL\n",
        " ZERO NA GLOWNEJ PRZEKATNEJ W PROCEDURZE SOLVEGL \n"},
   };
@@ -149,6 +154,79 @@ TEST(Run, BadBearingOrSupportDataIsRefusedBeforeAnyCalculation) {
     EXPECT_EQ(o.console, r.message) << r.what;
     EXPECT_EQ(d.get("WYN/MALY0001.SLD"), "") << r.what;
   }
+}
+
+// Nothing lost, nothing mixed: a second run in a case directory that another
+// run holds is refused at once and touches nothing; a result file that cannot
+// be made says why; a link planted in WYN/ is replaced, never written through.
+TEST(Run, ResultFilesAreMadeAnewAndTheCaseDirectoryIsHeldForTheRun) {
+  ScratchDir d;
+  SmallCase c;
+  c.write(d);
+
+  {  // Another run holds the directory.
+    d.put("WYN/MALY0001.REA", "results of the run going on\n");
+    const int fd = ::open(d.path().c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    const Report held = write_reports(d);
+    ::close(fd);
+    EXPECT_EQ(held.status, Status::Refused);
+    EXPECT_EQ(held.console,
+              " the case directory is in use by another run of zelbaros: nothing was read or "
+              "written\n");
+    EXPECT_EQ(d.get("WYN/MALY0001.REA"), "results of the run going on\n");
+    EXPECT_FALSE(d.exists("WYN/MALY0001.PRZ"));
+  }
+
+  {  // A link in place of a result file: the file it points to keeps its text.
+    d.put("outside.txt", "not a result\n");
+    std::filesystem::remove(d.path() / "WYN/MALY0001.GAB");
+    std::filesystem::create_symlink(d.path() / "outside.txt", d.path() / "WYN/MALY0001.GAB");
+    std::filesystem::create_hard_link(d.path() / "outside.txt", d.path() / "WYN/MALY0001.EPK");
+    const Report run = write_reports(d);
+    EXPECT_EQ(run.status, Status::Finished);
+    EXPECT_EQ(d.get("outside.txt"), "not a result\n");
+    EXPECT_FALSE(std::filesystem::is_symlink(d.path() / "WYN/MALY0001.GAB"));
+    EXPECT_EQ(std::filesystem::hard_link_count(d.path() / "outside.txt"), 1u);
+    EXPECT_NE(d.get("WYN/MALY0001.GAB").find("GAM11"), std::string::npos);
+  }
+
+  {  // A result file that cannot be made names the reason.
+    std::filesystem::remove(d.path() / "WYN/MALY0001.CHI");
+    std::filesystem::create_directory(d.path() / "WYN/MALY0001.CHI");
+    const Report blocked = write_reports(d);
+    EXPECT_EQ(blocked.status, Status::Refused);
+    EXPECT_EQ(blocked.console,
+              " NIE MOZNA UTWORZYC ZBIORU WYN/MALY0001.CHI - a directory stands in its place\n");
+  }
+}
+
+// A run whose results are not finite numbers (a shaft so soft that its
+// rotations overflow) stops instead of reporting success; so does a run whose
+// speed, set by a caller, makes a scale of the bearing model overflow.
+TEST(Run, ValuesThatAreNotFiniteNumbersNeverPassForResults) {
+  ScratchDir d;
+  SmallCase c;
+  c.E = "1.E-300";
+  c.write(d);
+  const Report o = write_reports(d);
+  EXPECT_EQ(o.status, Status::Stopped);
+  EXPECT_TRUE(ends_with(o.console,
+                        "     OBLICZENIA PRZERWANO - WYNIKI NIE SA LICZBAMI SKONCZONYMI\n\n\n"))
+      << o.console;
+  EXPECT_EQ(o.console.find("ZAKONCZONO"), std::string::npos);
+  for (const char* ext : kTables) EXPECT_EQ(d.get(std::string("WYN/MALY0001") + ext), "") << ext;
+
+  zelbaros::ReadResult in = zelbaros::read_case(d.path());
+  ASSERT_EQ(in.status, Status::Finished);
+  EXPECT_EQ(zelbaros::run(in.data).stop.kind, StopKind::NotFinite);
+  in.data.E = 2.1E11;
+  in.data.OBR = 1.0E308;
+  const zelbaros::RunResult fast = zelbaros::run(in.data);
+  EXPECT_EQ(fast.status, Status::Stopped);
+  EXPECT_EQ(fast.stop.kind, StopKind::NotFinite);
+  EXPECT_EQ(fast.stop.support, 1);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The data reader: text reads, free-format reads of data groups, and the
 // refusals of missing or bad data.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -217,6 +219,21 @@ TEST_F(Reader, BadValueReports) {
     });
     EXPECT_EQ(msg, std::string("BLEDNA WARTOSC '") + b.shown + "' PRZY ODCZYCIE" + where(2));
   }
+  // A mantissa of two million digits cannot bring a huge exponent back into
+  // range: the value is beyond the doubles and refused, not read as zero.
+  {
+    const std::string tiny = "0." + std::string(2000000, '0') + "1";
+    open("1\n7 " + tiny + "E+99999999999\n");
+    textio::skip_lines(in_, 1);
+    int first = 0;
+    double d = kRealBefore;
+    const std::string msg = report_of([&] { textio::read(in_, first, d); });
+    EXPECT_EQ(msg.rfind("BLEDNA WARTOSC '0.000", 0), 0u) << msg.substr(0, 60);
+    open("1\n7 " + tiny + "E-99999999999\n");
+    textio::skip_lines(in_, 1);
+    EXPECT_EQ(report_of([&] { textio::read(in_, first, d); }), "");
+    EXPECT_EQ(d, 0.0);
+  }
   // Control bytes of a bad value are shown as '?'.
   open(std::string("1\x01\0x\r9\n", 7));
   int i = 0;
@@ -271,6 +288,26 @@ TEST_F(Reader, RandomBytes) {
                 e.refusal.compare(e.refusal.size() - tail.size(), tail.size(), tail) == 0)
         << e.refusal;
   }
+}
+
+// Only a regular file is read: a directory, a FIFO (which would block) and a
+// device (which never ends) fail to open at once and say why.
+TEST(Input, OnlyRegularFilesOpen) {
+  ScratchDir d;
+  std::filesystem::create_directory(d.path() / "dir");
+  ASSERT_EQ(::mkfifo((d.path() / "fifo").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", d.path() / "device");
+  d.put("plain", "1\n");
+  for (const char* name : {"dir", "fifo", "device"}) {
+    textio::Input in;
+    EXPECT_FALSE(in.open((d.path() / name).string(), 2, name)) << name;
+    EXPECT_TRUE(in.not_regular()) << name;
+  }
+  textio::Input missing;
+  EXPECT_FALSE(missing.open((d.path() / "none").string(), 2, "none"));
+  EXPECT_FALSE(missing.not_regular());
+  textio::Input plain;
+  EXPECT_TRUE(plain.open((d.path() / "plain").string(), 2, "plain"));
 }
 
 }  // namespace

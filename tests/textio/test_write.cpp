@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "textio/layout.hpp"
 #include "textio/textio.hpp"
 
 namespace {
@@ -236,6 +237,21 @@ TEST(Render, MismatchedValues) {
 #ifdef NDEBUG
   EXPECT_EQ(r, Records{" 4*"});
 #endif
+}
+
+// Merged texts and nested repeats cannot build a record beyond a bound: such
+// a layout is malformed, and what is returned stays small.
+TEST(Layout, RecordSizeIsBounded) {
+  bool ok = true;
+  const auto ops = textio::detail::parse_layout(
+      R"(9999(9999("xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx")))", ok);
+  EXPECT_FALSE(ok);
+  std::size_t chars = 0;
+  for (const auto& op : ops) chars += op.text.size() + static_cast<std::size_t>(op.w > 0 ? op.w : 0);
+  EXPECT_LE(chars, 1000001u);
+  ok = true;
+  textio::detail::parse_layout(R"(80("*"),2X,9999X,"a")", ok);
+  EXPECT_TRUE(ok);
 }
 
 }  // namespace

@@ -1,0 +1,78 @@
+// A 64-speed sweep of examples/three_supports on 1 and on 8 threads, against
+// 64 single runs one after another in one process (the same speeds, each a
+// zelbaros::run of a copy of the case, pressure fields not kept).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <vector>
+
+#include "study/study.hpp"
+#include "tests/scratch_dir.hpp"
+#include "zelbaros/zelbaros.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kPoints = 64;
+
+// The case and the 64 speeds (2000 ... 5150 rev/min by 50).
+struct Sweep64 {
+  zelbaros::CaseData data;
+  std::vector<double> speeds;
+  bool ok = false;
+  Sweep64() {
+    ScratchDir dir;
+    fs::copy(fs::path(ZELBAROS_EXAMPLES) / "three_supports" / "DAN", dir.path() / "DAN",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    const zelbaros::ReadResult in = zelbaros::read_case(dir.path());
+    ok = in.status == zelbaros::Status::Finished;
+    data = in.data;
+    for (int i = 0; i < kPoints; ++i) speeds.push_back(2000.0 + 50.0 * i);
+  }
+};
+
+const Sweep64& sweep64() {
+  static const Sweep64 s;
+  return s;
+}
+
+void sweep_threads(benchmark::State& state) {
+  const Sweep64& s = sweep64();
+  if (!s.ok) {
+    state.SkipWithError("the case was refused");
+    return;
+  }
+  study::SweepOptions opt;
+  opt.jobs = static_cast<unsigned>(state.range(0));
+  std::size_t stopped = 0;
+  for (auto _ : state) {
+    const std::vector<study::SweepPoint> points = study::sweep(s.data, s.speeds, opt);
+    stopped = 0;
+    for (const study::SweepPoint& p : points)
+      if (p.result.status != zelbaros::Status::Finished) ++stopped;
+    benchmark::DoNotOptimize(points.data());
+  }
+  state.counters["stopped"] = static_cast<double>(stopped);
+}
+
+void single_runs(benchmark::State& state) {
+  const Sweep64& s = sweep64();
+  if (!s.ok) {
+    state.SkipWithError("the case was refused");
+    return;
+  }
+  for (auto _ : state) {
+    for (double obr : s.speeds) {
+      zelbaros::CaseData c = s.data;
+      c.OBR = obr;
+      zelbaros::RunResult r = zelbaros::run(c, {nullptr, false});
+      benchmark::DoNotOptimize(r.bearings.data());
+    }
+  }
+}
+
+BENCHMARK(sweep_threads)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(single_runs)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace

@@ -1,0 +1,119 @@
+// batch_command: `zelbaros batch DIR... [--jobs N]`: many case directories on
+// several threads, each written as a single run would write it, with a summary.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/cli.hpp"
+#include "study/study.hpp"
+#include "zelbaros/zelbaros.hpp"
+
+namespace cli {
+
+namespace {
+
+constexpr const char* kHelp =
+    "Usage: zelbaros batch DIR... [--jobs N]\n"
+    "\n"
+    "Computes the case of every directory DIR (each holding DAN/ and WYN/), several\n"
+    "at a time. Each case writes its WYN/ exactly as `zelbaros -C DIR` would; its\n"
+    "console log goes to DIR/WYN/NAZWA.LOG instead of the terminal (a case whose\n"
+    "name cannot be read has no log; its message is in the summary).\n"
+    "\n"
+    "Options:\n"
+    "  --jobs N      threads (default: the processors available)\n"
+    "  --            end of options (for directories starting with '-')\n"
+    "  -h, --help    this text\n"
+    "\n"
+    "A progress line is shown on standard error when it is a terminal; a summary\n"
+    "(case, outcome, passes, time) is printed at the end.\n"
+    "Exit status: the worst of the cases: 1 when a case was refused, else 2 when a\n"
+    "calculation stopped, else 0; 64 command line not understood.\n";
+
+constexpr Option kOptions[] = {
+    {"jobs", 0, true},
+    {"help", 'h', false},
+};
+
+}  // namespace
+
+int batch_command(const std::vector<std::string>& args) {
+  constexpr const char* kName = "batch";
+  Parsed p;
+  if (std::string e = parse(args, kOptions, p); !e.empty()) return usage_error(kName, e);
+  if (p.has("help")) {
+    std::fputs(kHelp, stdout);
+    return 0;
+  }
+  if (p.positional.empty()) return usage_error(kName, "no case directory given");
+  unsigned jobs = 0;
+  if (p.has("jobs"))
+    if (std::string e = jobs_problem(p.value("jobs"), jobs); !e.empty())
+      return usage_error(kName, e);
+
+  // The same directory twice would have two threads writing one WYN/.
+  auto same_place = [](const std::string& a, const std::string& b) {
+    auto key = [](const std::string& d) {
+      std::error_code ec;
+      std::filesystem::path q = std::filesystem::weakly_canonical(std::filesystem::absolute(d), ec);
+      return q.has_filename() ? q : q.parent_path();  // "a/" is "a"
+    };
+    return key(a) == key(b);
+  };
+  for (std::size_t i = 0; i < p.positional.size(); ++i)
+    for (std::size_t j = 0; j < i; ++j) {
+      if (same_place(p.positional[i], p.positional[j]))
+        return usage_error(kName, "the case directory '" + p.positional[i] + "' is given twice");
+    }
+
+  // Directories that cannot be used are refused here and not run.
+  std::vector<std::filesystem::path> dirs;
+  std::vector<std::string> problems(p.positional.size());
+  for (std::size_t i = 0; i < p.positional.size(); ++i) {
+    problems[i] = directory_problem(p.positional[i]);
+    if (problems[i].empty()) dirs.emplace_back(p.positional[i]);
+  }
+
+  const double t0 = study::now_seconds();
+  std::vector<study::BatchCase> cases;
+  {
+    study::Progress progress(stderr, "batch", dirs.size());
+    cases = study::batch(dirs, jobs, &progress);
+  }
+  const double elapsed = study::now_seconds() - t0;
+
+  // The summary, in the order the directories were given.
+  std::size_t width = 4;
+  for (const std::string& d : p.positional) width = std::max(width, d.size());
+  width = std::min<std::size_t>(width, 60);
+  std::printf("%-*s  %-8s  %-8s  %6s  %8s  %s\n", static_cast<int>(width), "case", "name",
+              "outcome", "passes", "time [s]", "message");
+  zelbaros::Status worst = zelbaros::Status::Finished;
+  std::size_t next = 0, counts[3] = {0, 0, 0};
+  for (std::size_t i = 0; i < p.positional.size(); ++i) {
+    study::BatchCase c;
+    if (!problems[i].empty()) {
+      c.dir = p.positional[i];
+      c.status = zelbaros::Status::Refused;
+      c.message = "cannot use the case directory: " + problems[i];
+    } else {
+      c = cases[next++];
+    }
+    worst = study::worst(worst, c.status);
+    ++counts[static_cast<int>(c.status)];
+    std::string msg = c.message;
+    for (char& ch : msg)
+      if (ch == '\n') ch = ' ';
+    std::printf("%-*s  %-8s  %-8s  %6d  %8.3f  %s\n", static_cast<int>(width), c.dir.c_str(),
+                c.NAZWA.c_str(), study::outcome_name(c.status), c.passes, c.seconds, msg.c_str());
+  }
+  std::printf("%zu cases: %zu finished, %zu stopped, %zu refused; %.2f s on %u threads\n",
+              p.positional.size(), counts[0], counts[2], counts[1], elapsed,
+              static_cast<unsigned>(std::max<std::size_t>(
+                  1, std::min<std::size_t>(jobs == 0 ? study::available_cores() : jobs,
+                                           dirs.size()))));
+  return static_cast<int>(worst);
+}
+
+}  // namespace cli

@@ -1,0 +1,133 @@
+// check_command: `zelbaros check [-C DIR]`: reads the whole case as a run
+// would (the same refusals with the same messages, exit 1) and computes
+// nothing: prints an English summary of the rotor, its loads and bearings,
+// then the warnings of what the format accepts but is probably a mistake.
+// Writes no file. Exit 0 when nothing is refused.
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/cli.hpp"
+#include "driver/driver.hpp"
+#include "shaft/shaft.hpp"
+#include "zelbaros/zelbaros.hpp"
+
+namespace cli {
+
+namespace {
+
+constexpr const char* kHelp =
+    "Usage: zelbaros check [-C DIR]\n"
+    "\n"
+    "Reads the case of DIR (the working directory unless given) as a run would,\n"
+    "refusing what a run refuses, and computes nothing. Prints a summary of the\n"
+    "rotor, the loads and the bearings, then a warning, with file and line, for\n"
+    "everything the case files accept but that is probably a mistake.\n"
+    "Writes no file. Exit status: 0 case readable, 1 case refused, 64 usage error.\n";
+
+constexpr Option kOptions[] = {
+    {"directory", 'C', true},
+    {"help", 'h', false},
+};
+
+constexpr double kPi = 3.141592653589793;
+constexpr double kG = double(9.81f);  // the program's gravity [m/s^2]
+
+const char* const kDofName[4] = {"force in x", "moment in the x plane", "force in y",
+                                 "moment in the y plane"};
+const char* const kDofUnit[4] = {"N", "N m", "N", "N m"};
+
+void summary(const zelbaros::CaseData& c) {
+  double length = 0.0, mass = 0.0;
+  std::vector<double> at(c.elements.size() + 1, 0.0);  // axial position of each node
+  for (std::size_t e = 0; e < c.elements.size(); ++e) {
+    const zelbaros::Element& el = c.elements[e];
+    length += el.L;
+    at[e + 1] = length;
+    mass += c.RO * kPi / 4.0 * (el.DZM * el.DZM - el.DWM * el.DWM) * el.L;
+  }
+  std::printf("Case '%s'\n", c.NAZWA.c_str());
+  std::printf("Rotor: %zu %s elements, %zu nodes, length %.6g m, mass %.6g kg (weight %.6g N, "
+              "along -y)\n",
+              c.elements.size(), c.IBELKA == 1 ? "Timoshenko" : "Bernoulli",
+              c.elements.size() + 1, length, mass, mass * kG);
+  std::printf("Material: E = %.6g Pa, density %.6g kg/m^3, Poisson's ratio %.6g\n", c.E, c.RO,
+              c.NU);
+  std::printf("Speed: %.6g rev/min (%.6g rad/s)\n", c.OBR, c.OBR * kPi / 30.0);
+  std::printf("Support structure: %s\n",
+              c.IGAF == 2 ? "deflects with the .GAF stiffnesses" : "rigid");
+
+  std::printf("Loads besides the weight: %zu\n", c.loads.size());
+  for (const zelbaros::Load& q : c.loads) {
+    const int node = (q.NKQ + 3) / 4, kind = (q.NKQ - 1) % 4;
+    std::printf("  DOF %d: %s of %.6g %s at node %d (%.6g m)\n", q.NKQ, kDofName[kind], q.QQ,
+                kDofUnit[kind], node, at[static_cast<std::size_t>(node - 1)]);
+  }
+
+  // The first estimate of the reactions, as the first pass takes it.
+  driver::Model m;
+  driver::form_model(c, m);
+  shaft::obc(m.NE, m.NDOF, m.NW, m.L, m.DZM, m.DWM, m.RO, m.NQ, m.NKQ, m.QQ, m.F);
+  shaft::rekzer(m.NDOF, m.NP2, m.NOK, m.L, m.F, m.RE1);
+
+  std::printf("Supports: %zu\n", c.supports.size());
+  for (std::size_t s = 0; s < c.supports.size(); ++s) {
+    const zelbaros::Support& sp = c.supports[s];
+    const zelbaros::BearingData& b = sp.bearing;
+    const int LP = static_cast<int>(s) + 1;
+    const double WX = -m.RE1(common::ix(LP)), WY = -m.RE1(common::iy(LP));
+    const double W = std::sqrt(WX * WX + WY * WY);
+    std::printf("  Support %d at node %d (%.6g m), start EPS %.6g, GAM %.6g deg\n", LP, sp.NWP,
+                at[static_cast<std::size_t>(sp.NWP - 1)], sp.EPS0, sp.GAM0);
+    std::printf("    Bearing: D %.6g m, length %.6g m, L/D %.4g, radial clearance %.6g m "
+                "(C/R %.4g), viscosity %.6g Pa s, supply pressure %.6g Pa\n",
+                b.D, b.LB, b.LB / b.D, b.C, b.C / (b.D / 2.0), b.ETA, b.PZ);
+    for (int k = 0; k < b.NSEG; ++k) {
+      const zelbaros::Segment& g = b.seg[static_cast<std::size_t>(k)];
+      std::printf("    Lobe %d: %.6g to %.6g deg, centre offset (%.6g, %.6g) C, %d divisions\n",
+                  k + 1, g.FI1, g.FI2, g.OFF1, g.OFF2, g.NPTS);
+    }
+    std::printf("    First load estimate: (%.6g, %.6g) N", WX, WY);
+    if (W > 0.0 && c.OBR != 0.0) {
+      // S = mu N L D / W (R / C)^2, N in rev/s.
+      const double R = b.D / 2.0;
+      const double S = b.ETA * std::fabs(c.OBR / 60.0) * b.LB * b.D / W * ((R / b.C) * (R / b.C));
+      std::printf(", Sommerfeld number %.4g\n", S);
+    } else {
+      std::printf(" (unloaded)\n");
+    }
+  }
+}
+
+}  // namespace
+
+int check_command(const std::vector<std::string>& args) {
+  Parsed p;
+  if (std::string e = parse(args, kOptions, p); !e.empty()) return usage_error("check", e);
+  if (p.has("help")) {
+    std::fputs(kHelp, stdout);
+    return 0;
+  }
+  if (!p.positional.empty())
+    return usage_error("check", "unexpected argument '" + p.positional[0] + "'");
+  const std::string dir = p.value("directory", ".");
+  if (std::string e = directory_problem(dir); !e.empty()) {
+    std::fprintf(stderr, "zelbaros check: cannot use the case directory '%s': %s\n", dir.c_str(),
+                 e.c_str());
+    return static_cast<int>(zelbaros::Status::Refused);
+  }
+
+  const zelbaros::ReadResult in = zelbaros::read_case(dir);
+  if (in.status != zelbaros::Status::Finished) {
+    std::printf(" %s\n", in.refusal.c_str());  // as the run prints it
+    return static_cast<int>(zelbaros::Status::Refused);
+  }
+  summary(in.data);
+  std::printf("Warnings: %zu\n", in.warnings.size());
+  for (const zelbaros::Warning& w : in.warnings)
+    std::printf("  %s line %d: %s\n", w.file.c_str(), w.line, w.text.c_str());
+  return 0;
+}
+
+}  // namespace cli

@@ -1,0 +1,146 @@
+// sweep_command: `zelbaros sweep --speed FROM:TO:STEP|LIST [-C DIR] [--jobs N] [--keep]`:
+// the case of a directory at many speeds on several threads, with its tables and page.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "cli/cli.hpp"
+#include "study/study.hpp"
+#include "zelbaros/zelbaros.hpp"
+
+namespace cli {
+
+namespace {
+
+constexpr const char* kHelp =
+    "Usage: zelbaros sweep --speed FROM:TO:STEP [-C DIR] [--jobs N] [--keep]\n"
+    "       zelbaros sweep --speed S1,S2,... [-C DIR] [--jobs N] [--keep]\n"
+    "\n"
+    "Runs the case of DIR (the working directory unless given) at every speed\n"
+    "[rev/min]: each point is a full run from the case's own start positions,\n"
+    "exactly as a run of the case with that speed in its .WIR file. The points\n"
+    "run in parallel; a point that stops is recorded and the others go on.\n"
+    "\n"
+    "Writes into DIR/WYN/:\n"
+    "  NAZWA.sweep.csv    one row per speed and support: speed, outcome, journal\n"
+    "                     position, load, friction power, flow, peak pressure,\n"
+    "                     minimum film, kxx kxy kyx kyy cxx cxy cyx cyy, frequency\n"
+    "  NAZWA.sweep.json   the same, with the stop messages\n"
+    "  NAZWA.sweep.html   the coefficients and the eccentricity against speed\n"
+    "Coefficients are in SI units for the force on the journal F = -K x - C xdot,\n"
+    "x horizontal, y vertical upward (docs/sweeps.md).\n"
+    "\n"
+    "Options:\n"
+    "  --speed FROM:TO:STEP  speeds FROM, FROM+STEP, ... up to TO [rev/min]\n"
+    "  --speed S1,S2,...     the listed speeds [rev/min]\n"
+    "  -C DIR, -CDIR         the case directory (holding DAN/ and WYN/)\n"
+    "  --jobs N              threads (default: the processors available)\n"
+    "  --keep                also each point's fixed-format reports and console log\n"
+    "                        in WYN/sweep/SPEED/\n"
+    "  -h, --help            this text\n"
+    "\n"
+    "A progress line is shown on standard error when it is a terminal; a summary\n"
+    "of the points is printed at the end.\n"
+    "Exit status: 0 every point finished, 2 some points stopped, 1 case data\n"
+    "refused or a table could not be written, 64 command line not understood.\n";
+
+constexpr Option kOptions[] = {
+    {"directory", 'C', true}, {"speed", 0, true}, {"jobs", 0, true},
+    {"keep", 0, false},       {"help", 'h', false},
+};
+
+}  // namespace
+
+int sweep_command(const std::vector<std::string>& args) {
+  constexpr const char* kName = "sweep";
+  Parsed p;
+  if (std::string e = parse(args, kOptions, p); !e.empty()) return usage_error(kName, e);
+  if (p.has("help")) {
+    std::fputs(kHelp, stdout);
+    return 0;
+  }
+  if (!p.positional.empty())
+    return usage_error(kName, "unexpected argument '" + p.positional[0] + "'");
+  if (!p.has("speed")) return usage_error(kName, "the speeds are missing (--speed)");
+  std::vector<double> speeds;
+  if (std::string e = study::parse_speeds(p.value("speed"), speeds); !e.empty())
+    return usage_error(kName, e);
+  unsigned jobs = 0;
+  if (p.has("jobs"))
+    if (std::string e = jobs_problem(p.value("jobs"), jobs); !e.empty())
+      return usage_error(kName, e);
+  const std::string dir = p.value("directory", ".");
+  if (std::string e = directory_problem(dir); !e.empty()) {
+    std::fprintf(stderr, "zelbaros sweep: cannot use the case directory '%s': %s\n", dir.c_str(),
+                 e.c_str());
+    return static_cast<int>(zelbaros::Status::Refused);
+  }
+
+  // 1. The case, read once.
+  const zelbaros::ReadResult in = zelbaros::read_case(dir);
+  if (in.status != zelbaros::Status::Finished) {
+    std::fprintf(stderr, "zelbaros sweep: the case in '%s' is refused:\n%s", dir.c_str(),
+                 in.refusal.c_str());
+    if (!in.refusal.empty() && in.refusal.back() != '\n') std::fputc('\n', stderr);
+    return static_cast<int>(zelbaros::Status::Refused);
+  }
+  const zelbaros::CaseData& data = in.data;
+  const std::filesystem::path wyn = std::filesystem::path(dir) / "WYN";
+  std::error_code ec;
+  std::filesystem::create_directories(wyn, ec);
+
+  // 2. The points.
+  study::SweepOptions opt;
+  opt.jobs = jobs;
+  if (p.has("keep")) opt.keep = wyn / "sweep";
+  const double t0 = study::now_seconds();
+  std::vector<study::SweepPoint> points;
+  {
+    study::Progress progress(stderr, "sweep", speeds.size());
+    opt.progress = &progress;
+    points = study::sweep(data, speeds, opt);
+  }
+  const double elapsed = study::now_seconds() - t0;
+
+  // 3. The tables and the page.
+  int status = 0;
+  for (const auto& [ext, writer] :
+       {std::pair{".sweep.csv", &study::write_sweep_csv}, std::pair{".sweep.json", &study::write_sweep_json},
+        std::pair{".sweep.html", &study::write_sweep_html}}) {
+    if (std::string e = writer(wyn / (data.NAZWA + ext), data, points); !e.empty()) {
+      std::fprintf(stderr, "zelbaros sweep: %s\n", e.c_str());
+      status = static_cast<int>(zelbaros::Status::Refused);
+    }
+  }
+
+  // 4. The summary.
+  std::size_t stopped = 0;
+  std::printf("%14s  %-8s  %6s  %s\n", "speed [rev/min]", "outcome", "passes", "message");
+  for (const study::SweepPoint& pt : points) {
+    const int passes = pt.result.passes.empty() ? 0 : pt.result.passes.back().ITERG;
+    std::string msg;
+    if (pt.result.status != zelbaros::Status::Finished) {
+      ++stopped;
+      msg = pt.result.stop.message;
+      for (char& ch : msg)
+        if (ch == '\n') ch = ' ';
+      while (!msg.empty() && msg.back() == ' ') msg.pop_back();
+    }
+    std::printf("%15s  %-8s  %6d  %s\n", study::speed_label(pt.OBR).c_str(),
+                study::outcome_name(pt.result.status), passes, msg.c_str());
+  }
+  std::printf("%zu speeds: %zu finished, %zu stopped; %.2f s on %u threads\n", points.size(),
+              points.size() - stopped, stopped, elapsed,
+              static_cast<unsigned>(std::min<std::size_t>(
+                  jobs == 0 ? study::available_cores() : jobs, points.size())));
+  std::printf("tables: %s, %s, %s\n", (wyn / (data.NAZWA + ".sweep.csv")).c_str(),
+              (wyn / (data.NAZWA + ".sweep.json")).c_str(),
+              (wyn / (data.NAZWA + ".sweep.html")).c_str());
+  zelbaros::Status worst = zelbaros::Status::Finished;
+  for (const study::SweepPoint& pt : points) worst = study::worst(worst, pt.result.status);
+  if (status != 0) return status;
+  return static_cast<int>(worst);
+}
+
+}  // namespace cli

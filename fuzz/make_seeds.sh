@@ -1,0 +1,29 @@
+#!/bin/sh
+# Seed corpora of the fuzz targets, made from the example cases: every data
+# file for the reader, every case (its files joined by 0x1E) for the case
+# reader, and the record layouts of the program's sources for the writer.
+# Usage: make_seeds.sh SOURCE_DIR OUT_DIR
+set -eu
+src=$1
+out=$2
+mkdir -p "$out/read" "$out/case" "$out/write"
+n=0
+for f in "$src"/examples/*/DAN/*; do
+  n=$((n + 1))
+  { printf '\377'; cat "$f"; } >"$out/read/seed$n"
+done
+for c in "$src"/examples/*/DAN; do
+  name=$(sed -n 10p "$c/AANAZWA" | cut -c1-8)
+  seed="$out/case/$(basename "$(dirname "$c")")"
+  : >"$seed"
+  for ext in WIR DOK EPP GAF II1 II2 II3 II4 II5 II6 II7 II8 II9; do
+    [ "$ext" = WIR ] || printf '\036' >>"$seed"
+    [ -f "$c/$name.$ext" ] && cat "$c/$name.$ext" >>"$seed"
+  done
+done
+n=0
+grep -ho 'R"[A-Z]*(.*)[A-Z]*"' "$src"/driver/*.cpp | sed -E 's/^R"[A-Z]*\(//; s/\)[A-Z]*"$//' |
+  while IFS= read -r layout; do
+    n=$((n + 1))
+    printf '%s' "$layout" >"$out/write/seed$n"
+  done

@@ -1,0 +1,64 @@
+// null_non_finite: JSON has no NaN or infinity; such a number becomes null and
+// a note says where it was and what it was.
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "report/report.hpp"
+
+namespace report {
+
+namespace {
+
+// A key as a JSON pointer token: "~" is "~0", "/" is "~1".
+std::string pointer_token(const std::string& key) {
+  std::string t;
+  for (char ch : key) {
+    if (ch == '~') t += "~0";
+    else if (ch == '/') t += "~1";
+    else t.push_back(ch);
+  }
+  return t;
+}
+
+// The walk keeps the path as a stack of keys and indices; the pointer text is
+// formed only for a value that is not finite.
+struct Step {
+  const std::string* key;  // null: an array index
+  std::size_t index;
+};
+
+void walk(nlohmann::ordered_json& j, nlohmann::ordered_json& notes, const std::string& at,
+          std::vector<Step>& path) {
+  if (j.is_number_float()) {
+    const double v = j.get<double>();
+    if (std::isfinite(v)) return;
+    std::string p = at;
+    for (const Step& s : path)
+      p += "/" + (s.key != nullptr ? pointer_token(*s.key) : std::to_string(s.index));
+    notes.push_back({{"at", p}, {"value", std::isnan(v) ? "nan" : (v > 0 ? "inf" : "-inf")}});
+    j = nullptr;
+  } else if (j.is_array()) {
+    for (std::size_t i = 0; i < j.size(); ++i) {
+      path.push_back({nullptr, i});
+      walk(j[i], notes, at, path);
+      path.pop_back();
+    }
+  } else if (j.is_object()) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      path.push_back({&it.key(), 0});
+      walk(it.value(), notes, at, path);
+      path.pop_back();
+    }
+  }
+}
+
+}  // namespace
+
+void null_non_finite(nlohmann::ordered_json& j, nlohmann::ordered_json& notes,
+                     const std::string& at) {
+  std::vector<Step> path;
+  walk(j, notes, at, path);
+}
+
+}  // namespace report

@@ -1,0 +1,174 @@
+// results_json: the run as the JSON result file (schema version kSchemaVersion).
+// Units are SI and named in the field names where a reader could doubt them
+// (_m, _N, _Pa, _rad, _deg, ...); names in capitals are those of the case
+// files and the reports.
+#include <string>
+
+#include "report/report.hpp"
+
+namespace report {
+
+namespace {
+
+using json = nlohmann::ordered_json;
+
+const char* status_name(zelbaros::Status s) {
+  switch (s) {
+    case zelbaros::Status::Finished: return "finished";
+    case zelbaros::Status::Refused: return "refused";
+    case zelbaros::Status::Stopped: return "stopped";
+  }
+  return "stopped";
+}
+
+const char* stop_name(zelbaros::StopKind k) {
+  using K = zelbaros::StopKind;
+  switch (k) {
+    case K::None: return "none";
+    case K::PassLimit: return "pass_limit";
+    case K::AttitudeLimit: return "attitude_limit";
+    case K::EccentricityLimit: return "eccentricity_limit";
+    case K::ZeroFilmForce: return "zero_film_force";
+    case K::PressureSolver: return "pressure_solver";
+    case K::PerturbationSolver: return "perturbation_solver";
+    case K::ZeroPivot: return "zero_pivot";
+    case K::OutOfMemory: return "out_of_memory";
+    case K::Internal: return "internal";
+    case K::NewtonNoConvergence: return "newton_no_convergence";
+    default: return "other";  // a kind added later than this file
+  }
+}
+
+// The degree of freedom NKQ as node and direction (4n-3 x, 4n-2 rotation in
+// the x plane, 4n-1 y, 4n rotation in the y plane).
+json load_json(const zelbaros::Load& q) {
+  static constexpr const char* kDir[] = {"x", "rotation_x", "y", "rotation_y"};
+  const int n = (q.NKQ + 3) / 4;
+  const int d = (q.NKQ - 1) % 4;
+  return {{"NKQ", q.NKQ}, {"node", n}, {"direction", kDir[d]}, {"QQ", q.QQ}};
+}
+
+json bearing_data_json(const zelbaros::BearingData& b) {
+  json segs = json::array();
+  for (int i = 0; i < b.NSEG && i < 4; ++i) {
+    const zelbaros::Segment& s = b.seg[static_cast<std::size_t>(i)];
+    segs.push_back({{"FI1_deg", s.FI1}, {"FI2_deg", s.FI2}, {"OFF1", s.OFF1}, {"OFF2", s.OFF2},
+                    {"NPTS", s.NPTS}});
+  }
+  return {{"X0_m", b.X0},     {"Y0_m", b.Y0},     {"ETA_Pa_s", b.ETA}, {"D_m", b.D},
+          {"LB_m", b.LB},     {"C_m", b.C},       {"NSEG", b.NSEG},    {"HLIM_m", b.HLIM},
+          {"segments", segs}, {"PZ_Pa", b.PZ},    {"NZ", b.NZ},        {"ACC", b.ACC},
+          {"IMAX", b.IMAX},   {"DEPS", b.DEPS},   {"TOLW", b.TOLW},    {"ISOM", b.ISOM},
+          {"TOLG_deg", b.TOLG}, {"ITGMAX", b.ITGMAX}, {"RELAX", b.RELAX}};
+}
+
+json case_json(const zelbaros::CaseData& d, const std::string& notice) {
+  json elements = json::array();
+  for (const zelbaros::Element& e : d.elements)
+    elements.push_back({{"L_m", e.L}, {"DZM_m", e.DZM}, {"DWM_m", e.DWM}, {"DZB_m", e.DZB},
+                        {"DWB_m", e.DWB}});
+  json loads = json::array();
+  for (const zelbaros::Load& q : d.loads) loads.push_back(load_json(q));
+  json supports = json::array();
+  for (const zelbaros::Support& s : d.supports)
+    supports.push_back({{"NWP", s.NWP},
+                        {"EPS0", s.EPS0},
+                        {"GAM0_deg", s.GAM0},
+                        {"GAF", s.GAF},
+                        {"bearing", bearing_data_json(s.bearing)}});
+  return {{"NAZWA", d.NAZWA},   {"notice", notice},   {"remarks", d.remarks},
+          {"IGAF", d.IGAF},     {"IBELKA", d.IBELKA}, {"OBR_rpm", d.OBR},
+          {"E_Pa", d.E},        {"RO_kg_m3", d.RO},   {"NU", d.NU},
+          {"elements", elements}, {"loads", loads},   {"supports", supports},
+          {"RELAXG", d.RELAXG}, {"RTOL", d.RTOL},     {"ATOL_N", d.ATOL},
+          {"ITERGM", d.ITERGM}};
+}
+
+json pass_json(const zelbaros::Pass& p) {
+  json sup = json::array();
+  for (const zelbaros::SupportState& s : p.supports)
+    sup.push_back({{"EPS", s.EPS}, {"GAM_rad", s.GAM}, {"UFX_m", s.UFX}, {"UFY_m", s.UFY},
+                   {"UX_m", s.UX}, {"UY_m", s.UY}, {"QX_N", s.QX}, {"QY_N", s.QY}});
+  return {{"ITERG", p.ITERG}, {"final", p.final}, {"supports", sup}};
+}
+
+json field_json(const zelbaros::SegmentField& f) {
+  json rows = json::array();  // one row per axial position, NFI1 values each
+  for (int j = 0; j < f.NZ1; ++j) {
+    json row = json::array();
+    for (int i = 0; i < f.NFI1; ++i)
+      row.push_back(f.p[static_cast<std::size_t>(i) + static_cast<std::size_t>(f.NFI1) *
+                                                          static_cast<std::size_t>(j)]);
+    rows.push_back(std::move(row));
+  }
+  return {{"NFI1", f.NFI1}, {"NZ1", f.NZ1}, {"phi_rad", f.phi}, {"z_m", f.z},
+          {"h_m", f.h},     {"p_Pa", rows}};
+}
+
+json bearing_json(int support, const zelbaros::BearingResult& b) {
+  json segs = json::array();
+  for (const zelbaros::SegmentField& f : b.segments) segs.push_back(field_json(f));
+  const zelbaros::Characteristics& c = b.chi;
+  return {{"support", support},
+          {"EPS", b.EPS},
+          {"GAM_rad", b.GAM},
+          {"x_m", b.x},
+          {"y_m", b.y},
+          {"WX_N", b.WX},
+          {"WY_N", b.WY},
+          {"residual_N", b.residual},
+          {"K_N_per_m",
+           {{"GAM11", b.K[0]}, {"GAM12", b.K[1]}, {"GAM21", b.K[2]}, {"GAM22", b.K[3]}}},
+          {"B_N_s_per_m",
+           {{"BETA11", b.B[0]}, {"BETA12", b.B[1]}, {"BETA21", b.B[2]}, {"BETA22", b.B[3]}}},
+          {"characteristics",
+           {{"EPS", c.EPS}, {"GAM_deg", c.GAM}, {"FI_deg", c.FI}, {"GM_kW", c.GM},
+            {"QC_m3_per_s", c.QC}, {"PMAX_Pa", c.PMAX}, {"HMIN_m", c.HMIN}}},
+          {"segments", segs}};
+}
+
+}  // namespace
+
+json results_json(const zelbaros::CaseData& data, const zelbaros::RunResult& r,
+                  const std::string& notice) {
+  json j;
+  j["schema_version"] = kSchemaVersion;
+  j["program"] = {{"name", "zelbaros"}, {"version", "1.0.0"}};
+  j["case"] = case_json(data, notice);
+  json stop = nullptr;
+  if (r.status != zelbaros::Status::Finished)
+    stop = {{"kind", stop_name(r.stop.kind)}, {"support", r.stop.support},
+            {"message", r.stop.message}};
+  j["outcome"] = {{"status", status_name(r.status)},
+                  {"exit_status", static_cast<int>(r.status)},
+                  {"search", r.search == zelbaros::Search::Newton ? "newton" : "standard"},
+                  {"stop", stop}};
+  json passes = json::array();
+  for (const zelbaros::Pass& p : r.passes) passes.push_back(pass_json(p));
+  j["passes"] = std::move(passes);
+  json nodes = json::array();
+  for (std::size_t n = 0; n < r.nodes.size(); ++n) {
+    const zelbaros::NodeResult& u = r.nodes[n];
+    nodes.push_back({{"node", n + 1}, {"UX_m", u.UX}, {"FX_rad", u.FX}, {"UY_m", u.UY},
+                     {"FY_rad", u.FY}});
+  }
+  j["nodes"] = std::move(nodes);
+  json reactions = json::array();
+  for (std::size_t s = 0; s < r.reactions.size(); ++s)
+    reactions.push_back(
+        {{"support", s + 1}, {"QX_N", r.reactions[s][0]}, {"QY_N", r.reactions[s][1]}});
+  j["reactions"] = std::move(reactions);
+  json bearings = json::array();
+  for (std::size_t s = 0; s < r.bearings.size(); ++s)
+    bearings.push_back(bearing_json(static_cast<int>(s) + 1, r.bearings[s]));
+  j["bearings"] = std::move(bearings);
+  j["counters"] = {{"sweeps", r.counters.sweeps},
+                   {"node_updates", r.counters.node_updates},
+                   {"evaluations", r.counters.evaluations}};
+  json notes = json::array();
+  null_non_finite(j, notes);
+  j["notes"] = std::move(notes);
+  return j;
+}
+
+}  // namespace report

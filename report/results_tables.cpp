@@ -1,0 +1,73 @@
+// results_tables: the page's tables: reactions, journal positions, film
+// coefficients and static characteristics of every support.
+#include <cmath>
+#include <string>
+
+#include "report/figures.hpp"
+#include "report/report.hpp"
+
+namespace report {
+
+namespace {
+
+std::string row(std::initializer_list<std::string> cells, const char* tag = "td") {
+  std::string s = "<tr>";
+  for (const std::string& c : cells) s += std::string("<") + tag + ">" + c + "</" + tag + ">";
+  return s + "</tr>";
+}
+
+}  // namespace
+
+std::string results_tables(const zelbaros::CaseData& data, const zelbaros::RunResult& r) {
+  (void)data;
+  if (r.bearings.empty()) return {};
+  const double deg = 180.0 / (4.0 * std::atan(1.0));
+  std::string t;
+  t += "<section class=\"tables\"><h2>Tables</h2>";
+  t += "<table id=\"tab-reactions\"><caption>Support reactions [N]</caption><thead>" +
+       row({"support", "node", "QX", "QY"}, "th") + "</thead><tbody>";
+  for (std::size_t s = 0; s < r.reactions.size(); ++s)
+    t += row({std::to_string(s + 1), std::to_string(data.supports[s].NWP),
+              num(r.reactions[s][0], 6), num(r.reactions[s][1], 6)});
+  t += "</tbody></table>";
+
+  t += "<table id=\"tab-positions\"><caption>Journal positions and loads</caption><thead>" +
+       row({"support", "EPS", "GAM [&#176;]", "x [&#181;m]", "y [&#181;m]", "WX [N]", "WY [N]",
+            "residual [N]"},
+           "th") +
+       "</thead><tbody>";
+  for (std::size_t s = 0; s < r.bearings.size(); ++s) {
+    const zelbaros::BearingResult& b = r.bearings[s];
+    t += row({std::to_string(s + 1), num(b.EPS, 6), num(b.GAM * deg, 6), num(b.x * 1e6, 6),
+              num(b.y * 1e6, 6), num(b.WX, 6), num(b.WY, 6), num(b.residual, 3)});
+  }
+  t += "</tbody></table>";
+
+  t += "<table id=\"tab-coefficients\"><caption>Film coefficients: stiffness [N/m], damping "
+       "[N s/m]</caption><thead>" +
+       row({"support", "GAM11", "GAM12", "GAM21", "GAM22", "BETA11", "BETA12", "BETA21",
+            "BETA22"},
+           "th") +
+       "</thead><tbody>";
+  for (std::size_t s = 0; s < r.bearings.size(); ++s) {
+    const zelbaros::BearingResult& b = r.bearings[s];
+    t += row({std::to_string(s + 1), num(b.K[0], 5), num(b.K[1], 5), num(b.K[2], 5),
+              num(b.K[3], 5), num(b.B[0], 5), num(b.B[1], 5), num(b.B[2], 5), num(b.B[3], 5)});
+  }
+  t += "</tbody></table>";
+
+  t += "<table id=\"tab-characteristics\"><caption>Static characteristics</caption><thead>" +
+       row({"support", "EPS", "GAM [&#176;]", "FI [&#176;]", "GM [kW]", "QC [m&#179;/s]",
+            "PMAX [Pa]", "HMIN [&#181;m]"},
+           "th") +
+       "</thead><tbody>";
+  for (std::size_t s = 0; s < r.bearings.size(); ++s) {
+    const zelbaros::Characteristics& c = r.bearings[s].chi;
+    t += row({std::to_string(s + 1), num(c.EPS, 5), num(c.GAM, 6), num(c.FI, 6), num(c.GM, 5),
+              num(c.QC, 5), num(c.PMAX, 5), num(c.HMIN * 1e6, 5)});
+  }
+  t += "</tbody></table></section>\n";
+  return t;
+}
+
+}  // namespace report

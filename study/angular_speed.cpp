@@ -1,0 +1,13 @@
+// angular_speed: rad/s of a shaft speed in rev/min, formed as the bearing scales form it.
+#include <cmath>
+
+#include "study/study.hpp"
+
+namespace study {
+
+double angular_speed(double OBR) {
+  const double PI = 4.0 * std::atan(1.0);
+  return PI * OBR / 30.0;
+}
+
+}  // namespace study

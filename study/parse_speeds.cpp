@@ -1,0 +1,66 @@
+// parse_speeds: the speeds of a sweep from FROM:TO:STEP or a comma list.
+#include <charconv>
+#include <cmath>
+#include <string_view>
+
+#include "study/study.hpp"
+
+namespace study {
+
+namespace {
+
+constexpr std::size_t kMaxPoints = 100000;  // a step so small is surely a typing error
+
+bool number(std::string_view t, double& v) {
+  while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+  if (t.empty()) return false;
+  if (t.front() == '+') t.remove_prefix(1);
+  const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
+  return ec == std::errc() && end == t.data() + t.size() && std::isfinite(v);
+}
+
+}  // namespace
+
+std::string parse_speeds(const std::string& text, std::vector<double>& speeds) {
+  speeds.clear();
+  const std::string_view t = text;
+  if (t.find(':') != std::string_view::npos) {
+    const std::size_t a = t.find(':');
+    const std::size_t b = t.find(':', a + 1);
+    if (b == std::string_view::npos || t.find(':', b + 1) != std::string_view::npos)
+      return "speed range '" + text + "' is not FROM:TO:STEP";
+    double from = 0.0, to = 0.0, step = 0.0;
+    if (!number(t.substr(0, a), from) || !number(t.substr(a + 1, b - a - 1), to) ||
+        !number(t.substr(b + 1), step))
+      return "speed range '" + text + "' is not FROM:TO:STEP (three numbers)";
+    if (from <= 0.0) return "speed range '" + text + "': FROM must be above 0 rev/min";
+    if (to < from) return "speed range '" + text + "': TO is below FROM";
+    if (step <= 0.0) return "speed range '" + text + "': STEP must be above 0";
+    // A TO that is a whole number of steps away counts despite rounding.
+    const double steps = (to - from) / step;
+    if (steps + 1.0 > double(kMaxPoints))
+      return "speed range '" + text + "' gives more than " + std::to_string(kMaxPoints) +
+             " speeds";
+    const std::size_t n = static_cast<std::size_t>(std::floor(steps + 1.0e-9)) + 1;
+    for (std::size_t i = 0; i < n; ++i) speeds.push_back(from + double(i) * step);
+    return {};
+  }
+  std::size_t pos = 0;
+  for (;;) {
+    const std::size_t comma = t.find(',', pos);
+    const std::string_view item =
+        t.substr(pos, comma == std::string_view::npos ? std::string_view::npos : comma - pos);
+    double v = 0.0;
+    if (!number(item, v)) return "speed '" + std::string(item) + "' is not a number";
+    if (v <= 0.0) return "speed '" + std::string(item) + "' must be above 0 rev/min";
+    speeds.push_back(v);
+    if (speeds.size() > kMaxPoints)
+      return "more than " + std::to_string(kMaxPoints) + " speeds";
+    if (comma == std::string_view::npos) break;
+    pos = comma + 1;
+  }
+  return {};
+}
+
+}  // namespace study

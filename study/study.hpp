@@ -1,0 +1,150 @@
+// Studies over many runs: a case at many speeds (sweep) and many case
+// directories (batch), spread over threads, with the sweep's tables and page.
+// Every point and every case is an independent zelbaros::run; the threads
+// share nothing but the index of the next piece of work and the result slots.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "zelbaros/zelbaros.hpp"
+
+namespace study {
+
+// Number of threads a study uses when none is asked for: the processors this
+// process may run on (its affinity mask), at least 1.
+unsigned available_cores();
+
+// Calls work(i) once for every i in [0, n) on min(jobs, n) threads (jobs 0:
+// available_cores()); returns when all are done. work must not throw.
+void run_pool(std::size_t n, unsigned jobs, const std::function<void(std::size_t)>& work);
+
+// The speeds of a sweep [rev/min] from "FROM:TO:STEP" (FROM, FROM + STEP, ...
+// up to TO, each formed as FROM + i*STEP) or a comma list "S1,S2,...". Every
+// speed must be positive. Returns why the text is not understood, or empty.
+std::string parse_speeds(const std::string& text, std::vector<double>& speeds);
+
+// The shortest text that reads back as the speed: "3000", "2500.5"; the name
+// of a point's folder under WYN/sweep/.
+std::string speed_label(double OBR);
+
+// One progress line on a terminal: "sweep 12/64, 1 stopped, 3.1 s, about 14 s
+// left". Silent when `out` is not a terminal (or null). Thread-safe.
+class Progress {
+ public:
+  Progress(std::FILE* out, std::string what, std::size_t total);
+  ~Progress();
+  Progress(const Progress&) = delete;
+  Progress& operator=(const Progress&) = delete;
+  void done(bool stopped);  // one more piece of work ended
+  void close();             // clears the line (also done by the destructor)
+  bool shown() const { return out_ != nullptr; }
+
+ private:
+  void draw(bool force);
+  std::FILE* out_ = nullptr;
+  std::string what_;
+  std::size_t total_ = 0, done_ = 0, stopped_ = 0;
+  double start_ = 0.0, last_ = -1.0;
+  std::mutex mutex_;
+};
+
+// Seconds on a steady clock (for elapsed times only).
+double now_seconds();
+
+// ---------------------------------------------------------------------------
+// Sweep
+
+struct SweepOptions {
+  unsigned jobs = 0;                 // threads; 0: available_cores()
+  std::filesystem::path keep;        // when not empty: each point's fixed-format reports
+                                     // into keep/<speed_label>/
+  std::string notice;                // notice line of the kept reports
+  Progress* progress = nullptr;      // told of every point that ends
+};
+
+struct SweepPoint {
+  double OBR = 0.0;           // speed [rev/min]
+  zelbaros::RunResult result; // status, stop, passes, bearings (no pressure fields)
+  double seconds = 0.0;       // wall time of the point
+};
+
+// Runs `data` at every speed: each point is zelbaros::run of a copy of the
+// case with OBR changed, from the case's own start positions. A point that
+// stops is recorded with its stop; the others go on.
+std::vector<SweepPoint> sweep(const zelbaros::CaseData& data, const std::vector<double>& speeds,
+                              const SweepOptions& options);
+
+// The eight film coefficients of a bearing in the frame of rotordynamic
+// bearing elements: the force on the journal is F = -K x - C xdot, with x
+// horizontal and y vertical upward; SI units (N/m, N s/m).
+struct Coefficients {
+  double kxx = 0.0, kxy = 0.0, kyx = 0.0, kyy = 0.0;
+  double cxx = 0.0, cxy = 0.0, cyx = 0.0, cyy = 0.0;
+};
+Coefficients coefficients(const zelbaros::BearingResult& b);
+
+// Angular speed [rad/s] of a shaft speed [rev/min].
+double angular_speed(double OBR);
+
+// A number in the tables: the shortest text that reads back as the same
+// double ("2.5e-05", "3000"), the same on every machine.
+std::string number_text(double v);
+
+// The outcome of a run as the tables name it: "finished", "stopped", "refused".
+const char* outcome_name(zelbaros::Status s);
+
+// Why a run stopped, as the JSON names it: "pass_limit", "attitude_limit", ...
+const char* stop_kind_name(zelbaros::StopKind k);
+
+// The sweep's files: one row per support and speed (CSV), the same as JSON,
+// and a page with the coefficients and the eccentricity against speed.
+// Each returns an empty string, or why the file could not be written.
+std::string write_sweep_csv(const std::filesystem::path& file, const zelbaros::CaseData& data,
+                            const std::vector<SweepPoint>& points);
+std::string write_sweep_json(const std::filesystem::path& file, const zelbaros::CaseData& data,
+                             const std::vector<SweepPoint>& points);
+std::string write_sweep_html(const std::filesystem::path& file, const zelbaros::CaseData& data,
+                             const std::vector<SweepPoint>& points);
+
+// One line chart as inline SVG: series of (x, y) points against a common x
+// axis; a NaN y leaves a gap, and an x where every series is NaN (a stopped
+// point) gets a grey cross on the x axis. Axis labels and a legend are drawn.
+struct Series {
+  std::string name;
+  std::vector<double> y;  // one per x
+  bool dashed = false;    // for a series that may lie on top of another
+};
+std::string svg_chart(const std::string& title, const std::string& x_label,
+                      const std::string& y_label, const std::vector<double>& x,
+                      const std::vector<Series>& series);
+
+// ---------------------------------------------------------------------------
+// Batch
+
+struct BatchCase {
+  std::filesystem::path dir;
+  std::string NAZWA;            // empty when the case name could not be read
+  zelbaros::Status status = zelbaros::Status::Finished;
+  int passes = 0;               // passes of the global loop (ITERG of the last map block)
+  double seconds = 0.0;         // wall time
+  std::string message;          // the refusal or the stop, when not Finished
+  std::filesystem::path log;    // WYN/NAZWA.LOG, empty when none was written
+};
+
+// Runs every case directory as the zelbaros command would (its WYN/ exactly as
+// a single run leaves it) on `jobs` threads; each console log goes to the
+// case's WYN/NAZWA.LOG instead of standard output.
+std::vector<BatchCase> batch(const std::vector<std::filesystem::path>& dirs, unsigned jobs,
+                             Progress* progress);
+
+// The exit status of several outcomes: Refused when any was refused, else
+// Stopped when any stopped, else Finished.
+zelbaros::Status worst(zelbaros::Status a, zelbaros::Status b);
+
+}  // namespace study

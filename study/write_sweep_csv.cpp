@@ -1,0 +1,56 @@
+// write_sweep_csv: the sweep table, one row per speed and support, for rotordynamic codes.
+#include <fstream>
+
+#include "study/study.hpp"
+
+namespace study {
+
+namespace {
+
+// A text field of CSV: quoted, inner quotes doubled, line ends as blanks.
+std::string quoted(const std::string& s) {
+  std::string q = "\"";
+  for (char ch : s) {
+    if (ch == '"') q += "\"\"";
+    else if (ch == '\n' || ch == '\r') q += ' ';
+    else q += ch;
+  }
+  while (q.size() > 1 && q.back() == ' ') q.pop_back();
+  return q + "\"";
+}
+
+}  // namespace
+
+std::string write_sweep_csv(const std::filesystem::path& file, const zelbaros::CaseData& data,
+                            const std::vector<SweepPoint>& points) {
+  std::ofstream out(file, std::ios::binary);
+  if (!out) return "cannot write " + file.string();
+  out << "speed_rpm,speed_rad_s,support,node,outcome,eccentricity_ratio,attitude_deg,x_m,y_m,"
+         "load_x_N,load_y_N,friction_power_W,flow_m3_per_s,peak_pressure_Pa,min_film_m,"
+         "kxx,kxy,kyx,kyy,cxx,cxy,cyx,cyy,frequency,message\n";
+  for (const SweepPoint& pt : points) {
+    const double w = angular_speed(pt.OBR);
+    const bool finished = pt.result.status == zelbaros::Status::Finished;
+    for (std::size_t s = 0; s < data.supports.size(); ++s) {
+      out << number_text(pt.OBR) << ',' << number_text(w) << ',' << s + 1 << ','
+          << data.supports[s].NWP << ',' << outcome_name(pt.result.status);
+      if (finished && s < pt.result.bearings.size()) {
+        const zelbaros::BearingResult& b = pt.result.bearings[s];
+        const Coefficients c = coefficients(b);
+        for (double v : {b.EPS, b.chi.GAM, b.x, b.y, b.WX, b.WY, b.chi.GM * 1000.0, b.chi.QC,
+                         b.chi.PMAX, b.chi.HMIN, c.kxx, c.kxy, c.kyx, c.kyy, c.cxx, c.cxy,
+                         c.cyx, c.cyy, w})
+          out << ',' << number_text(v);
+        out << ",\n";
+      } else {
+        for (int k = 0; k < 19; ++k) out << ',';
+        out << ',' << quoted(pt.result.stop.message) << '\n';
+      }
+    }
+  }
+  out.close();
+  if (!out) return "cannot write " + file.string();
+  return {};
+}
+
+}  // namespace study

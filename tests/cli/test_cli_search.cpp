@@ -1,0 +1,48 @@
+// --search: the default and `standard` run the program's own search, byte for
+// byte; `newton` runs the Newton search and says so at the start of the map.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "cli/cli.hpp"
+#include "tests/driver/case_fixture.hpp"
+
+namespace {
+
+struct Outcome {
+  int status;
+  std::string out;
+  std::string sld;
+};
+
+Outcome run_with(const std::vector<std::string>& extra) {
+  ScratchDir d;
+  SmallCase c;
+  c.write(d);
+  std::vector<std::string> args = {"zelbaros", "-C", d.path().string()};
+  args.insert(args.end(), extra.begin(), extra.end());
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  testing::internal::CaptureStdout();
+  const int status = cli::run_program(static_cast<int>(argv.size()), argv.data());
+  return {status, testing::internal::GetCapturedStdout(), d.get("WYN/MALY0001.SLD")};
+}
+
+TEST(CommandLineSearch, StandardIsTheDefaultAndNewtonIsNamedInTheMap) {
+  const Outcome plain = run_with({});
+  const Outcome standard = run_with({"--search", "standard"});
+  const Outcome newton = run_with({"--search=newton"});
+  ASSERT_EQ(plain.status, 0);
+  EXPECT_EQ(standard.status, 0);
+  EXPECT_EQ(standard.out, plain.out);
+  EXPECT_EQ(standard.sld, plain.sld);
+  EXPECT_EQ(newton.status, 0);
+  const std::string record = "BEARING SEARCH: NEWTON";
+  EXPECT_EQ(plain.out.find(record), std::string::npos);
+  EXPECT_NE(newton.out.find(record), std::string::npos);
+  EXPECT_NE(newton.sld.find(record), std::string::npos);
+  EXPECT_NE(newton.out.find("OBLICZENIA ZAKONCZONO POPRAWNIE"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,212 @@
+// Whole runs with the Newton search: on every example it finishes where the
+// standard search does, at the same journals and reactions; where the
+// standard search stops (the demo at higher speeds) it finishes with every
+// film balancing its load; a load that no film above HLIM carries stops the
+// run with its message; the reports say that the Newton search was used.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/bearing/rig.hpp"
+#include "tests/driver/case_fixture.hpp"
+
+namespace {
+
+using zelbaros::Search;
+using zelbaros::Status;
+
+const std::filesystem::path kExamples =
+    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "examples";
+
+zelbaros::CaseData example(const char* name) {
+  const zelbaros::ReadResult in = zelbaros::read_case(kExamples / name);
+  EXPECT_EQ(in.status, Status::Finished) << name << ": " << in.refusal;
+  return in.data;
+}
+
+zelbaros::RunResult run(const zelbaros::CaseData& data, Search search) {
+  zelbaros::RunOptions o;
+  o.search = search;
+  o.keep_fields = false;
+  return zelbaros::run(data, o);
+}
+
+// The case with every tolerance tightened far below the case's own: the
+// standard search's answer to within much less than 0.1 deg.
+zelbaros::CaseData tightened(zelbaros::CaseData data) {
+  data.RTOL = data.RTOL / 100;
+  data.ATOL = data.ATOL / 100;
+  data.ITERGM = 400;
+  for (zelbaros::Support& s : data.supports) {
+    s.bearing.TOLW = s.bearing.TOLW / 100;
+    s.bearing.TOLG = 0.005;
+    s.bearing.ITGMAX = 400;
+    s.bearing.ISOM = 300;
+  }
+  return data;
+}
+
+double degrees_apart(double a, double b) {
+  return std::fabs(std::remainder(a - b, 2 * bearing_rig::kPi)) / bearing_rig::kDeg;
+}
+
+// Every film of a finished run carries its load to TOLW (or the floor of a
+// zero load), by an evaluation of the film force of its own.
+void expect_balanced(const zelbaros::CaseData& data, const zelbaros::RunResult& r) {
+  ASSERT_EQ(r.bearings.size(), data.supports.size());
+  for (std::size_t s = 0; s < data.supports.size(); ++s) {
+    const zelbaros::BearingData& d = data.supports[s].bearing;
+    const zelbaros::BearingResult& b = r.bearings[s];
+    double fx = 0.0, fy = 0.0;
+    bearing_rig::film_force(d, data.OBR, b.EPS, b.GAM, fx, fy);
+    const double W = std::hypot(b.WX, b.WY);
+    const bearing_rig::Scales sc(d, data.OBR);
+    EXPECT_LE(std::hypot(fx + b.WX, fy + b.WY), std::fmax(d.TOLW * W, 1.0E-6 * sc.FS))
+        << "support " << s + 1;
+  }
+}
+
+// Each search stops within its case's tolerances, and those of the examples
+// (TOLW 1E-3, TOLG 0.2 deg, RTOL 1E-3) let the attitude of either search lie
+// up to about 0.1-0.2 deg from the exact one, and the reactions of either run
+// up to about RTOL from their fixed point. So the two are compared twice: at
+// the case's tolerances within eps 0.001, twice the loop's reaction test and
+// the standard search's own TOLG; with every tolerance tightened, within
+// 0.001, 0.1 deg and the case's reaction test (they agree far closer).
+TEST(NewtonRun, AgreesWithTheStandardSearchOnEveryExample) {
+  for (const char* name : {"demo", "chain", "first_pass", "three_supports"}) {
+    SCOPED_TRACE(name);
+    const zelbaros::CaseData data = example(name);
+    const zelbaros::RunResult s = run(data, Search::Standard);
+    const zelbaros::RunResult n = run(data, Search::Newton);
+    const zelbaros::RunResult st = run(tightened(data), Search::Standard);
+    const zelbaros::RunResult nt = run(tightened(data), Search::Newton);
+    ASSERT_EQ(s.status, Status::Finished);
+    ASSERT_EQ(st.status, Status::Finished);
+    ASSERT_EQ(n.status, Status::Finished) << n.stop.message;
+    ASSERT_EQ(nt.status, Status::Finished) << nt.stop.message;
+    EXPECT_EQ(n.search, Search::Newton);
+    for (std::size_t b = 0; b < s.bearings.size(); ++b) {
+      SCOPED_TRACE(b + 1);
+      EXPECT_NEAR(n.bearings[b].EPS, s.bearings[b].EPS, 0.001);
+      EXPECT_LE(degrees_apart(n.bearings[b].GAM, s.bearings[b].GAM),
+                data.supports[b].bearing.TOLG);
+      for (std::size_t k = 0; k < 2; ++k) {
+        const double re = s.reactions[b][k];
+        EXPECT_LE(std::fabs(n.reactions[b][k] - re), 2 * (std::fabs(data.RTOL * re) + data.ATOL))
+            << k;
+        const double ret = st.reactions[b][k];
+        EXPECT_LE(std::fabs(nt.reactions[b][k] - ret), std::fabs(data.RTOL * ret) + data.ATOL)
+            << k;
+      }
+      EXPECT_LE(n.bearings[b].residual, data.supports[b].bearing.TOLW *
+                                            std::hypot(n.bearings[b].WX, n.bearings[b].WY));
+      EXPECT_NEAR(nt.bearings[b].EPS, st.bearings[b].EPS, 0.001);
+      EXPECT_LE(degrees_apart(nt.bearings[b].GAM, st.bearings[b].GAM), 0.1);
+    }
+    expect_balanced(data, n);
+    EXPECT_LT(n.counters.evaluations, s.counters.evaluations);
+    EXPECT_LT(n.counters.sweeps, s.counters.sweeps);
+  }
+}
+
+// RELAXG = 2 doubles every correction of the reactions: the passes swing
+// further each time. With the Newton search the loop halves its relaxation
+// whenever the change of the reactions grows, and ends near the reactions of
+// the case's own RELAXG: the loop's test compares successive passes, so a
+// relaxation lowered to r leaves the reactions within about RTOL / r of the
+// fixed point (here r ends at 0.5 or below, hence four times the test).
+TEST(NewtonRun, TheLoopLowersAnOverRelaxationThatMakesTheReactionsGrow) {
+  const zelbaros::CaseData data = example("three_supports");
+  zelbaros::CaseData over = data;
+  over.RELAXG = 2.0;
+  const zelbaros::RunResult n = run(over, Search::Newton);
+  ASSERT_EQ(n.status, Status::Finished) << n.stop.message;
+  const zelbaros::RunResult ref = run(data, Search::Newton);
+  ASSERT_EQ(ref.status, Status::Finished);
+  for (std::size_t b = 0; b < ref.reactions.size(); ++b)
+    for (std::size_t k = 0; k < 2; ++k)
+      EXPECT_NEAR(n.reactions[b][k], ref.reactions[b][k],
+                  4 * (std::fabs(data.RTOL * ref.reactions[b][k]) + data.ATOL));
+  EXPECT_EQ(run(over, Search::Standard).status, Status::Stopped);
+}
+
+TEST(NewtonRun, ThePassLimitStillStopsIt) {
+  const zelbaros::RunResult n = run(example("pass_limit"), Search::Newton);
+  EXPECT_EQ(n.status, Status::Stopped);
+  EXPECT_EQ(n.stop.kind, zelbaros::StopKind::PassLimit);
+}
+
+TEST(NewtonRun, FinishesTheDemoWhereTheStandardSearchStops) {
+  for (double obr : {9000.0, 12000.0, 20000.0}) {
+    SCOPED_TRACE(obr);
+    zelbaros::CaseData data = example("demo");
+    data.OBR = obr;
+    const zelbaros::RunResult s = run(data, Search::Standard);
+    EXPECT_EQ(s.status, Status::Stopped);
+    EXPECT_EQ(s.stop.kind, zelbaros::StopKind::AttitudeLimit);
+    const zelbaros::RunResult n = run(data, Search::Newton);
+    ASSERT_EQ(n.status, Status::Finished) << n.stop.message;
+    expect_balanced(data, n);
+    // The reactions carry the shaft: they add up to its weight (the demo has
+    // no other load), to the tolerance of the global loop.
+    double qy = 0.0;
+    for (const auto& re : n.reactions) qy += re[1];
+    const zelbaros::RunResult at3000 = run(example("demo"), Search::Newton);
+    double qy0 = 0.0;
+    for (const auto& re : at3000.reactions) qy0 += re[1];
+    EXPECT_NEAR(qy, qy0, data.RTOL * std::fabs(qy0) * 2);
+  }
+}
+
+TEST(NewtonRun, ALoadNoFilmAboveHlimCarriesStopsWithTheResidual) {
+  zelbaros::CaseData data = example("demo");
+  data.OBR = 300.0;  // a tenth of the speed: the film would have to be thinner than HLIM
+  for (zelbaros::Support& s : data.supports) s.bearing.HLIM = 3.0E-5;
+  const zelbaros::RunResult n = run(data, Search::Newton);
+  ASSERT_EQ(n.status, Status::Stopped);
+  EXPECT_EQ(n.stop.kind, zelbaros::StopKind::NewtonNoConvergence);
+  EXPECT_GT(n.stop.residual, 0.0);
+  char tail[64];
+  std::snprintf(tail, sizeof tail, "IZOMES NR POD.= %d RESZTA=", n.stop.support);
+  EXPECT_EQ(n.stop.message.rfind("OBLICZENIA PRZERWANO - BRAK ZBIEZNOSCI METODY NEWTONA - ", 0), 0u)
+      << n.stop.message;
+  EXPECT_NE(n.stop.message.find(tail), std::string::npos) << n.stop.message;
+  EXPECT_EQ(n.stop.message.substr(n.stop.message.size() - 2), " N") << n.stop.message;
+}
+
+TEST(NewtonRun, ReportsSayOnceThatTheNewtonSearchIsUsed) {
+  const std::string record =
+      "     BEARING SEARCH: NEWTON (DAMPED NEWTON ITERATION ON THE JOURNAL CENTRE)";
+  ScratchDir d;
+  std::filesystem::copy(kExamples / "demo" / "DAN", d.path() / "DAN");
+  zelbaros::ReportOptions opt;
+  std::string console;
+  opt.console_text = &console;
+  opt.search = Search::Newton;
+  ASSERT_EQ(zelbaros::write_reports(d.path(), opt), Status::Finished);
+  const std::vector<std::string> c = rig::records(console);
+  EXPECT_EQ(std::count(c.begin(), c.end(), record), 1);
+  // After the console heading (8 records and a blank), before the first block.
+  ASSERT_GT(c.size(), 12u);
+  EXPECT_EQ(c[10], record);
+  EXPECT_EQ(c[12], "  ITERG=  0");
+  // .SLD holds the last pass only (it restarts after every unconverged one);
+  // its map still begins with the record.
+  const std::vector<std::string> sld = rig::records(d.get("WYN/PRZYKLAD.SLD"));
+  EXPECT_EQ(std::count(sld.begin(), sld.end(), record), 1);
+  ASSERT_GT(sld.size(), 1u);
+  EXPECT_EQ(sld[1], record);
+
+  // The standard search writes no such record.
+  std::string plain;
+  opt.console_text = &plain;
+  opt.search = Search::Standard;
+  ASSERT_EQ(zelbaros::write_reports(d.path(), opt), Status::Finished);
+  EXPECT_EQ(plain.find("BEARING SEARCH"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+// The page: case texts cannot put markup or script into it, every figure is
+// there for a finished and for a stopped run, and nothing is fetched from
+// outside the file.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "report/report.hpp"
+#include "tests/report/report_fixture.hpp"
+
+namespace {
+
+std::size_t count(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
+  return n;
+}
+
+TEST(Page, CaseTextsAreEscaped) {
+  // The name, a remark line and the notice, each with markup, quotes and ampersands.
+  const std::string nazwa = "<b>\"&'x>";
+  const std::string remark = "<script>document.body.dataset.pwned=1</script> \"q\" & 'a' <img src=x>";
+  const std::string notice = "<script>alert('n')</script> & \"x\" <!--";
+  ScratchDir scratch;
+  hostile_case(scratch, nazwa, remark);
+  std::string console;
+  zelbaros::ReportOptions opt;
+  opt.report = true;
+  opt.notice = notice;
+  opt.console_text = &console;
+  ASSERT_EQ(zelbaros::write_reports(scratch.path(), opt), zelbaros::Status::Finished);
+
+  const std::string html = scratch.get("WYN/" + nazwa + ".html");
+  ASSERT_FALSE(html.empty());
+  EXPECT_EQ(count(html, "<script"), 1u);  // the page's own
+  EXPECT_EQ(count(html, "<img"), 0u);
+  EXPECT_EQ(count(html, "<!--"), 0u);
+  EXPECT_EQ(count(html, "<b>\""), 0u);
+  EXPECT_NE(html.find("&lt;b&gt;&quot;&amp;&#39;x&gt;"), std::string::npos);
+  EXPECT_NE(html.find("&lt;script&gt;document.body.dataset.pwned=1&lt;/script&gt; &quot;q&quot; "
+                      "&amp; &#39;a&#39; &lt;img src=x&gt;"),
+            std::string::npos);
+  EXPECT_NE(html.find("&lt;script&gt;alert(&#39;n&#39;)&lt;/script&gt; &amp; &quot;x&quot; &lt;!--"),
+            std::string::npos);
+
+  // The result file holds the texts as they are.
+  const auto j = nlohmann::json::parse(scratch.get("WYN/" + nazwa + ".json"));
+  EXPECT_EQ(j["case"]["NAZWA"], nazwa);
+  EXPECT_EQ(j["case"]["remarks"][0], remark);
+  EXPECT_EQ(j["case"]["notice"], notice);
+}
+
+struct PageCase {
+  const char* example;
+  int bearings;  // supports with bore, pressure map and profile
+  bool finished;
+};
+
+class PageFigures : public ::testing::TestWithParam<PageCase> {};
+
+TEST_P(PageFigures, EveryFigureOfTheRunIsThere) {
+  const PageCase& c = GetParam();
+  ScratchDir scratch;
+  const Outcome o = run_example(scratch, c.example, true);
+  const std::string html = scratch.get("WYN/" + o.name + ".html");
+  EXPECT_EQ(count(html, "<figure class=\"fig\""), (c.finished ? 3u : 2u) + 3u * c.bearings);
+  EXPECT_EQ(count(html, "id=\"fig-rotor\""), 1u);
+  EXPECT_EQ(count(html, "id=\"fig-convergence\""), 1u);
+  EXPECT_EQ(count(html, "id=\"fig-deflection\""), c.finished ? 1u : 0u);
+  for (int s = 1; s <= c.bearings; ++s)
+    for (const char* f : {"fig-bore-", "fig-pressure-", "fig-profile-"})
+      EXPECT_EQ(count(html, std::string("id=\"") + f + std::to_string(s) + "\""), 1u) << f << s;
+  // Self-contained: no reference to anything outside the file.
+  EXPECT_EQ(count(html, "src="), 0u);
+  EXPECT_EQ(count(html, "href="), 0u);
+  EXPECT_EQ(count(html, "http://"), count(html, "xmlns=\"http://www.w3.org/2000/svg\""));
+  EXPECT_EQ(count(html, "https://"), 0u);
+  EXPECT_EQ(html.find("url(http"), std::string::npos);
+  // Every figure has its caption.
+  EXPECT_EQ(count(html, "<figcaption>"), count(html, "<figure class=\"fig\""));
+}
+
+INSTANTIATE_TEST_SUITE_P(Examples, PageFigures,
+                         ::testing::Values(PageCase{"demo", 2, true}, PageCase{"chain", 2, true},
+                                           PageCase{"three_supports", 3, true},
+                                           PageCase{"pass_limit", 0, false}));
+
+// Rows of text against the call that produced it.
+TEST(PageText, Escape) {
+  struct Row {
+    const char* in;
+    const char* out;
+  } rows[] = {
+      {"plain 1.5 m", "plain 1.5 m"},
+      {"<a href=\"x\">", "&lt;a href=&quot;x&quot;&gt;"},
+      {"R&D's", "R&amp;D&#39;s"},
+      {"tab\tand\nline", "tab\tand\nline"},
+      {"bell\x07 and \xc3\xa9", "bell? and ??"},
+  };
+  for (const Row& r : rows) EXPECT_EQ(report::html_escape(r.in), r.out) << r.in;
+}
+
+TEST(PageText, Numbers) {
+  struct Row {
+    double v;
+    int digits;
+    const char* out;
+  } rows[] = {
+      {0.0, 4, "0"},           {-0.0, 4, "0"},           {1241.1, 4, "1241"},
+      {0.50430, 4, "0.5043"},  {325.1956, 5, "325.2"},   {-2452.68, 6, "-2452.68"},
+      {4.2579e-05, 5, "4.2579e-05"}, {-5.1128e7, 5, "-5.1128e+07"}, {2.5e-3, 3, "0.0025"},
+      {100.0, 4, "100"},       {1.0 / 0.0, 4, "-"},
+  };
+  for (const Row& r : rows) EXPECT_EQ(report::num(r.v, r.digits), r.out) << r.v;
+}
+
+// Values that JSON cannot hold become null, each with a note of where and what.
+TEST(ResultFileNumbers, NonFiniteBecomeNullWithANote) {
+  using nlohmann::ordered_json;
+  const double nan = 0.0 / 0.0, inf = 1.0 / 0.0;
+  ordered_json j = {{"a", 1.5}, {"b/c", {nan, 2.0, -inf}}, {"d~", {{"e", inf}}}, {"f", 0.1}};
+  ordered_json notes = ordered_json::array();
+  report::null_non_finite(j, notes);
+  EXPECT_EQ(j.dump(), R"({"a":1.5,"b/c":[null,2.0,null],"d~":{"e":null},"f":0.1})");
+  EXPECT_EQ(notes.dump(),
+            R"([{"at":"/b~1c/0","value":"nan"},{"at":"/b~1c/2","value":"-inf"},)"
+            R"({"at":"/d~0/e","value":"inf"}])");
+  // The pointers find the values again.
+  for (const auto& n : notes)
+    EXPECT_TRUE(j.at(ordered_json::json_pointer(n["at"].get<std::string>())).is_null());
+}
+
+}  // namespace

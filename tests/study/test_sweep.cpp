@@ -1,0 +1,115 @@
+// Sweep points are single runs: the kept reports of a point are those of the
+// case run with that speed in .WIR, byte for byte, stopped points included;
+// a stopped point is recorded and the others go on.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "study/study.hpp"
+#include "tests/study/fixture.hpp"
+#include "zelbaros/zelbaros.hpp"
+
+namespace {
+
+using namespace study_fixture;
+
+TEST(Sweep, KeptPointsAreTheReportsOfSingleRunsAtThoseSpeeds) {
+  // demo stops at 200 rev/min (attitude limit of the search) and finishes at
+  // the others; three_supports has three offset two-lobe bearings and a flexible
+  // support structure.
+  const struct {
+    const char* example;
+    const char* wir;
+    std::vector<std::string> speeds;  // as written in .WIR
+  } rows[] = {
+      {"demo", "PRZYKLAD.WIR", {"200.", "1500.", "3000.", "5500."}},
+      {"three_supports", "TRZYPODP.WIR", {"2000.", "4000.", "4500."}},
+  };
+  for (const auto& r : rows) {
+    ScratchDir scratch;
+    const fs::path base = copy_example(scratch, r.example, "base");
+    const zelbaros::ReadResult in = zelbaros::read_case(base);
+    ASSERT_EQ(in.status, zelbaros::Status::Finished) << in.refusal;
+    std::vector<double> speeds;
+    for (const std::string& s : r.speeds) speeds.push_back(std::stod(s));
+    study::SweepOptions opt;
+    opt.jobs = 2;
+    opt.keep = base / "WYN" / "sweep";
+    const std::vector<study::SweepPoint> points = study::sweep(in.data, speeds, opt);
+    ASSERT_EQ(points.size(), speeds.size());
+
+    for (std::size_t i = 0; i < speeds.size(); ++i) {
+      const std::string what = std::string(r.example) + " at " + r.speeds[i];
+      const fs::path single = copy_example(scratch, r.example, "single" + std::to_string(i));
+      set_speed_in_file(single / "DAN" / r.wir, r.speeds[i]);
+      std::string console;
+      zelbaros::ReportOptions ro;
+      ro.console_text = &console;
+      const zelbaros::Status s = zelbaros::write_reports(single, ro);
+      EXPECT_EQ(points[i].result.status, s) << what;
+      EXPECT_EQ(points[i].OBR, speeds[i]) << what;
+      const fs::path kept = opt.keep / study::speed_label(speeds[i]);
+      const std::string name = in.data.NAZWA;
+      for (const char* ext : kReports)
+        EXPECT_TRUE(slurp(kept / (name + ext)) == slurp(single / "WYN" / (name + ext)))
+            << what << ext;
+      EXPECT_EQ(slurp(kept / (name + ".LOG")), console) << what;
+    }
+  }
+}
+
+TEST(Sweep, AStoppedPointIsRecordedAndTheOthersFinish) {
+  ScratchDir scratch;
+  const fs::path dir = copy_example(scratch, "demo", "case");
+  const zelbaros::ReadResult in = zelbaros::read_case(dir);
+  ASSERT_EQ(in.status, zelbaros::Status::Finished) << in.refusal;
+  // At 200 and 30000 rev/min the bearing search of demo cannot turn the
+  // journal into the load's direction within ITGMAX corrections.
+  const std::vector<study::SweepPoint> points =
+      study::sweep(in.data, {1500.0, 200.0, 3000.0, 30000.0}, {});
+  ASSERT_EQ(points.size(), 4u);
+  EXPECT_EQ(points[0].result.status, zelbaros::Status::Finished);
+  EXPECT_EQ(points[1].result.status, zelbaros::Status::Stopped);
+  EXPECT_EQ(points[1].result.stop.kind, zelbaros::StopKind::AttitudeLimit);
+  EXPECT_EQ(points[1].result.stop.support, 1);
+  EXPECT_NE(points[1].result.stop.message.find("ITG.GT.ITGMAX"), std::string::npos);
+  EXPECT_EQ(points[2].result.status, zelbaros::Status::Finished);
+  EXPECT_EQ(points[3].result.status, zelbaros::Status::Stopped);
+  EXPECT_EQ(points[0].result.bearings.size(), 2u);
+  EXPECT_TRUE(points[1].result.bearings.empty());
+
+  // The table keeps a row per support for every point; a stopped one has no
+  // numbers and carries its message.
+  const fs::path csv = dir / "WYN" / "sweep.csv";
+  ASSERT_EQ(study::write_sweep_csv(csv, in.data, points), "");
+  const std::string text = slurp(csv);
+  std::vector<std::string> lines;
+  for (std::size_t a = 0, b; (b = text.find('\n', a)) != std::string::npos; a = b + 1)
+    lines.push_back(text.substr(a, b - a));
+  ASSERT_EQ(lines.size(), 1u + 4u * 2u);
+  EXPECT_EQ(lines[3].rfind("200,20.943951023931", 0), 0u) << lines[3];
+  EXPECT_NE(lines[3].find(",stopped,,,,,,,,,,,,,,,,,,,,\"OBLICZENIA PRZERWANO"), std::string::npos)
+      << lines[3];
+  for (const std::string& l : lines) EXPECT_EQ(std::count(l.begin(), l.end(), ','), 24) << l;
+}
+
+TEST(Sweep, KeptReportsOfAPointThatCannotBeWrittenRefuseOnlyThatPoint) {
+  ScratchDir scratch;
+  const fs::path dir = copy_example(scratch, "demo", "case");
+  const zelbaros::ReadResult in = zelbaros::read_case(dir);
+  ASSERT_EQ(in.status, zelbaros::Status::Finished) << in.refusal;
+  study::SweepOptions opt;
+  opt.keep = dir / "WYN" / "sweep";
+  fs::create_directories(opt.keep);
+  std::ofstream(opt.keep / "2000") << "a file where the point's folder should be";
+  const std::vector<study::SweepPoint> points = study::sweep(in.data, {1000.0, 2000.0}, opt);
+  EXPECT_EQ(points[0].result.status, zelbaros::Status::Finished);
+  EXPECT_EQ(points[1].result.status, zelbaros::Status::Refused);
+  EXPECT_NE(points[1].result.stop.message.find("NIE MOZNA UTWORZYC ZBIORU"), std::string::npos);
+  EXPECT_EQ(study::worst(points[0].result.status, points[1].result.status),
+            zelbaros::Status::Refused);
+}
+
+}  // namespace

@@ -1,0 +1,71 @@
+// Studies on several threads give the results of the same runs one after
+// another (also run under ThreadSanitizer: ctest name study_threads).
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "study/study.hpp"
+#include "tests/study/fixture.hpp"
+#include "zelbaros/zelbaros.hpp"
+
+namespace {
+
+using namespace study_fixture;
+
+// Bitwise equality of every number of a bearing's result.
+bool same_bits(const zelbaros::BearingResult& a, const zelbaros::BearingResult& b) {
+  const double va[] = {a.EPS, a.GAM, a.x, a.y, a.WX, a.WY, a.chi.GM, a.chi.QC, a.chi.PMAX, a.chi.HMIN};
+  const double vb[] = {b.EPS, b.GAM, b.x, b.y, b.WX, b.WY, b.chi.GM, b.chi.QC, b.chi.PMAX, b.chi.HMIN};
+  return std::memcmp(va, vb, sizeof va) == 0 && a.K == b.K && a.B == b.B;
+}
+
+TEST(ThreadsSweep, PointsOnFourThreadsAreThoseOfSingleRunsInTurn) {
+  ScratchDir scratch;
+  const zelbaros::ReadResult in = zelbaros::read_case(copy_example(scratch, "three_supports", "c"));
+  ASSERT_EQ(in.status, zelbaros::Status::Finished) << in.refusal;
+  const std::vector<double> speeds = {2000, 3000, 4000, 4500, 5000, 7000};  // some of them stop
+  study::SweepOptions opt;
+  opt.jobs = 4;
+  const std::vector<study::SweepPoint> points = study::sweep(in.data, speeds, opt);
+  ASSERT_EQ(points.size(), speeds.size());
+  for (std::size_t i = 0; i < speeds.size(); ++i) {
+    zelbaros::CaseData c = in.data;
+    c.OBR = speeds[i];
+    const zelbaros::RunResult alone = zelbaros::run(c, {nullptr, false});
+    const zelbaros::RunResult& p = points[i].result;
+    EXPECT_EQ(p.status, alone.status) << speeds[i];
+    EXPECT_EQ(p.stop.message, alone.stop.message) << speeds[i];
+    EXPECT_EQ(p.passes.size(), alone.passes.size()) << speeds[i];
+    ASSERT_EQ(p.bearings.size(), alone.bearings.size()) << speeds[i];
+    for (std::size_t s = 0; s < p.bearings.size(); ++s)
+      EXPECT_TRUE(same_bits(p.bearings[s], alone.bearings[s])) << speeds[i] << " support " << s;
+  }
+}
+
+TEST(ThreadsBatch, CasesOnThreadsWriteWhatSingleRunsWrite) {
+  ScratchDir scratch;
+  const std::vector<std::string> examples = {"demo", "three_supports", "pass_limit", "chain"};
+  std::vector<fs::path> dirs, alone;
+  for (const std::string& ex : examples) {
+    dirs.push_back(copy_example(scratch, ex, ex + "-batch"));
+    alone.push_back(copy_example(scratch, ex, ex + "-alone"));
+  }
+  const std::vector<study::BatchCase> cases = study::batch(dirs, 3, nullptr);
+  ASSERT_EQ(cases.size(), dirs.size());
+  for (std::size_t i = 0; i < dirs.size(); ++i) {
+    std::string console;
+    zelbaros::ReportOptions ro;
+    ro.console_text = &console;
+    EXPECT_EQ(cases[i].status, zelbaros::write_reports(alone[i], ro)) << examples[i];
+    const std::string name = zelbaros::read_case(alone[i]).data.NAZWA;
+    EXPECT_EQ(cases[i].NAZWA, name);
+    for (const char* ext : kReports)
+      EXPECT_TRUE(slurp(dirs[i] / "WYN" / (name + ext)) == slurp(alone[i] / "WYN" / (name + ext)))
+          << examples[i] << ext;
+    EXPECT_EQ(slurp(dirs[i] / "WYN" / (name + ".LOG")), console) << examples[i];
+  }
+}
+
+}  // namespace
