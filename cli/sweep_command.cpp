@@ -33,7 +33,7 @@ constexpr const char* kHelp =
     "\n"
     "Options:\n"
     "  --speed FROM:TO:STEP  speeds FROM, FROM+STEP, ... up to TO [rev/min]\n"
-    "  --speed S1,S2,...     the listed speeds [rev/min]\n"
+    "  --speed S1,S2,...     the listed speeds [rev/min], each once\n"
     "  -C DIR, -CDIR         the case directory (holding DAN/ and WYN/)\n"
     "  --jobs N              threads (default: the processors available)\n"
     "  --keep                also each point's fixed-format reports and console log\n"
@@ -77,7 +77,15 @@ int sweep_command(const std::vector<std::string>& args) {
     return static_cast<int>(zelbaros::Status::Refused);
   }
 
-  // 1. The case, read once.
+  // 1. The case directory, for this sweep alone; the case, read once.
+  const zelbaros::CaseDirectoryLock lock(dir);
+  if (!lock.held()) {
+    std::fprintf(stderr,
+                 "zelbaros sweep: the case directory '%s' is in use by another run of zelbaros: "
+                 "nothing was read or written\n",
+                 dir.c_str());
+    return static_cast<int>(zelbaros::Status::Refused);
+  }
   const zelbaros::ReadResult in = zelbaros::read_case(dir);
   if (in.status != zelbaros::Status::Finished) {
     std::fprintf(stderr, "zelbaros sweep: the case in '%s' is refused:\n%s", dir.c_str(),

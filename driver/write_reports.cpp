@@ -4,10 +4,7 @@
 // live records on the console, .SLD and .CHI; writes the result tables and
 // the closing banner after the final pass.
 // Every file keeps what it received, whatever the ending.
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -20,29 +17,6 @@
 namespace driver {
 
 namespace {
-
-// The case directory held for one run: a second run in the same directory is
-// refused at once instead of writing the same files. The lock goes with the
-// descriptor, so a run that ends in any way (a crash included) releases it.
-class CaseLock {
- public:
-  explicit CaseLock(const std::filesystem::path& dir)
-      : fd_(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-    held_ = fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
-    // A directory that cannot be opened is left to the reading to report.
-    if (fd_ < 0) held_ = true;
-  }
-  ~CaseLock() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  CaseLock(const CaseLock&) = delete;
-  CaseLock& operator=(const CaseLock&) = delete;
-  bool held() const { return held_; }
-
- private:
-  int fd_;
-  bool held_ = false;
-};
 
 // The console: the caller's stream, or memory handed back at the end.
 void open_console(textio::Channel& console, const zelbaros::ReportOptions& opt) {
@@ -112,7 +86,7 @@ zelbaros::Status zelbaros::write_reports(const std::filesystem::path& dir,
   driver::open_console(files.console, opt);
 
   // 1. The case directory, for this run alone; the case.
-  const driver::CaseLock lock(dir);
+  const CaseDirectoryLock lock(dir);
   if (!lock.held()) {
     textio::write_text(files.console,
                        "the case directory is in use by another run of zelbaros: nothing was "

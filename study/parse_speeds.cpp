@@ -1,4 +1,5 @@
 // parse_speeds: the speeds of a sweep from FROM:TO:STEP or a comma list.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string_view>
@@ -18,6 +19,15 @@ bool number(std::string_view t, double& v) {
   if (t.front() == '+') t.remove_prefix(1);
   const auto [end, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
   return ec == std::errc() && end == t.data() + t.size() && std::isfinite(v);
+}
+
+// A speed given twice would have two points writing one folder of reports.
+std::string repeated(const std::vector<double>& speeds) {
+  std::vector<double> sorted = speeds;
+  std::sort(sorted.begin(), sorted.end());
+  const auto it = std::adjacent_find(sorted.begin(), sorted.end());
+  if (it == sorted.end()) return {};
+  return "speed " + speed_label(*it) + " is given twice";
 }
 
 }  // namespace
@@ -44,7 +54,7 @@ std::string parse_speeds(const std::string& text, std::vector<double>& speeds) {
              " speeds";
     const std::size_t n = static_cast<std::size_t>(std::floor(steps + 1.0e-9)) + 1;
     for (std::size_t i = 0; i < n; ++i) speeds.push_back(from + double(i) * step);
-    return {};
+    return repeated(speeds);
   }
   std::size_t pos = 0;
   for (;;) {
@@ -60,7 +70,7 @@ std::string parse_speeds(const std::string& text, std::vector<double>& speeds) {
     if (comma == std::string_view::npos) break;
     pos = comma + 1;
   }
-  return {};
+  return repeated(speeds);
 }
 
 }  // namespace study

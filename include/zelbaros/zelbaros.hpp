@@ -298,6 +298,25 @@ struct ReportOptions {
                                   // the case was refused before it)
 };
 
+// A case directory held for one run (an advisory lock on the directory
+// itself, released when the object goes, whatever the ending): a second run in
+// the same directory finds it held and is refused at once instead of writing
+// the same files. write_reports takes it; so do the studies.
+class CaseDirectoryLock {
+ public:
+  explicit CaseDirectoryLock(const std::filesystem::path& dir);
+  ~CaseDirectoryLock();
+  CaseDirectoryLock(const CaseDirectoryLock&) = delete;
+  CaseDirectoryLock& operator=(const CaseDirectoryLock&) = delete;
+  // False when another run holds the directory. A directory that cannot be
+  // opened counts as held: the reading of the case reports it.
+  bool held() const { return held_; }
+
+ private:
+  int fd_ = -1;
+  bool held_ = false;
+};
+
 // What the zelbaros command does with a case directory: reads the case,
 // writes the headings, runs it with the live iteration map, and writes the
 // result tables into dir/WYN. Returns the exit status.

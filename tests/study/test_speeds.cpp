@@ -46,6 +46,8 @@ TEST(Speeds, TextsThatAreNoSpeedsAreNamed) {
       {"1000,abc", "'abc' is not a number"},
       {"1000,-5", "must be above 0"},
       {"nan", "is not a number"},
+      {"1000,2000,1e3", "speed 1000 is given twice"},
+      {"1e17:100000000000000064:1", "is given twice"},  // steps lost in rounding
       {"inf", "is not a number"},
       {"1000rpm", "is not a number"},
   };
