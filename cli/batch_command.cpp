@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/cli.hpp"
+#include "cluster/cluster.hpp"
 #include "study/study.hpp"
 #include "zelbaros/zelbaros.hpp"
 
@@ -26,6 +27,16 @@ constexpr const char* kHelp =
     "  --            end of options (for directories starting with '-')\n"
     "  -h, --help    this text\n"
     "\n"
+    "On a Slurm cluster (docs/cluster.md):\n"
+    "  --slurm JOBDIR        write the job directory JOBDIR (an array job) instead\n"
+    "                        of running; `zelbaros collect JOBDIR` prints the summary\n"
+    "  --chunk K             cases per array task (default 1)\n"
+    "  --sbatch \"OPTIONS\"    extra sbatch options for the job (partition, time, ...)\n"
+    "  --submit              also submit it with sbatch and print the job id\n"
+    "  --task I JOBDIR       run array task I of JOBDIR here (what the job script does)\n"
+    "  --tasks LIST JOBDIR   run the tasks LIST (\"2,5-7\" or \"all\") here, or with\n"
+    "                        --submit submit them again\n"
+    "\n"
     "A progress line is shown on standard error when it is a terminal; a summary\n"
     "(case, outcome, passes, time) is printed at the end.\n"
     "Exit status: the worst of the cases: 1 when a case was refused, else 2 when a\n"
@@ -34,6 +45,8 @@ constexpr const char* kHelp =
 constexpr Option kOptions[] = {
     {"jobs", 0, true},
     {"help", 'h', false},
+    {"slurm", 0, true}, {"chunk", 0, true}, {"sbatch", 0, true},
+    {"submit", 0, false}, {"task", 0, true}, {"tasks", 0, true},
 };
 
 }  // namespace
@@ -46,6 +59,8 @@ int batch_command(const std::vector<std::string>& args) {
     std::fputs(kHelp, stdout);
     return 0;
   }
+  if (std::string e = cluster_option_problem(p); !e.empty()) return usage_error(kName, e);
+  if (p.has("task") || p.has("tasks")) return task_command(kName, p);
   if (p.positional.empty()) return usage_error(kName, "no case directory given");
   unsigned jobs = 0;
   if (p.has("jobs"))
@@ -67,6 +82,14 @@ int batch_command(const std::vector<std::string>& args) {
         return usage_error(kName, "the case directory '" + p.positional[i] + "' is given twice");
     }
 
+  if (p.has("slurm")) {
+    cluster::Manifest m;
+    m.given = p.positional;
+    for (const std::string& d : p.positional)
+      m.cases.push_back(std::filesystem::absolute(d).lexically_normal());
+    return write_job(kName, p, m, {});
+  }
+
   // Directories that cannot be used are refused here and not run.
   std::vector<std::filesystem::path> dirs;
   std::vector<std::string> problems(p.positional.size());
@@ -84,15 +107,10 @@ int batch_command(const std::vector<std::string>& args) {
   const double elapsed = study::now_seconds() - t0;
 
   // The summary, in the order the directories were given.
-  std::size_t width = 4;
-  for (const std::string& d : p.positional) width = std::max(width, d.size());
-  width = std::min<std::size_t>(width, 60);
-  std::printf("%-*s  %-8s  %-8s  %6s  %8s  %s\n", static_cast<int>(width), "case", "name",
-              "outcome", "passes", "time [s]", "message");
-  zelbaros::Status worst = zelbaros::Status::Finished;
+  std::vector<study::BatchCase> rows(p.positional.size());
   std::size_t next = 0, counts[3] = {0, 0, 0};
   for (std::size_t i = 0; i < p.positional.size(); ++i) {
-    study::BatchCase c;
+    study::BatchCase& c = rows[i];
     if (!problems[i].empty()) {
       c.dir = p.positional[i];
       c.status = zelbaros::Status::Refused;
@@ -100,14 +118,8 @@ int batch_command(const std::vector<std::string>& args) {
     } else {
       c = cases[next++];
     }
-    worst = study::worst(worst, c.status);
-    ++counts[static_cast<int>(c.status)];
-    std::string msg = c.message;
-    for (char& ch : msg)
-      if (ch == '\n') ch = ' ';
-    std::printf("%-*s  %-8s  %-8s  %6d  %8.3f  %s\n", static_cast<int>(width), c.dir.c_str(),
-                c.NAZWA.c_str(), study::outcome_name(c.status), c.passes, c.seconds, msg.c_str());
   }
+  const zelbaros::Status worst = print_batch_table(p.positional, rows, counts);
   std::printf("%zu cases: %zu finished, %zu stopped, %zu refused; %.2f s on %u threads\n",
               p.positional.size(), counts[0], counts[2], counts[1], elapsed,
               static_cast<unsigned>(std::max<std::size_t>(

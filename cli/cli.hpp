@@ -2,11 +2,23 @@
 // (options, messages, exit status). `zelbaros [run]` computes one case.
 #pragma once
 
+#include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+namespace study {
+struct SweepPoint;
+struct BatchCase;
+}  // namespace study
+namespace zelbaros {
+enum class Status;
+}  // namespace zelbaros
+namespace cluster {
+struct Manifest;
+}  // namespace cluster
 
 namespace cli {
 
@@ -51,6 +63,24 @@ int run_command(const std::vector<std::string>& args);
 int check_command(const std::vector<std::string>& args);
 int sweep_command(const std::vector<std::string>& args);  // zelbaros sweep
 int batch_command(const std::vector<std::string>& args);  // zelbaros batch
+int collect_command(const std::vector<std::string>& args);  // zelbaros collect JOBDIR
+
+// The summaries of the studies, shared by the local run and collect: a line
+// per point (returns how many did not finish), a line per case (adds each
+// outcome to counts[status]; returns the worst).
+std::size_t print_sweep_table(const std::vector<study::SweepPoint>& points);
+zelbaros::Status print_batch_table(const std::vector<std::string>& given,
+                                   const std::vector<study::BatchCase>& rows,
+                                   std::size_t counts[3]);
+
+// The cluster path of sweep and batch (docs/cluster.md): --slurm JOBDIR
+// writes the job directory of the manifest `m` (and --submit submits it);
+// --task I / --tasks LIST JOBDIR run or resubmit tasks of one.
+int write_job(std::string_view kind, const Parsed& p, cluster::Manifest& m,
+              const std::filesystem::path& dan);
+int task_command(std::string_view kind, const Parsed& p);
+// The usage problem of cluster options given to a local run, or empty.
+std::string cluster_option_problem(const Parsed& p);
 
 // The whole command line: picks the command by its first argument.
 int run_program(int argc, char** argv);

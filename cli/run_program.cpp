@@ -20,6 +20,7 @@ constexpr Command kCommands[] = {
     {"check", check_command},
     {"sweep", sweep_command},
     {"batch", batch_command},
+    {"collect", collect_command},
 };
 
 }  // namespace

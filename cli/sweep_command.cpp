@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/cli.hpp"
+#include "cluster/cluster.hpp"
 #include "study/study.hpp"
 #include "zelbaros/zelbaros.hpp"
 
@@ -40,6 +41,16 @@ constexpr const char* kHelp =
     "                        in WYN/sweep/SPEED/\n"
     "  -h, --help            this text\n"
     "\n"
+    "On a Slurm cluster (docs/cluster.md):\n"
+    "  --slurm JOBDIR        write the job directory JOBDIR (an array job) instead\n"
+    "                        of running; `zelbaros collect JOBDIR` then writes the tables\n"
+    "  --chunk K             speeds per array task (default 1)\n"
+    "  --sbatch \"OPTIONS\"    extra sbatch options for the job (partition, time, ...)\n"
+    "  --submit              also submit it with sbatch and print the job id\n"
+    "  --task I JOBDIR       run array task I of JOBDIR here (what the job script does)\n"
+    "  --tasks LIST JOBDIR   run the tasks LIST (\"2,5-7\" or \"all\") here, or with\n"
+    "                        --submit submit them again\n"
+    "\n"
     "A progress line is shown on standard error when it is a terminal; a summary\n"
     "of the points is printed at the end.\n"
     "Exit status: 0 every point finished, 2 some points stopped, 1 case data\n"
@@ -48,6 +59,8 @@ constexpr const char* kHelp =
 constexpr Option kOptions[] = {
     {"directory", 'C', true}, {"speed", 0, true}, {"jobs", 0, true},
     {"keep", 0, false},       {"help", 'h', false},
+    {"slurm", 0, true},       {"chunk", 0, true},      {"sbatch", 0, true},
+    {"submit", 0, false},     {"task", 0, true},       {"tasks", 0, true},
 };
 
 }  // namespace
@@ -60,6 +73,8 @@ int sweep_command(const std::vector<std::string>& args) {
     std::fputs(kHelp, stdout);
     return 0;
   }
+  if (std::string e = cluster_option_problem(p); !e.empty()) return usage_error(kName, e);
+  if (p.has("task") || p.has("tasks")) return task_command(kName, p);
   if (!p.positional.empty())
     return usage_error(kName, "unexpected argument '" + p.positional[0] + "'");
   if (!p.has("speed")) return usage_error(kName, "the speeds are missing (--speed)");
@@ -94,6 +109,12 @@ int sweep_command(const std::vector<std::string>& args) {
     return static_cast<int>(zelbaros::Status::Refused);
   }
   const zelbaros::CaseData& data = in.data;
+  if (p.has("slurm")) {
+    cluster::Manifest m;
+    m.case_dir = std::filesystem::absolute(dir).lexically_normal();
+    m.speeds = speeds;
+    return write_job(kName, p, m, std::filesystem::path(dir) / "DAN");
+  }
   const std::filesystem::path wyn = std::filesystem::path(dir) / "WYN";
   std::error_code ec;
   std::filesystem::create_directories(wyn, ec);
@@ -123,21 +144,7 @@ int sweep_command(const std::vector<std::string>& args) {
   }
 
   // 4. The summary.
-  std::size_t stopped = 0;
-  std::printf("%14s  %-8s  %6s  %s\n", "speed [rev/min]", "outcome", "passes", "message");
-  for (const study::SweepPoint& pt : points) {
-    const int passes = pt.result.passes.empty() ? 0 : pt.result.passes.back().ITERG;
-    std::string msg;
-    if (pt.result.status != zelbaros::Status::Finished) {
-      ++stopped;
-      msg = pt.result.stop.message;
-      for (char& ch : msg)
-        if (ch == '\n') ch = ' ';
-      while (!msg.empty() && msg.back() == ' ') msg.pop_back();
-    }
-    std::printf("%15s  %-8s  %6d  %s\n", study::speed_label(pt.OBR).c_str(),
-                study::outcome_name(pt.result.status), passes, msg.c_str());
-  }
+  const std::size_t stopped = print_sweep_table(points);
   std::printf("%zu speeds: %zu finished, %zu stopped; %.2f s on %u threads\n", points.size(),
               points.size() - stopped, stopped, elapsed,
               static_cast<unsigned>(std::min<std::size_t>(

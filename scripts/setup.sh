@@ -17,6 +17,11 @@ command -v chromium >/dev/null 2>&1 || need="$need chromium"
 command -v clang++ >/dev/null 2>&1 || need="$need clang"
 ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 ||
   need="$need libclang-rt-14-dev"
+# The cluster tests start a one-node Slurm cluster of their own.
+for t in munged slurmctld slurmd; do
+  command -v $t >/dev/null 2>&1 || [ -x /usr/sbin/$t ] || need="$need $([ $t = munged ] && echo munge || echo $t)"
+done
+command -v sbatch >/dev/null 2>&1 || need="$need slurm-client"
 [ -z "$need" ] && exit 0
 echo "setup: installing$need"
 SUDO=""

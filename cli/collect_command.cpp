@@ -1,0 +1,128 @@
+// collect_command: `zelbaros collect JOBDIR`: the parts of a sweep or batch on a
+// cluster merged into the tables and summary of the same study run locally.
+#include <cstdio>
+
+#include "cli/cli.hpp"
+#include "cluster/cluster.hpp"
+#include "study/study.hpp"
+#include "zelbaros/zelbaros.hpp"
+
+namespace cli {
+
+namespace {
+
+constexpr const char* kHelp =
+    "Usage: zelbaros collect JOBDIR\n"
+    "\n"
+    "Puts together the parts that the array tasks of a job directory wrote\n"
+    "(zelbaros sweep|batch ... --slurm JOBDIR). A sweep's tables are written into\n"
+    "the case directory's WYN/ exactly as the local sweep writes them\n"
+    "(NAZWA.sweep.csv, .sweep.json, .sweep.html); a batch's summary is printed as\n"
+    "the local batch prints it. When a task has no part (not run yet, still\n"
+    "running, killed, or failed) nothing is written: its points or cases are\n"
+    "listed with the command that runs those tasks again.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help    this text\n"
+    "\n"
+    "Exit status: 2 tasks missing or failed (or, once complete, some points or\n"
+    "cases stopped, as the local run); 1 a refused case or a table that could\n"
+    "not be written, or not a job directory; 0 otherwise; 64 command line not\n"
+    "understood. See docs/cluster.md.\n";
+
+constexpr Option kOptions[] = {{"help", 'h', false}};
+
+// What a missing task held, for the list: "speeds 1000, 1250" or the cases.
+std::string held(const cluster::Manifest& m, std::size_t task) {
+  const cluster::Share s = cluster::task_share(m, task);
+  std::string t = m.kind == "sweep" ? "speeds" : "cases";
+  for (std::size_t i = s.first; i < s.last; ++i) {
+    t += i == s.first ? " " : ", ";
+    t += m.kind == "sweep" ? study::speed_label(m.speeds[i]) : "'" + m.given[i] + "'";
+  }
+  return t;
+}
+
+}  // namespace
+
+int collect_command(const std::vector<std::string>& args) {
+  constexpr const char* kName = "collect";
+  Parsed p;
+  if (std::string e = parse(args, kOptions, p); !e.empty()) return usage_error(kName, e);
+  if (p.has("help")) {
+    std::fputs(kHelp, stdout);
+    return 0;
+  }
+  if (p.positional.size() != 1) return usage_error(kName, "give one job directory (JOBDIR)");
+  std::error_code ec;
+  const std::filesystem::path jobdir =
+      std::filesystem::absolute(p.positional[0], ec).lexically_normal();
+  cluster::Manifest m;
+  if (std::string e = cluster::read_manifest(jobdir, m); !e.empty()) {
+    std::fprintf(stderr, "zelbaros collect: %s\n", e.c_str());
+    return 1;
+  }
+
+  // 1. The parts; nothing is written while any is missing.
+  const cluster::Collected c = cluster::collect(jobdir, m);
+  if (!c.missing.empty()) {
+    std::fprintf(stderr, "zelbaros collect: %zu of %zu tasks have no usable part:\n",
+                 c.missing.size(), m.tasks());
+    for (std::size_t k = 0; k < c.missing.size(); ++k)
+      std::fprintf(stderr, "  task %zu (%s): %s\n", c.missing[k], held(m, c.missing[k]).c_str(),
+                   c.why[k].c_str());
+    std::fprintf(stderr, "nothing was written; run them again with:\n  zelbaros %s --tasks %s --submit %s\n",
+                 m.kind.c_str(), cluster::array_text(c.missing).c_str(),
+                 cluster::shell_quoted(jobdir.string()).c_str());
+    return static_cast<int>(zelbaros::Status::Stopped);
+  }
+
+  // 2. A batch: its summary as the local batch prints it.
+  if (m.kind == "batch") {
+    std::size_t counts[3] = {0, 0, 0};
+    const zelbaros::Status worst = print_batch_table(m.given, c.cases, counts);
+    std::printf("%zu cases: %zu finished, %zu stopped, %zu refused; %.2f s of work in %zu tasks\n",
+                c.cases.size(), counts[0], counts[2], counts[1], c.task_seconds, m.tasks());
+    return static_cast<int>(worst);
+  }
+
+  // 3. A sweep: the tables of the local run, from the case as the tasks read it.
+  const zelbaros::ReadResult in = zelbaros::read_case(cluster::snapshot_dir(jobdir));
+  if (in.status != zelbaros::Status::Finished) {
+    std::fprintf(stderr, "zelbaros collect: the case copied into %s is refused:\n%s\n",
+                 jobdir.c_str(), in.refusal.c_str());
+    return 1;
+  }
+  const zelbaros::CaseDirectoryLock lock(m.case_dir);
+  if (!lock.held()) {
+    std::fprintf(stderr,
+                 "zelbaros collect: the case directory '%s' is in use by another run of "
+                 "zelbaros: nothing was written\n",
+                 m.case_dir.c_str());
+    return 1;
+  }
+  const std::filesystem::path wyn = m.case_dir / "WYN";
+  std::filesystem::create_directories(wyn, ec);
+  int status = 0;
+  for (const auto& [ext, writer] :
+       {std::pair{".sweep.csv", &study::write_sweep_csv},
+        std::pair{".sweep.json", &study::write_sweep_json},
+        std::pair{".sweep.html", &study::write_sweep_html}}) {
+    if (std::string e = writer(wyn / (in.data.NAZWA + ext), in.data, c.points); !e.empty()) {
+      std::fprintf(stderr, "zelbaros collect: %s\n", e.c_str());
+      status = static_cast<int>(zelbaros::Status::Refused);
+    }
+  }
+  const std::size_t stopped = print_sweep_table(c.points);
+  std::printf("%zu speeds: %zu finished, %zu stopped; %.2f s of work in %zu tasks\n",
+              c.points.size(), c.points.size() - stopped, stopped, c.task_seconds, m.tasks());
+  std::printf("tables: %s, %s, %s\n", (wyn / (in.data.NAZWA + ".sweep.csv")).c_str(),
+              (wyn / (in.data.NAZWA + ".sweep.json")).c_str(),
+              (wyn / (in.data.NAZWA + ".sweep.html")).c_str());
+  zelbaros::Status worst = zelbaros::Status::Finished;
+  for (const study::SweepPoint& pt : c.points) worst = study::worst(worst, pt.result.status);
+  if (status != 0) return status;
+  return static_cast<int>(worst);
+}
+
+}  // namespace cli

@@ -1,0 +1,28 @@
+// print_sweep_table: the summary of a sweep's points on standard output, one line per speed.
+#include <cstdio>
+
+#include "cli/cli.hpp"
+#include "study/study.hpp"
+
+namespace cli {
+
+std::size_t print_sweep_table(const std::vector<study::SweepPoint>& points) {
+  std::size_t stopped = 0;
+  std::printf("%14s  %-8s  %6s  %s\n", "speed [rev/min]", "outcome", "passes", "message");
+  for (const study::SweepPoint& pt : points) {
+    const int passes = pt.result.passes.empty() ? 0 : pt.result.passes.back().ITERG;
+    std::string msg;
+    if (pt.result.status != zelbaros::Status::Finished) {
+      ++stopped;
+      msg = pt.result.stop.message;
+      for (char& ch : msg)
+        if (ch == '\n') ch = ' ';
+      while (!msg.empty() && msg.back() == ' ') msg.pop_back();
+    }
+    std::printf("%15s  %-8s  %6d  %s\n", study::speed_label(pt.OBR).c_str(),
+                study::outcome_name(pt.result.status), passes, msg.c_str());
+  }
+  return stopped;
+}
+
+}  // namespace cli

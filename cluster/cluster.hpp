@@ -1,0 +1,118 @@
+// Studies on a Slurm cluster: a sweep or a batch written as a job directory
+// (manifest, array script, follow-up step), one array task's share run into
+// its own part file, and the parts collected into the tables of the local run.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "study/study.hpp"
+#include "zelbaros/zelbaros.hpp"
+
+namespace cluster {
+
+// What a job directory holds: the work of one sweep or batch, in order, and
+// how it is cut into array tasks. Written once, as JOBDIR/manifest.json; the
+// tasks and collect read it (paths never pass through the script's text).
+struct Manifest {
+  std::string kind;                    // "sweep" or "batch"
+  std::string id;                      // random, new for every job directory
+  std::filesystem::path executable;    // the zelbaros that wrote it (absolute)
+  std::size_t chunk = 1;               // points or cases per task
+  std::string sbatch;                  // extra sbatch options, as given
+  // sweep
+  std::filesystem::path case_dir;      // absolute; collect writes its WYN/
+  std::vector<double> speeds;          // [rev/min], in order
+  // batch
+  std::vector<std::string> given;                // the directories as typed
+  std::vector<std::filesystem::path> cases;      // the same, absolute
+  std::size_t items() const { return kind == "sweep" ? speeds.size() : cases.size(); }
+  std::size_t tasks() const { return (items() + chunk - 1) / chunk; }
+};
+
+// Files of a job directory.
+std::filesystem::path manifest_file(const std::filesystem::path& jobdir);
+std::filesystem::path part_file(const std::filesystem::path& jobdir, std::size_t task);
+std::filesystem::path failed_file(const std::filesystem::path& jobdir, std::size_t task);
+std::filesystem::path snapshot_dir(const std::filesystem::path& jobdir);  // the sweep's case
+
+// The manifest to and from JOBDIR/manifest.json. Each returns an empty string
+// or why it could not (naming the file).
+std::string write_manifest(const std::filesystem::path& jobdir, const Manifest& m);
+std::string read_manifest(const std::filesystem::path& jobdir, Manifest& m);
+
+// Text that the shell reads back as exactly `s`, whatever it holds: 'it'\''s'.
+std::string shell_quoted(const std::string& s);
+
+// Writes JOBDIR: manifest.json, job.sh (the array; task i runs
+// `zelbaros KIND --task i JOBDIR`), collect.sh (the follow-up step), parts/,
+// logs/, and for a sweep case/DAN/, a copy of the case's input files so that
+// edits made while the job waits do not reach it. Refuses a JOBDIR that
+// exists and is not empty. Returns an empty string or why not.
+std::string write_job_directory(const std::filesystem::path& jobdir, const Manifest& m,
+                                const std::filesystem::path& dan);
+
+// The array tasks named by "3", "1,4", "0-2,7" or "all", each below `tasks`,
+// in increasing order, each once. Returns an empty string or why the text is
+// not understood.
+std::string parse_task_list(const std::string& text, std::size_t tasks,
+                            std::vector<std::size_t>& out);
+
+// The items [first, last) of a task.
+struct Share {
+  std::size_t first = 0, last = 0;
+};
+Share task_share(const Manifest& m, std::size_t task);
+
+// The result of one sweep point as a part carries it: every value the
+// sweep's tables read, each double exactly (shortest round-trip text, a
+// non-finite one as a string "nan", "-nan", "inf" or "-inf").
+std::string part_text(const Manifest& m, std::size_t task,
+                      const std::vector<study::SweepPoint>& points);
+std::string part_text(const Manifest& m, std::size_t task,
+                      const std::vector<study::BatchCase>& cases);
+// Reads a part back; an empty string, or why it is not a part of this task
+// of this job directory.
+std::string read_part(const std::filesystem::path& file, const Manifest& m, std::size_t task,
+                      std::vector<study::SweepPoint>& points);
+std::string read_part(const std::filesystem::path& file, const Manifest& m, std::size_t task,
+                      std::vector<study::BatchCase>& cases);
+
+// Writes `text` to `file` through a temporary file renamed over it, so that
+// a reader sees the old file or the whole new one, never a part of it.
+std::string write_whole(const std::filesystem::path& file, const std::string& text);
+
+// Runs one task of the job directory: its points or cases, on `jobs` threads,
+// into its part file (a failure into its .failed file instead). Returns the
+// exit status: 0 part written (whatever the points' outcomes), 1 not. A
+// batch's directory that `problem` finds unusable is refused as the local
+// batch refuses it.
+int run_task(const std::filesystem::path& jobdir, const Manifest& m, std::size_t task,
+             unsigned jobs, std::string (*problem)(const std::string& dir));
+
+// The parts of a job directory put together, in the manifest's order.
+struct Collected {
+  std::vector<study::SweepPoint> points;  // sweep
+  std::vector<study::BatchCase> cases;    // batch
+  std::vector<std::size_t> missing;       // tasks without a usable part
+  std::vector<std::string> why;           // for each missing task: why
+  double task_seconds = 0.0;              // the work of the parts, summed
+};
+Collected collect(const std::filesystem::path& jobdir, const Manifest& m);
+
+// Runs `sbatch --parsable ARGS...` (found through PATH, in the environment
+// of this process) and returns the job id in `id`; an empty string or why
+// not (with what sbatch said).
+std::string sbatch(const std::vector<std::string>& args, std::string& id);
+
+// Submits the job directory: the array (only `tasks` when not empty) and the
+// follow-up step after it. Prints the job ids. Returns the exit status.
+int submit(const std::filesystem::path& jobdir, const Manifest& m,
+           const std::vector<std::size_t>& tasks);
+
+// The task list as sbatch's --array takes it: "0-3,7".
+std::string array_text(const std::vector<std::size_t>& tasks);
+
+}  // namespace cluster

@@ -1,0 +1,45 @@
+// collect: the parts of a job directory put together in the manifest's order, with the tasks missing.
+#include <fstream>
+#include <iterator>
+
+#include "cluster/cluster.hpp"
+
+namespace cluster {
+
+Collected collect(const std::filesystem::path& jobdir, const Manifest& m) {
+  Collected out;
+  for (std::size_t t = 0; t < m.tasks(); ++t) {
+    std::string why;
+    if (m.kind == "sweep") {
+      std::vector<study::SweepPoint> points;
+      why = read_part(part_file(jobdir, t), m, t, points);
+      for (study::SweepPoint& p : points) {
+        out.task_seconds += p.seconds;
+        out.points.push_back(std::move(p));
+      }
+    } else {
+      std::vector<study::BatchCase> cases;
+      why = read_part(part_file(jobdir, t), m, t, cases);
+      for (study::BatchCase& c : cases) {
+        out.task_seconds += c.seconds;
+        out.cases.push_back(std::move(c));
+      }
+    }
+    if (why.empty()) continue;
+    // A task that failed said why in its .failed file.
+    std::ifstream f(failed_file(jobdir, t), std::ios::binary);
+    if (f) {
+      std::string said(std::istreambuf_iterator<char>(f), {});
+      while (!said.empty() && (said.back() == '\n' || said.back() == ' ')) said.pop_back();
+      why = "failed: " + said;
+    } else if (why == "no part") {
+      why = "no part: not run yet, still running, or ended before writing it (see logs/task-" +
+            std::to_string(t) + ".log)";
+    }
+    out.missing.push_back(t);
+    out.why.push_back(why);
+  }
+  return out;
+}
+
+}  // namespace cluster

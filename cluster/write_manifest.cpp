@@ -1,0 +1,31 @@
+// write_manifest: the work of a job directory as JOBDIR/manifest.json.
+#include <nlohmann/json.hpp>
+
+#include "cluster/cluster.hpp"
+
+namespace cluster {
+
+std::string write_manifest(const std::filesystem::path& jobdir, const Manifest& m) {
+  nlohmann::ordered_json j;
+  j["program"] = "zelbaros";
+  j["format"] = 1;
+  j["kind"] = m.kind;
+  j["id"] = m.id;
+  j["executable"] = m.executable.string();
+  j["chunk"] = m.chunk;
+  j["tasks"] = m.tasks();
+  j["sbatch"] = m.sbatch;
+  if (m.kind == "sweep") {
+    j["case"] = m.case_dir.string();
+    j["speeds_rpm"] = m.speeds;  // shortest round-trip text: read back exactly
+  } else {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (std::size_t i = 0; i < m.cases.size(); ++i)
+      list.push_back({{"given", m.given[i]}, {"path", m.cases[i].string()}});
+    j["cases"] = std::move(list);
+  }
+  return write_whole(manifest_file(jobdir),
+                     j.dump(1, ' ', false, nlohmann::ordered_json::error_handler_t::strict) + "\n");
+}
+
+}  // namespace cluster

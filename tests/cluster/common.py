@@ -1,0 +1,63 @@
+"""Helpers of the cluster tests: scratch case directories with awkward names,
+running the program, comparing a collected sweep with the local one."""
+import os
+import shutil
+import subprocess
+import sys
+
+# A case directory name that a careless script would split, unquote or run.
+AWKWARD = "case 'one' \"two\" $(touch PWNED); echo x"
+TABLES = (".sweep.csv", ".sweep.json", ".sweep.html")
+
+
+def copy_case(examples, example, dest):
+    os.makedirs(os.path.join(dest, "WYN"), exist_ok=True)
+    shutil.copytree(os.path.join(examples, example, "DAN"), os.path.join(dest, "DAN"))
+    return dest
+
+
+def run(zelbaros, *args, env=None, cwd=None, timeout=120):
+    """The program's exit status, standard output and standard error."""
+    p = subprocess.run([zelbaros, *args], capture_output=True, text=True, env=env, cwd=cwd,
+                       timeout=timeout)
+    return p.returncode, p.stdout, p.stderr
+
+
+def slurp(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def tables(case_dir):
+    """The sweep tables of a case directory, by extension."""
+    wyn = os.path.join(case_dir, "WYN")
+    out = {}
+    for name in os.listdir(wyn):
+        for ext in TABLES:
+            if name.endswith(ext):
+                out[ext] = slurp(os.path.join(wyn, name))
+    return out
+
+
+class Checks:
+    """Counts failed checks and says each one."""
+
+    def __init__(self):
+        self.failed = 0
+
+    def check(self, ok, what):
+        if not ok:
+            self.failed += 1
+            print("FAILED:", what, flush=True)
+        return ok
+
+    def same_tables(self, local_dir, cluster_dir, what):
+        a, b = tables(local_dir), tables(cluster_dir)
+        self.check(sorted(a) == list(sorted(TABLES)), f"{what}: the local sweep wrote its tables")
+        for ext in TABLES:
+            self.check(a.get(ext) is not None and a.get(ext) == b.get(ext),
+                       f"{what}: {ext} equals the local sweep's byte for byte")
+
+    def done(self):
+        print("OK" if self.failed == 0 else f"{self.failed} checks failed", flush=True)
+        sys.exit(1 if self.failed else 0)

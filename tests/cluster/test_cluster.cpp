@@ -1,0 +1,195 @@
+// The pieces of the cluster path: shell quoting (checked by a real shell),
+// task lists, the manifest, and part files that give back every value exactly.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "cluster/cluster.hpp"
+#include "tests/study/fixture.hpp"
+
+namespace {
+
+using namespace study_fixture;
+
+// What `sh` prints for printf %s QUOTED: the text the shell reads back.
+std::string through_shell(const std::string& quoted) {
+  const std::string cmd = "printf '%s' " + quoted;
+  const std::string line = "sh -c " + cluster::shell_quoted(cmd);
+  FILE* f = ::popen(line.c_str(), "r");
+  std::string out;
+  char buf[256];
+  for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) out.append(buf, n);
+  ::pclose(f);
+  return out;
+}
+
+TEST(ShellQuoted, TheShellReadsBackExactlyTheText) {
+  for (const std::string s :
+       {"plain", "", "two words", "it's", "'", "''", "a\"b", "$(touch /tmp/zelbaros-pwned)",
+        "`id`", "x; rm -rf y", "$HOME ${PATH}", "back\\slash", "line\nbreak", "*?[a]~",
+        "case 'a' \"b\" $(date); c"}) {
+    EXPECT_EQ(through_shell(cluster::shell_quoted(s)), s) << s;
+  }
+  EXPECT_FALSE(fs::exists("/tmp/zelbaros-pwned"));
+}
+
+TEST(TaskList, ReadsNumbersRangesAndAll) {
+  struct Case {
+    const char* text;
+    std::vector<std::size_t> tasks;
+  };
+  for (const Case& c : std::initializer_list<Case>{{"3", {3}},
+                                                   {"1,4", {1, 4}},
+                                                   {"0-2,7", {0, 1, 2, 7}},
+                                                   {"7,0-2,1", {0, 1, 2, 7}},
+                                                   {"all", {0, 1, 2, 3, 4, 5, 6, 7}},
+                                                   {"5-5", {5}}}) {
+    std::vector<std::size_t> out;
+    EXPECT_EQ(cluster::parse_task_list(c.text, 8, out), "") << c.text;
+    EXPECT_EQ(out, c.tasks) << c.text;
+    EXPECT_EQ(cluster::parse_task_list(cluster::array_text(out), 8, out), "");
+    EXPECT_EQ(out, c.tasks) << "array text of " << c.text;
+  }
+  EXPECT_EQ(cluster::array_text({0, 1, 2, 3, 7, 9, 10}), "0-3,7,9-10");
+  for (const char* bad : {"", "8", "1,", ",1", "3-1", "-1", "a", "1 2", "1-", "0x1", "99999999999"}) {
+    std::vector<std::size_t> out;
+    EXPECT_NE(cluster::parse_task_list(bad, 8, out), "") << "'" << bad << "'";
+  }
+}
+
+cluster::Manifest sweep_manifest(std::vector<double> speeds, std::size_t chunk) {
+  cluster::Manifest m;
+  m.kind = "sweep";
+  m.id = "0123456789abcdef";
+  m.executable = "/opt/z b/zelbaros";
+  m.chunk = chunk;
+  m.case_dir = "/tmp/a 'case' $(x); y";
+  m.speeds = std::move(speeds);
+  return m;
+}
+
+TEST(Manifest, ReadsBackWhatWasWrittenAndCutsTheWorkIntoShares) {
+  ScratchDir scratch;
+  const cluster::Manifest m = sweep_manifest({1000.0, 0.1 + 0.2, 2500.5, 3e-7, 4000.0}, 2);
+  ASSERT_EQ(cluster::write_manifest(scratch.path(), m), "");
+  cluster::Manifest back;
+  ASSERT_EQ(cluster::read_manifest(scratch.path(), back), "");
+  EXPECT_EQ(back.speeds, m.speeds);  // exact
+  EXPECT_EQ(back.case_dir, m.case_dir);
+  EXPECT_EQ(back.tasks(), 3u);
+  EXPECT_EQ(cluster::task_share(back, 0).first, 0u);
+  EXPECT_EQ(cluster::task_share(back, 2).first, 4u);
+  EXPECT_EQ(cluster::task_share(back, 2).last, 5u);
+
+  scratch.put("manifest.json", "{\"program\":\"zelbaros\"");
+  EXPECT_NE(cluster::read_manifest(scratch.path(), back).find("damaged"), std::string::npos);
+  EXPECT_NE(cluster::read_manifest(scratch.path() / "none", back), "");
+}
+
+bool same_bits(double a, double b) {
+  return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b) ||
+         (std::isnan(a) && std::isnan(b) && std::signbit(a) == std::signbit(b));
+}
+
+TEST(Part, GivesBackEveryValueExactlyNonFiniteAndSignedZeroIncluded) {
+  ScratchDir scratch;
+  const cluster::Manifest m = sweep_manifest({3000.0}, 1);
+  study::SweepPoint pt;
+  pt.OBR = 3000.0;
+  pt.result.passes.resize(3);
+  pt.result.passes.back().ITERG = 7;
+  zelbaros::BearingResult b;
+  const double awkward[] = {0.1 + 0.2, -0.0, std::numeric_limits<double>::denorm_min(),
+                            std::numeric_limits<double>::max(), std::nan(""), -std::nan(""),
+                            HUGE_VAL, -HUGE_VAL, 1e-300, -123456.78901234567};
+  b.EPS = awkward[0];
+  b.GAM = awkward[1];
+  b.x = awkward[2];
+  b.y = awkward[3];
+  b.WX = awkward[4];
+  b.WY = awkward[5];
+  b.residual = awkward[6];
+  b.K = {awkward[7], awkward[8], awkward[9], 1.0 / 3.0};
+  b.B = {-1.0 / 3.0, 2.0, awkward[4], awkward[1]};
+  b.chi = {awkward[9], awkward[8], awkward[0], awkward[2], awkward[3], awkward[5], awkward[6]};
+  pt.result.bearings = {b, b};
+  const auto file = scratch.path() / "part.json";
+  ASSERT_EQ(cluster::write_whole(file, cluster::part_text(m, 0, std::vector{pt})), "");
+  std::vector<study::SweepPoint> back;
+  ASSERT_EQ(cluster::read_part(file, m, 0, back), "");
+  ASSERT_EQ(back.size(), 1u);
+  ASSERT_EQ(back[0].result.bearings.size(), 2u);
+  EXPECT_EQ(back[0].result.passes.back().ITERG, 7);
+  const zelbaros::BearingResult& r = back[0].result.bearings[1];
+  const double got[] = {r.EPS, r.GAM, r.x, r.y, r.WX, r.WY, r.residual, r.K[0], r.K[1], r.K[2],
+                        r.K[3], r.B[0], r.B[1], r.B[2], r.B[3], r.chi.EPS, r.chi.GAM, r.chi.FI,
+                        r.chi.GM, r.chi.QC, r.chi.PMAX, r.chi.HMIN};
+  const double want[] = {b.EPS, b.GAM, b.x, b.y, b.WX, b.WY, b.residual, b.K[0], b.K[1], b.K[2],
+                         b.K[3], b.B[0], b.B[1], b.B[2], b.B[3], b.chi.EPS, b.chi.GAM, b.chi.FI,
+                         b.chi.GM, b.chi.QC, b.chi.PMAX, b.chi.HMIN};
+  for (std::size_t i = 0; i < std::size(got); ++i)
+    EXPECT_TRUE(same_bits(got[i], want[i])) << i << ": " << got[i] << " vs " << want[i];
+}
+
+TEST(Part, IsRefusedWhenItBelongsElsewhereOrIsDamaged) {
+  ScratchDir scratch;
+  const cluster::Manifest m = sweep_manifest({1000.0, 2000.0}, 1);
+  study::SweepPoint pt;
+  pt.OBR = 2000.0;
+  const auto file = scratch.path() / "part.json";
+  std::vector<study::SweepPoint> back;
+  ASSERT_EQ(cluster::write_whole(file, cluster::part_text(m, 1, std::vector{pt})), "");
+  EXPECT_EQ(cluster::read_part(file, m, 1, back), "");
+  EXPECT_NE(cluster::read_part(file, m, 0, back), "");  // another task's part
+  cluster::Manifest other = m;
+  other.id = "fedcba9876543210";
+  EXPECT_NE(cluster::read_part(file, other, 1, back), "");  // another job's part
+  cluster::Manifest moved = m;
+  moved.speeds[1] = 2000.5;
+  EXPECT_NE(cluster::read_part(file, moved, 1, back), "");  // another speed
+  ASSERT_EQ(cluster::write_whole(file, cluster::part_text(m, 1, std::vector{pt, pt})), "");
+  EXPECT_NE(cluster::read_part(file, m, 1, back).find("2 points instead of 1"), std::string::npos);
+  const std::string text = cluster::part_text(m, 1, std::vector{pt});
+  ASSERT_EQ(cluster::write_whole(file, text.substr(0, text.size() / 2)), "");
+  EXPECT_NE(cluster::read_part(file, m, 1, back).find("damaged"), std::string::npos);
+  EXPECT_EQ(cluster::read_part(scratch.path() / "none.json", m, 1, back), "no part");
+}
+
+// The tables written from parts equal those of the points themselves, for a
+// real sweep of the demo with a stopped point among finished ones.
+TEST(Part, TablesFromPartsEqualTablesFromTheSweep) {
+  ScratchDir scratch;
+  const fs::path dir = copy_example(scratch, "demo", "case");
+  const zelbaros::ReadResult in = zelbaros::read_case(dir);
+  ASSERT_EQ(in.status, zelbaros::Status::Finished);
+  const std::vector<double> speeds = {1000.0, 200.0, 2750.0};
+  study::SweepOptions opt;
+  opt.jobs = 2;
+  const std::vector<study::SweepPoint> points = study::sweep(in.data, speeds, opt);
+  ASSERT_EQ(points[1].result.status, zelbaros::Status::Stopped);
+  const cluster::Manifest m = sweep_manifest(speeds, 2);
+  std::vector<study::SweepPoint> merged;
+  for (std::size_t t = 0; t < m.tasks(); ++t) {
+    const cluster::Share s = cluster::task_share(m, t);
+    const auto file = scratch.path() / ("part" + std::to_string(t));
+    const std::vector<study::SweepPoint> share(points.begin() + s.first, points.begin() + s.last);
+    ASSERT_EQ(cluster::write_whole(file, cluster::part_text(m, t, share)), "");
+    std::vector<study::SweepPoint> back;
+    ASSERT_EQ(cluster::read_part(file, m, t, back), "");
+    merged.insert(merged.end(), back.begin(), back.end());
+  }
+  for (const auto& [ext, writer] : {std::pair{".csv", &study::write_sweep_csv},
+                                    std::pair{".json", &study::write_sweep_json},
+                                    std::pair{".html", &study::write_sweep_html}}) {
+    ASSERT_EQ(writer(scratch.path() / ("local" + std::string(ext)), in.data, points), "");
+    ASSERT_EQ(writer(scratch.path() / ("merged" + std::string(ext)), in.data, merged), "");
+    EXPECT_EQ(slurp(scratch.path() / ("merged" + std::string(ext))),
+              slurp(scratch.path() / ("local" + std::string(ext))))
+        << ext;
+  }
+}
+
+}  // namespace
