@@ -1,5 +1,5 @@
 // The result file and the page of the demo case (--report): forming the JSON
-// value and its text, forming the page, and writing both files; beside them
+// value and its text, forming the page around that text, and writing both files; beside them
 // the whole fixed-format run with and without --report, for the share of the
 // run that the two files cost.
 #include <benchmark/benchmark.h>
@@ -36,7 +36,8 @@ void json_text(benchmark::State& state) {
 
 void html_page(benchmark::State& state) {
   Demo d;
-  for (auto _ : state) benchmark::DoNotOptimize(report::results_html(d.data, d.result, ""));
+  const std::string json = report::results_json(d.data, d.result, "").dump();
+  for (auto _ : state) benchmark::DoNotOptimize(report::results_html(d.data, d.result, "", json));
 }
 
 void both_files(benchmark::State& state) {

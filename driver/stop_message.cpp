@@ -1,4 +1,4 @@
-// stop_message and stop_layout: how each stop of a run reads. The layout is
+// stop_message, stop_layout and stop_kind_name: how each stop of a run reads. The layout is
 // what the console and .SLD receive; the message is its text record, as a
 // library user sees it in the run's result.
 #include <string>
@@ -60,3 +60,21 @@ std::string stop_message(const zelbaros::Stop& stop) {
 }
 
 }  // namespace driver
+
+const char* zelbaros::stop_kind_name(StopKind kind) {
+  switch (kind) {
+    case StopKind::None: return "none";
+    case StopKind::PassLimit: return "pass_limit";
+    case StopKind::AttitudeLimit: return "attitude_limit";
+    case StopKind::EccentricityLimit: return "eccentricity_limit";
+    case StopKind::ZeroFilmForce: return "zero_film_force";
+    case StopKind::PressureSolver: return "pressure_solver";
+    case StopKind::PerturbationSolver: return "perturbation_solver";
+    case StopKind::ZeroPivot: return "zero_pivot";
+    case StopKind::OutOfMemory: return "out_of_memory";
+    case StopKind::Internal: return "internal";
+    case StopKind::NewtonNoConvergence: return "newton_no_convergence";
+    case StopKind::NotFinite: return "not_finite";
+  }
+  return "unknown";
+}

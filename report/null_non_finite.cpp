@@ -28,26 +28,35 @@ struct Step {
   std::size_t index;
 };
 
-void walk(nlohmann::ordered_json& j, nlohmann::ordered_json& notes, const std::string& at,
-          std::vector<Step>& path) {
-  if (j.is_number_float()) {
-    const double v = j.get<double>();
-    if (std::isfinite(v)) return;
+using Json = nlohmann::ordered_json;
+
+bool finite_number(const Json& j) {
+  const double* v = j.get_ptr<const double*>();  // null unless a floating-point number
+  return v == nullptr || std::isfinite(*v);
+}
+
+void walk(Json& j, Json& notes, const std::string& at, std::vector<Step>& path) {
+  if (!finite_number(j)) {
+    const double v = *j.get_ptr<const double*>();
     std::string p = at;
     for (const Step& s : path)
       p += "/" + (s.key != nullptr ? pointer_token(*s.key) : std::to_string(s.index));
     notes.push_back({{"at", p}, {"value", std::isnan(v) ? "nan" : (v > 0 ? "inf" : "-inf")}});
     j = nullptr;
-  } else if (j.is_array()) {
-    for (std::size_t i = 0; i < j.size(); ++i) {
+  } else if (Json::array_t* a = j.get_ptr<Json::array_t*>()) {
+    // Most arrays hold finite numbers only: the path grows only where needed.
+    for (std::size_t i = 0; i < a->size(); ++i) {
+      Json& e = (*a)[i];
+      if (finite_number(e) && !e.is_structured()) continue;
       path.push_back({nullptr, i});
-      walk(j[i], notes, at, path);
+      walk(e, notes, at, path);
       path.pop_back();
     }
-  } else if (j.is_object()) {
-    for (auto it = j.begin(); it != j.end(); ++it) {
-      path.push_back({&it.key(), 0});
-      walk(it.value(), notes, at, path);
+  } else if (Json::object_t* o = j.get_ptr<Json::object_t*>()) {
+    for (auto& [key, value] : *o) {
+      if (finite_number(value) && !value.is_structured()) continue;
+      path.push_back({&key, 0});
+      walk(value, notes, at, path);
       path.pop_back();
     }
   }

@@ -28,17 +28,19 @@ nlohmann::ordered_json results_json(const zelbaros::CaseData& data, const zelbar
 // {"at": JSON pointer, "value": "nan" | "inf" | "-inf"} in `notes`.
 void null_non_finite(nlohmann::ordered_json& j, nlohmann::ordered_json& notes, const std::string& at = "");
 
-// The page: one self-contained HTML file with inline SVG figures and tables.
+// The page: one self-contained HTML file: the case, the outcome and the
+// tables, and the result data `json` (the text of the result file) from which
+// the page's own script draws the figures as inline SVG.
 std::string results_html(const zelbaros::CaseData& data, const zelbaros::RunResult& r,
-                         const std::string& notice);
+                         const std::string& notice, std::string_view json);
 
 // Text made safe for HTML content and attribute values: & < > " ' escaped;
 // bytes outside printable ASCII other than tab and line feed become '?', so
 // that no case text can break the page's encoding.
 std::string html_escape(std::string_view s);
 
-// A number for the page: `digits` significant digits, shortest of fixed and
-// exponent notation, "-" for a value that is not finite.
+// A number for the page as printf's %.<digits>g writes it ("-" for a value
+// that is not finite).
 std::string num(double v, int digits = 4);
 
 // Writes `stem`.json and `stem`.html (stem: the case directory's WYN/NAZWA).

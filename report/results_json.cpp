@@ -21,23 +21,6 @@ const char* status_name(zelbaros::Status s) {
   return "stopped";
 }
 
-const char* stop_name(zelbaros::StopKind k) {
-  using K = zelbaros::StopKind;
-  switch (k) {
-    case K::None: return "none";
-    case K::PassLimit: return "pass_limit";
-    case K::AttitudeLimit: return "attitude_limit";
-    case K::EccentricityLimit: return "eccentricity_limit";
-    case K::ZeroFilmForce: return "zero_film_force";
-    case K::PressureSolver: return "pressure_solver";
-    case K::PerturbationSolver: return "perturbation_solver";
-    case K::ZeroPivot: return "zero_pivot";
-    case K::OutOfMemory: return "out_of_memory";
-    case K::Internal: return "internal";
-    case K::NewtonNoConvergence: return "newton_no_convergence";
-    default: return "other";  // a kind added later than this file
-  }
-}
 
 // The degree of freedom NKQ as node and direction (4n-3 x, 4n-2 rotation in
 // the x plane, 4n-1 y, 4n rotation in the y plane).
@@ -93,16 +76,14 @@ json pass_json(const zelbaros::Pass& p) {
 }
 
 json field_json(const zelbaros::SegmentField& f) {
-  json rows = json::array();  // one row per axial position, NFI1 values each
+  // One row per axial position, NFI1 values each; every array made at its size.
+  json::array_t rows(static_cast<std::size_t>(f.NZ1));
   for (int j = 0; j < f.NZ1; ++j) {
-    json row = json::array();
-    for (int i = 0; i < f.NFI1; ++i)
-      row.push_back(f.p[static_cast<std::size_t>(i) + static_cast<std::size_t>(f.NFI1) *
-                                                          static_cast<std::size_t>(j)]);
-    rows.push_back(std::move(row));
+    const auto* first = f.p.data() + static_cast<std::size_t>(f.NFI1) * static_cast<std::size_t>(j);
+    rows[static_cast<std::size_t>(j)] = json::array_t(first, first + f.NFI1);
   }
   return {{"NFI1", f.NFI1}, {"NZ1", f.NZ1}, {"phi_rad", f.phi}, {"z_m", f.z},
-          {"h_m", f.h},     {"p_Pa", rows}};
+          {"h_m", f.h},     {"p_Pa", std::move(rows)}};
 }
 
 json bearing_json(int support, const zelbaros::BearingResult& b) {
@@ -137,7 +118,7 @@ json results_json(const zelbaros::CaseData& data, const zelbaros::RunResult& r,
   j["case"] = case_json(data, notice);
   json stop = nullptr;
   if (r.status != zelbaros::Status::Finished)
-    stop = {{"kind", stop_name(r.stop.kind)}, {"support", r.stop.support},
+    stop = {{"kind", zelbaros::stop_kind_name(r.stop.kind)}, {"support", r.stop.support},
             {"message", r.stop.message}};
   j["outcome"] = {{"status", status_name(r.status)},
                   {"exit_status", static_cast<int>(r.status)},

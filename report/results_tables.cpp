@@ -3,7 +3,7 @@
 #include <cmath>
 #include <string>
 
-#include "report/figures.hpp"
+#include "report/page.hpp"
 #include "report/report.hpp"
 
 namespace report {

@@ -99,8 +99,6 @@ std::string number_text(double v);
 // The outcome of a run as the tables name it: "finished", "stopped", "refused".
 const char* outcome_name(zelbaros::Status s);
 
-// Why a run stopped, as the JSON names it: "pass_limit", "attitude_limit", ...
-const char* stop_kind_name(zelbaros::StopKind k);
 
 // The sweep's files: one row per support and speed (CSV), the same as JSON,
 // and a page with the coefficients and the eccentricity against speed.

@@ -36,7 +36,7 @@ std::string write_sweep_json(const std::filesystem::path& file, const zelbaros::
     if (r.status == zelbaros::Status::Finished) {
       outcome["stop"] = nullptr;
     } else {
-      outcome["stop"] = {{"kind", stop_kind_name(r.stop.kind)},
+      outcome["stop"] = {{"kind", zelbaros::stop_kind_name(r.stop.kind)},
                          {"support", r.stop.support},
                          {"message", r.stop.message}};
     }

@@ -161,6 +161,10 @@ enum class StopKind {
   NotFinite,          // a scale of the bearing model or a result is not a finite number
 };
 
+// The name of a stop in the result files of the library's writers
+// ("pass_limit", "attitude_limit", ..., "not_finite"; "none").
+const char* stop_kind_name(StopKind kind);
+
 struct Stop {
   StopKind kind = StopKind::None;
   int support = 0;      // the support whose bearing stopped the run, else 0

@@ -9,6 +9,7 @@ bounded in time and its whole process group is stopped, also on failure.
 Usage: browser_check.py ZELBAROS EXAMPLES [SHOTS_DIR]
 SHOTS_DIR (optional) keeps the screenshots; otherwise they go with the scratch
 directory."""
+import json
 import os
 import pathlib
 import re
@@ -88,6 +89,14 @@ def check(exe, prog, name, work, extra, shots):
             problems.append("no figures")
         if figures.group(1) != drawn.group(1):
             problems.append(f"{drawn.group(1)} of {figures.group(1)} figures drawn")
+    # The figures the run calls for: rotor, convergence, the deflection line
+    # when finished, and bore, pressure map and profile of every bearing.
+    result = json.loads(next((work / "WYN").glob("*.json")).read_text())
+    expected = 2 + (result["outcome"]["status"] == "finished") + 3 * len(result["bearings"])
+    if figures and int(figures.group(1)) != expected:
+        problems.append(f"{figures.group(1)} figures, expected {expected}")
+    if dom.count("<title>") < expected:
+        problems.append("figures without hover values")
     sizes = re.findall(r'data-size="(\d+)x(\d+)"', dom)
     if any(int(w) == 0 or int(h) == 0 for w, h in sizes):
         problems.append(f"a figure without size: {sizes}")

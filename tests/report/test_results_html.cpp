@@ -1,6 +1,6 @@
-// The page: case texts cannot put markup or script into it, every figure is
-// there for a finished and for a stopped run, and nothing is fetched from
-// outside the file.
+// The page: case texts cannot put markup or script into it, neither as text
+// nor inside the embedded data; every figure has its place and its data for a
+// finished and for a stopped run; nothing is fetched from outside the file.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -34,7 +34,8 @@ TEST(Page, CaseTextsAreEscaped) {
 
   const std::string html = scratch.get("WYN/" + nazwa + ".html");
   ASSERT_FALSE(html.empty());
-  EXPECT_EQ(count(html, "<script"), 1u);  // the page's own
+  EXPECT_EQ(count(html, "<script"), 2u);  // the page's data and its script
+  EXPECT_EQ(count(html, "</script"), 2u);
   EXPECT_EQ(count(html, "<img"), 0u);
   EXPECT_EQ(count(html, "<!--"), 0u);
   EXPECT_EQ(count(html, "<b>\""), 0u);
@@ -54,35 +55,43 @@ TEST(Page, CaseTextsAreEscaped) {
 
 struct PageCase {
   const char* example;
-  int bearings;  // supports with bore, pressure map and profile
+  int bearings;  // supports with a bore and a pressure figure
   bool finished;
 };
 
-class PageFigures : public ::testing::TestWithParam<PageCase> {};
+class PagePlaces : public ::testing::TestWithParam<PageCase> {};
 
-TEST_P(PageFigures, EveryFigureOfTheRunIsThere) {
+// The page holds a place for every figure of the run, the result data it
+// draws them from (the result file's text), and nothing from outside the file.
+TEST_P(PagePlaces, EveryFigureHasItsPlaceAndItsData) {
   const PageCase& c = GetParam();
   ScratchDir scratch;
   const Outcome o = run_example(scratch, c.example, true);
   const std::string html = scratch.get("WYN/" + o.name + ".html");
-  EXPECT_EQ(count(html, "<figure class=\"fig\""), (c.finished ? 3u : 2u) + 3u * c.bearings);
-  EXPECT_EQ(count(html, "id=\"fig-rotor\""), 1u);
-  EXPECT_EQ(count(html, "id=\"fig-convergence\""), 1u);
-  EXPECT_EQ(count(html, "id=\"fig-deflection\""), c.finished ? 1u : 0u);
-  for (int s = 1; s <= c.bearings; ++s)
-    for (const char* f : {"fig-bore-", "fig-pressure-", "fig-profile-"})
-      EXPECT_EQ(count(html, std::string("id=\"") + f + std::to_string(s) + "\""), 1u) << f << s;
+  const std::string json = scratch.get("WYN/" + o.name + ".json");
+  EXPECT_EQ(count(html, "<div id=\"rotor\">"), 1u);
+  EXPECT_EQ(count(html, "<div id=\"deflection\">"), 1u);
+  EXPECT_EQ(count(html, "<div id=\"convergence\">"), 1u);
+  EXPECT_EQ(count(html, "<div id=\"bore-"), static_cast<std::size_t>(c.bearings));
+  EXPECT_EQ(count(html, "<div id=\"pressure-"), static_cast<std::size_t>(c.bearings));
+  EXPECT_EQ(count(html, "id=\"tab-coefficients\""), c.finished ? 1u : 0u);
+  EXPECT_EQ(count(html, "id=\"tab-passes\""), 1u);
+  // The data: the result file's text, '<' written as \u003c.
+  const std::string open = "<script type=\"application/json\" id=\"results\">";
+  const std::size_t at = html.find(open);
+  ASSERT_NE(at, std::string::npos);
+  const std::size_t end = html.find("</script>", at);
+  const auto embedded = nlohmann::json::parse(html.substr(at + open.size(), end - at - open.size()));
+  EXPECT_EQ(embedded, nlohmann::json::parse(json));
   // Self-contained: no reference to anything outside the file.
   EXPECT_EQ(count(html, "src="), 0u);
   EXPECT_EQ(count(html, "href="), 0u);
-  EXPECT_EQ(count(html, "http://"), count(html, "xmlns=\"http://www.w3.org/2000/svg\""));
+  EXPECT_EQ(count(html, "url("), count(html, "url(#"));
   EXPECT_EQ(count(html, "https://"), 0u);
-  EXPECT_EQ(html.find("url(http"), std::string::npos);
-  // Every figure has its caption.
-  EXPECT_EQ(count(html, "<figcaption>"), count(html, "<figure class=\"fig\""));
+  EXPECT_EQ(count(html, "http://"), count(html, "'http://www.w3.org/2000/svg'"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, PageFigures,
+INSTANTIATE_TEST_SUITE_P(Examples, PagePlaces,
                          ::testing::Values(PageCase{"demo", 2, true}, PageCase{"chain", 2, true},
                                            PageCase{"three_supports", 3, true},
                                            PageCase{"pass_limit", 0, false}));

@@ -247,7 +247,8 @@ TEST(ResultFileStopped, PassLimitShowsThePassesAndTheMessage) {
   EXPECT_TRUE(j["nodes"].empty());
   const std::string html = scratch.get("WYN/" + o.name + ".html");
   EXPECT_NE(html.find("ITERG &gt; ITERGM"), std::string::npos);
-  EXPECT_NE(html.find("id=\"fig-convergence\""), std::string::npos);
+  EXPECT_NE(html.find("<div id=\"convergence\">"), std::string::npos);
+  EXPECT_NE(html.find("id=\"tab-passes\""), std::string::npos);
 }
 
 // A refused case writes neither file.
