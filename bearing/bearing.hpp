@@ -159,6 +159,12 @@ void charad(Workspace& ws, const int& IACT, const int& LAST, const double& FI1,
 void izomes_kierunek(const double& FX, const double& FY, const double& ALFA, const double& GMAX,
                      double& PHI, double& DGAM);
 
+// The end of a search in the final pass: the characteristics chi to *out and
+// the observer, the residual to *out, the coefficients of FILM into N/m, Ns/m.
+void izomes_koniec(Workspace& ws, const Bearing& B, const int& LP, const double& WX,
+                   const double& WY, const zelbaros::Characteristics& chi, Film& FILM,
+                   zelbaros::BearingResult* out);
+
 // Equilibrium search of the journal of support LP under the load (WX, WY).
 // With LAST nonzero and `out` given, the characteristics and (with
 // keep_fields) the pressure fields of the final evaluation go into *out.

@@ -210,20 +210,7 @@ void izomes_newton(Workspace& ws, const Bearing& B, const int& LP, const int& LA
   izomes_kierunek(FILM.FX, FILM.FY, ALFA, 90 * B.DEG, PHI, DGAM);
   const zelbaros::Characteristics chi{EPS,           GAM / B.DEG,    PHI / B.DEG, B.GMS * FILM.GM,
                                       B.QS * FILM.QC, B.PS * PMX, C * HMN};
-  if (out != nullptr) {
-    out->chi = chi;
-    const double RX = B.FS * FILM.FX + WX, RY = B.FS * FILM.FY + WY;
-    out->residual = std::sqrt(RX * RX + RY * RY);
-  }
-  if (obs != nullptr) obs->characteristics(LP, chi);
-  FILM.GAM11 = FILM.GAM11 * B.KS;
-  FILM.GAM21 = FILM.GAM21 * B.KS;
-  FILM.GAM12 = FILM.GAM12 * B.KS;
-  FILM.GAM22 = FILM.GAM22 * B.KS;
-  FILM.BETA11 = FILM.BETA11 * B.BS;
-  FILM.BETA21 = FILM.BETA21 * B.BS;
-  FILM.BETA12 = FILM.BETA12 * B.BS;
-  FILM.BETA22 = FILM.BETA22 * B.BS;
+  izomes_koniec(ws, B, LP, WX, WY, chi, FILM, out);
 }
 
 }  // namespace bearing

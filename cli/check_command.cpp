@@ -104,11 +104,8 @@ void summary(const zelbaros::CaseData& c) {
 
 int check_command(const std::vector<std::string>& args) {
   Parsed p;
-  if (std::string e = parse(args, kOptions, p); !e.empty()) return usage_error("check", e);
-  if (p.has("help")) {
-    std::fputs(kHelp, stdout);
-    return 0;
-  }
+  if (const int status = parse_command("check", args, kOptions, kHelp, p); status >= 0)
+    return status;
   if (!p.positional.empty())
     return usage_error("check", "unexpected argument '" + p.positional[0] + "'");
   const std::string dir = p.value("directory", ".");

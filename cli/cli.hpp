@@ -48,6 +48,13 @@ struct Parsed {
 std::string parse(const std::vector<std::string>& args, std::span<const Option> accepted,
                   Parsed& out);
 
+// The start of every command: parses its arguments and prints its help
+// text when --help (or -h) is among them. Returns the exit status to end with
+// (0 after the help, kUsageError when the arguments do not parse), or -1 to
+// go on with `out` filled.
+int parse_command(std::string_view command, const std::vector<std::string>& args,
+                  std::span<const Option> accepted, const char* help, Parsed& out);
+
 // Writes "zelbaros[ COMMAND]: MESSAGE" and a hint to --help on standard error;
 // returns kUsageError.
 int usage_error(std::string_view command, const std::string& message);

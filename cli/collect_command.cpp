@@ -48,11 +48,8 @@ std::string held(const cluster::Manifest& m, std::size_t task) {
 int collect_command(const std::vector<std::string>& args) {
   constexpr const char* kName = "collect";
   Parsed p;
-  if (std::string e = parse(args, kOptions, p); !e.empty()) return usage_error(kName, e);
-  if (p.has("help")) {
-    std::fputs(kHelp, stdout);
-    return 0;
-  }
+  if (const int status = parse_command(kName, args, kOptions, kHelp, p); status >= 0)
+    return status;
   if (p.positional.size() != 1) return usage_error(kName, "give one job directory (JOBDIR)");
   std::error_code ec;
   const std::filesystem::path jobdir =

@@ -1,4 +1,5 @@
-// parse: the option conventions that every command of the command line shares.
+// parse, parse_command: the option conventions that every command of the command line
+// shares.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -71,6 +72,16 @@ std::string parse(const std::vector<std::string>& args, std::span<const Option> 
     out.options.emplace_back(std::string(opt->name), value);
   }
   return {};
+}
+
+int parse_command(std::string_view command, const std::vector<std::string>& args,
+                  std::span<const Option> accepted, const char* help, Parsed& out) {
+  if (std::string e = parse(args, accepted, out); !e.empty()) return usage_error(command, e);
+  if (out.has("help")) {
+    std::fputs(help, stdout);
+    return 0;
+  }
+  return -1;
 }
 
 int usage_error(std::string_view command, const std::string& message) {

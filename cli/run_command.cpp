@@ -69,11 +69,8 @@ std::string notice_problem(const std::string& notice) {
 
 int run_command(const std::vector<std::string>& args) {
   Parsed p;
-  if (std::string e = parse(args, kOptions, p); !e.empty()) return usage_error("", e);
-  if (p.has("help")) {
-    std::fputs(kHelp, stdout);
-    return 0;
-  }
+  if (const int status = parse_command("", args, kOptions, kHelp, p); status >= 0)
+    return status;
   if (p.has("version")) {
     std::fputs("zelbaros 1.0.0\n", stdout);
     return 0;

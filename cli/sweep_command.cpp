@@ -68,11 +68,8 @@ constexpr Option kOptions[] = {
 int sweep_command(const std::vector<std::string>& args) {
   constexpr const char* kName = "sweep";
   Parsed p;
-  if (std::string e = parse(args, kOptions, p); !e.empty()) return usage_error(kName, e);
-  if (p.has("help")) {
-    std::fputs(kHelp, stdout);
-    return 0;
-  }
+  if (const int status = parse_command(kName, args, kOptions, kHelp, p); status >= 0)
+    return status;
   if (std::string e = cluster_option_problem(p); !e.empty()) return usage_error(kName, e);
   if (p.has("task") || p.has("tasks")) return task_command(kName, p);
   if (!p.positional.empty())
