@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "report/report.hpp"
 #include "study/study.hpp"
 
 namespace study {
@@ -13,17 +14,6 @@ constexpr double kLeft = 78, kRight = 26, kTop = 30, kBottom = 64;  // margins
 constexpr const char* kColours[] = {"#1f77b4", "#d62728", "#2ca02c", "#9467bd",
                                     "#ff7f0e", "#8c564b", "#e377c2", "#17becf"};
 
-std::string esc(const std::string& s) {
-  std::string o;
-  for (char ch : s) {
-    if (ch == '<') o += "&lt;";
-    else if (ch == '>') o += "&gt;";
-    else if (ch == '&') o += "&amp;";
-    else if (ch == '"') o += "&quot;";
-    else o += ch;
-  }
-  return o;
-}
 
 std::string fmt(const char* f, double v) {
   char buf[64];
@@ -95,9 +85,9 @@ std::string svg_chart(const std::string& title, const std::string& x_label,
   std::string o = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + fmt("%.0f", kW) +
                   "\" height=\"" + fmt("%.0f", kH) + "\" viewBox=\"0 0 " + fmt("%.0f", kW) + " " +
                   fmt("%.0f", kH) + "\" font-family=\"sans-serif\" font-size=\"11\">\n";
-  o += "<title>" + esc(title) + "</title>\n";
+  o += "<title>" + report::html_escape(title) + "</title>\n";
   o += "<text x=\"" + fmt("%.1f", kLeft) + "\" y=\"16\" font-size=\"13\" font-weight=\"bold\">" +
-       esc(title) + "</text>\n";
+       report::html_escape(title) + "</text>\n";
   // Grid and ticks.
   for (int i = 0;; ++i) {
     const double v = ay.lo + i * ay.step;
@@ -123,9 +113,9 @@ std::string svg_chart(const std::string& title, const std::string& x_label,
        fmt("%.1f", pw) + "\" height=\"" + fmt("%.1f", ph) +
        "\" fill=\"none\" stroke=\"#444\"/>\n";
   o += "<text x=\"" + fmt("%.1f", kLeft + pw / 2) + "\" y=\"" + fmt("%.1f", kTop + ph + 30) +
-       "\" text-anchor=\"middle\">" + esc(x_label) + "</text>\n";
+       "\" text-anchor=\"middle\">" + report::html_escape(x_label) + "</text>\n";
   o += "<text transform=\"translate(14," + fmt("%.1f", kTop + ph / 2) +
-       ") rotate(-90)\" text-anchor=\"middle\">" + esc(y_label) + "</text>\n";
+       ") rotate(-90)\" text-anchor=\"middle\">" + report::html_escape(y_label) + "</text>\n";
   // Lines (broken where a value is missing) and dots.
   double legend_x = kLeft;  // next legend entry
   for (std::size_t k = 0; k < series.size(); ++k) {
@@ -154,7 +144,7 @@ std::string svg_chart(const std::string& title, const std::string& x_label,
          fmt("%.1f", ly - 4) + "\" y2=\"" + fmt("%.1f", ly - 4) + "\" stroke=\"" + col +
          "\" stroke-width=\"2\"/>\n";
     o += "<text x=\"" + fmt("%.1f", lx + 20) + "\" y=\"" + fmt("%.1f", ly) + "\">" +
-         esc(series[k].name) + "</text>\n";
+         report::html_escape(series[k].name) + "</text>\n";
   }
   // Points without any value: crosses on the x axis, and their legend entry.
   bool any_missing = false;

@@ -4,24 +4,11 @@
 #include <fstream>
 #include <numeric>
 
+#include "report/report.hpp"
 #include "study/study.hpp"
 
 namespace study {
 
-namespace {
-
-std::string esc(const std::string& s) {
-  std::string o;
-  for (char ch : s) {
-    if (ch == '<') o += "&lt;";
-    else if (ch == '>') o += "&gt;";
-    else if (ch == '&') o += "&amp;";
-    else o += ch;
-  }
-  return o;
-}
-
-}  // namespace
 
 std::string write_sweep_html(const std::filesystem::path& file, const zelbaros::CaseData& data,
                              const std::vector<SweepPoint>& points) {
@@ -39,7 +26,7 @@ std::string write_sweep_html(const std::filesystem::path& file, const zelbaros::
 
   std::string o =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n<title>Speed sweep " +
-      esc(data.NAZWA) +
+      report::html_escape(data.NAZWA) +
       "</title>\n<style>\n"
       "body{font-family:sans-serif;margin:1.5em;color:#222}\n"
       "h1{font-size:1.4em}h2{font-size:1.15em;margin-top:1.6em}\n"
@@ -47,7 +34,7 @@ std::string write_sweep_html(const std::filesystem::path& file, const zelbaros::
       "table{border-collapse:collapse}td,th{border:1px solid #ccc;padding:2px 8px;text-align:left}\n"
       "p.note{color:#555;max-width:60em}\n"
       "</style>\n</head>\n<body>\n";
-  o += "<h1>Speed sweep of case " + esc(data.NAZWA) + "</h1>\n";
+  o += "<h1>Speed sweep of case " + report::html_escape(data.NAZWA) + "</h1>\n";
   o += "<p>" + std::to_string(points.size()) + " speeds from " +
        (x.empty() ? std::string("-") : number_text(x.front())) + " to " +
        (x.empty() ? std::string("-") : number_text(x.back())) + " rev/min; " +
@@ -88,7 +75,7 @@ std::string write_sweep_html(const std::filesystem::path& file, const zelbaros::
     for (std::size_t i : order)
       if (points[i].result.status != zelbaros::Status::Finished)
         o += "<tr><td>" + number_text(points[i].OBR) + "</td><td>" +
-             esc(points[i].result.stop.message) + "</td></tr>\n";
+             report::html_escape(points[i].result.stop.message) + "</td></tr>\n";
     o += "</table>\n";
   }
   o += "</body>\n</html>\n";
