@@ -313,7 +313,8 @@ class CaseDirectoryLock {
   CaseDirectoryLock(const CaseDirectoryLock&) = delete;
   CaseDirectoryLock& operator=(const CaseDirectoryLock&) = delete;
   // False when another run holds the directory. A directory that cannot be
-  // opened counts as held: the reading of the case reports it.
+  // opened, or a file system without locks, counts as held: the reading of
+  // the case reports the one, the run goes on as before on the other.
   bool held() const { return held_; }
 
  private:
