@@ -184,6 +184,7 @@ function rotor(holder) {
   });
   var what = {x: 'force in x', rotation_x: 'moment in the x plane', y: 'force in y',
               rotation_y: 'moment in the y plane'};
+  var labelled = {};  // loads labelled so far at each node: their labels stack upwards
   C.loads.forEach(function (q) {
     if (q.node < 1 || q.node > xs.length) return;
     var x = X(xs[q.node - 1]), top = cy - half - 6, force = q.direction === 'x' || q.direction === 'y';
@@ -202,7 +203,11 @@ function rotor(holder) {
                   'marker-end': arrow}, g);
       text(g, x + 14, top - 22, 'M');
     }
-    text(svg, x + 6, top - 40, num(QQ, 4) + unit);
+    var above = labelled[q.node] || 0;
+    labelled[q.node] = above + 1;
+    // Near the right edge the label stands to the left of its load.
+    if (x > W - 90) text(svg, x - 6, top - 40 - 13 * above, num(QQ, 4) + unit, 'label', 'end');
+    else text(svg, x + 6, top - 40 - 13 * above, num(QQ, 4) + unit);
   });
   var bar = Math.pow(10, Math.floor(Math.log10(length / 5)));
   el('line', {'class': 'scalebar', x1: X(0), y1: H - 12, x2: r1(X(bar)), y2: H - 12}, svg);
