@@ -165,6 +165,13 @@ void izomes_koniec(Workspace& ws, const Bearing& B, const int& LP, const double&
                    const double& WY, const zelbaros::Characteristics& chi, Film& FILM,
                    zelbaros::BearingResult* out);
 
+// The start of a search: X0, Y0, C of the bearing, and NZ, ACC, IMAX, NZ1,
+// DZ into B1.
+void siatka(Workspace& ws, const Bearing& B, double& X0, double& Y0, double& C);
+
+// The grid of lobe i into B1: NFI, NFI1, DFI.
+void siatka_segmentu(Workspace& ws, const Bearing& B, const int& i);
+
 // Equilibrium search of the journal of support LP under the load (WX, WY).
 // With LAST nonzero and `out` given, the characteristics and (with
 // keep_fields) the pressure fields of the final evaluation go into *out.

@@ -54,12 +54,7 @@ void izomes(Workspace& ws, const Bearing& B, const int& LP, const int& LAST, con
   zelbaros::Observer* const obs = ws.observer;
 
   // 1. The bearing data and the load.
-  X0 = B.X0;
-  Y0 = B.Y0;
-  C = B.C;
-  b1.NZ = B.NZ;
-  b1.ACC = B.ACC;
-  b1.IMAX = B.IMAX;
+  siatka(ws, B, X0, Y0, C);
   double W0 = 0.0, ALFA = 0.0;
   obciazenie(B, WX, WY, W0, ALFA);
   double DEPS = B.DEPS;  // halved as the search goes on
@@ -70,8 +65,6 @@ void izomes(Workspace& ws, const Bearing& B, const int& LP, const int& LAST, con
   int ISO = 1;
   int ITG = 1;
   int ISIGN = 0;  // sign of the previous eccentricity step
-  b1.NZ1 = b1.NZ + 1;
-  b1.DZ = 1.0 / b1.NZ;
   if (IACT == 1 && obs != nullptr) obs->search_started(LP);
 
   // 3. Constants of the search.
@@ -90,9 +83,7 @@ void izomes(Workspace& ws, const Bearing& B, const int& LP, const int& LAST, con
     for (int i = 1; i <= NSEG; ++i) {
       const double FI1 = B.FIP(i, 1);
       const double FI2 = B.FIP(i, 2);
-      b1.NFI = B.NPTS(i);
-      b1.NFI1 = b1.NFI + 1;
-      b1.DFI = (FI2 - FI1) / b1.NFI;
+      siatka_segmentu(ws, B, i);
       szczel(ws, EPS, GAM, B.OFF(i, 1), B.OFF(i, 2), FI1, b1.DFI, b1.NFI1, ws.H, ws.DH, B.HMIN);
       charad(ws, IACT, LAST, FI1, FI2, B.LD, ws.H, ws.DH, ws.P, FILM, B.PZB);
       for (int k = 1; k <= b1.NFI1; ++k) {

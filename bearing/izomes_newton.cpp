@@ -47,14 +47,6 @@ struct State {
   double RX = 0.0, RY = 0.0, R = 0.0;  // residual F + W and its size
 };
 
-// Sets the grid of lobe i of B into B1.
-void lobe_grid(Workspace& ws, const Bearing& B, int i) {
-  B1& b1 = ws.b1;
-  b1.NFI = B.NPTS(i);
-  b1.NFI1 = b1.NFI + 1;
-  b1.DFI = (B.FIP(i, 2) - B.FIP(i, 1)) / b1.NFI;
-}
-
 // Attitude of (x, y) taken within pi of the previous attitude, so that the
 // angle runs on continuously past 360 degrees as the standard search's does.
 double attitude(double x, double y, double previous) {
@@ -69,7 +61,7 @@ double attitude(double x, double y, double previous) {
 bool inside(Workspace& ws, const Bearing& B, double EPS, double GAM) {
   const double none = -HUGE_VAL;
   for (int i = 1; i <= B.NSEG; ++i) {
-    lobe_grid(ws, B, i);
+    siatka_segmentu(ws, B, i);
     szczel(ws, EPS, GAM, B.OFF(i, 1), B.OFF(i, 2), B.FIP(i, 1), ws.b1.DFI, ws.b1.NFI1, ws.H,
            ws.DH, none);
     for (int k = 1; k <= ws.b1.NFI1; ++k)
@@ -86,7 +78,7 @@ void evaluate(Workspace& ws, const Bearing& B, double wx, double wy, State& s) {
   for (int i = 1; i <= B.NSEG; ++i) {
     const double FI1 = B.FIP(i, 1);
     const double FI2 = B.FIP(i, 2);
-    lobe_grid(ws, B, i);
+    siatka_segmentu(ws, B, i);
     szczel(ws, s.EPS, s.GAM, B.OFF(i, 1), B.OFF(i, 2), FI1, ws.b1.DFI, ws.b1.NFI1, ws.H, ws.DH,
            B.HMIN);
     double FX = 0.0, FY = 0.0;
@@ -118,14 +110,7 @@ void izomes_newton(Workspace& ws, const Bearing& B, const int& LP, const int& LA
   };
 
   // 1. The bearing data, the load and the tolerance.
-  X0 = B.X0;
-  Y0 = B.Y0;
-  C = B.C;
-  b1.NZ = B.NZ;
-  b1.ACC = B.ACC;
-  b1.IMAX = B.IMAX;
-  b1.NZ1 = b1.NZ + 1;
-  b1.DZ = 1.0 / b1.NZ;
+  siatka(ws, B, X0, Y0, C);
   double W0 = 0.0, ALFA = 0.0;
   obciazenie(B, WX, WY, W0, ALFA);
   const double wx = WX / B.FS, wy = WY / B.FS;
@@ -197,7 +182,7 @@ void izomes_newton(Workspace& ws, const Bearing& B, const int& LP, const int& LA
   for (int i = 1; i <= B.NSEG; ++i) {
     const double FI1 = B.FIP(i, 1);
     const double FI2 = B.FIP(i, 2);
-    lobe_grid(ws, B, i);
+    siatka_segmentu(ws, B, i);
     szczel(ws, EPS, GAM, B.OFF(i, 1), B.OFF(i, 2), FI1, b1.DFI, b1.NFI1, ws.H, ws.DH, B.HMIN);
     charad(ws, 0, LAST, FI1, FI2, B.LD, ws.H, ws.DH, ws.P, FILM, B.PZB);
     for (int k = 1; k <= b1.NFI1; ++k) {

@@ -109,11 +109,7 @@ int check_command(const std::vector<std::string>& args) {
   if (!p.positional.empty())
     return usage_error("check", "unexpected argument '" + p.positional[0] + "'");
   const std::string dir = p.value("directory", ".");
-  if (std::string e = directory_problem(dir); !e.empty()) {
-    std::fprintf(stderr, "zelbaros check: cannot use the case directory '%s': %s\n", dir.c_str(),
-                 e.c_str());
-    return static_cast<int>(zelbaros::Status::Refused);
-  }
+  if (!usable_directory("check", dir)) return static_cast<int>(zelbaros::Status::Refused);
 
   const zelbaros::ReadResult in = zelbaros::read_case(dir);
   if (in.status != zelbaros::Status::Finished) {

@@ -62,6 +62,10 @@ int usage_error(std::string_view command, const std::string& message);
 // Checks the -C directory: empty when it can be used, else why not.
 std::string directory_problem(const std::string& dir);
 
+// True when the case directory `dir` can be used; otherwise says why on
+// standard error ("zelbaros[ COMMAND]: cannot use the case directory ...").
+bool usable_directory(std::string_view command, const std::string& dir);
+
 // Checks a --jobs value (1 to 1024 threads) into `jobs`: empty when usable, else why not.
 std::string jobs_problem(const std::string& text, unsigned& jobs);
 

@@ -98,4 +98,13 @@ std::string directory_problem(const std::string& dir) {
   return {};
 }
 
+bool usable_directory(std::string_view command, const std::string& dir) {
+  const std::string e = directory_problem(dir);
+  if (e.empty()) return true;
+  const std::string who = command.empty() ? "zelbaros" : "zelbaros " + std::string(command);
+  std::fprintf(stderr, "%s: cannot use the case directory '%s': %s\n", who.c_str(), dir.c_str(),
+               e.c_str());
+  return false;
+}
+
 }  // namespace cli

@@ -96,11 +96,7 @@ int run_command(const std::vector<std::string>& args) {
     return usage_error("", "unknown search '" + search + "' (standard or newton)");
   }
   const std::string dir = p.value("directory", ".");
-  if (std::string e = directory_problem(dir); !e.empty()) {
-    std::fprintf(stderr, "zelbaros: cannot use the case directory '%s': %s\n", dir.c_str(),
-                 e.c_str());
-    return static_cast<int>(zelbaros::Status::Refused);
-  }
+  if (!usable_directory("", dir)) return static_cast<int>(zelbaros::Status::Refused);
   opt.console = stdout;
   return static_cast<int>(zelbaros::write_reports(dir, opt));
 }

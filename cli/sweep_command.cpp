@@ -83,11 +83,7 @@ int sweep_command(const std::vector<std::string>& args) {
     if (std::string e = jobs_problem(p.value("jobs"), jobs); !e.empty())
       return usage_error(kName, e);
   const std::string dir = p.value("directory", ".");
-  if (std::string e = directory_problem(dir); !e.empty()) {
-    std::fprintf(stderr, "zelbaros sweep: cannot use the case directory '%s': %s\n", dir.c_str(),
-                 e.c_str());
-    return static_cast<int>(zelbaros::Status::Refused);
-  }
+  if (!usable_directory(kName, dir)) return static_cast<int>(zelbaros::Status::Refused);
 
   // 1. The case directory, for this sweep alone; the case, read once.
   const zelbaros::CaseDirectoryLock lock(dir);

@@ -15,8 +15,8 @@
 
 namespace shaft {
 
-void glob(const int& IBELKA, const int& NE, const int& NQ,
-          const int& NDOF, const int& NP2, const IMat& NW, const IVec& NKQ, const IVec& NOK,
+void glob(const int& IBELKA, const int& NE, const int& NQ, const int& NDOF, const int& NP2,
+          const IMat& NW, const IVec& NKQ, const IVec& NOK,
           const Vec& L, const Vec& DZM, const Vec& DWM, const Vec& DZB, const Vec& DWB,
           const Vec& QQ, const double& E, const double& RO, const double& NU, const Vec& UG,
           Vec& DISP, Vec& RE, Mat& K, Mat& POM, Vec& POMF, Vec& F) {

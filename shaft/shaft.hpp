@@ -46,10 +46,11 @@ void solvegl(const int& NDOF, const int& M, Vec& B, Mat& A);
 // Static solution of the whole shaft for imposed support displacements UG:
 // displacements DISP (partitioned order) and reactions RE. K, POM, POMF, F are
 // work storage owned by the caller.
-void glob(const int& IBELKA, const int& NE, const int& NQ, const int& NDOF, const int& NP2, const IMat& NW, const IVec& NKQ, const IVec& NOK,
-          const Vec& L, const Vec& DZM, const Vec& DWM, const Vec& DZB, const Vec& DWB,
-          const Vec& QQ, const double& E, const double& RO, const double& NU, const Vec& UG,
-          Vec& DISP, Vec& RE, Mat& K, Mat& POM, Vec& POMF, Vec& F);
+void glob(const int& IBELKA, const int& NE, const int& NQ, const int& NDOF, const int& NP2,
+          const IMat& NW, const IVec& NKQ, const IVec& NOK, const Vec& L, const Vec& DZM,
+          const Vec& DWM, const Vec& DZB, const Vec& DWB, const Vec& QQ, const double& E,
+          const double& RO, const double& NU, const Vec& UG, Vec& DISP, Vec& RE, Mat& K,
+          Mat& POM, Vec& POMF, Vec& F);
 
 // First estimate RE1 of the support reactions from the nodal loads F, lever rule.
 void rekzer(const int& NDOF, const int& NP2, const IVec& NOK, const Vec& L, const Vec& F,

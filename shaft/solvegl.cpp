@@ -4,8 +4,8 @@
 //   in:     NDOF (leading dimension of A), M
 //   in/out: B (right-hand side in, solution out), A (on return: the diagonal
 //           of the eliminated matrix in A(i, 1), the multipliers in A(i, 2..8))
-// Stops the run (common::RunStopped) on a zero diagonal: when a row still has an entry
-// to eliminate, or when its diagonal is to divide the right-hand side.
+// Stops the run (common::RunStopped) on a zero diagonal: when a row still has
+// an entry to eliminate, or when its diagonal is to divide the right-hand side.
 // Exact zeros are skipped; a NaN counts as non-zero.
 #include "common/stop.hpp"
 #include "shaft/shaft.hpp"

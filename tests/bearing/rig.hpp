@@ -150,18 +150,21 @@ struct Search {
 };
 
 // One equilibrium search of support lp with bearing data d at speed obr,
-// from (eps, gam), under the load (wx, wy).
+// from (eps, gam), under the load (wx, wy): the program's own search, or the
+// Newton search.
 inline Search search(bearing::Workspace& ws, const zelbaros::BearingData& d, int lp, int last,
                      double wx, double wy, double eps, double gam, double obr,
-                     zelbaros::BearingResult* out = nullptr, bool keep_fields = false) {
+                     zelbaros::BearingResult* out = nullptr, bool keep_fields = false,
+                     zelbaros::Search which = zelbaros::Search::Standard) {
   bearing::Bearing B;
   bearing::dane(d, obr, B);
   Search s;
   s.EPS = eps;
   s.GAM = gam;
+  const auto routine =
+      which == zelbaros::Search::Newton ? bearing::izomes_newton : bearing::izomes;
   s.ending = rig::ending_of([&] {
-    bearing::izomes(ws, B, lp, last, wx, wy, s.X0, s.Y0, s.C, s.EPS, s.GAM, s.FILM, out,
-                    keep_fields);
+    routine(ws, B, lp, last, wx, wy, s.X0, s.Y0, s.C, s.EPS, s.GAM, s.FILM, out, keep_fields);
   });
   return s;
 }

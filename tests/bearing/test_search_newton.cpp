@@ -22,16 +22,7 @@ using namespace bearing_rig;
 Search newton(bearing::Workspace& ws, const BearingData& d, int lp, int last, double wx,
               double wy, double eps, double gam, double obr,
               zelbaros::BearingResult* out = nullptr, bool keep_fields = false) {
-  bearing::Bearing B;
-  bearing::dane(d, obr, B);
-  Search s;
-  s.EPS = eps;
-  s.GAM = gam;
-  s.ending = rig::ending_of([&] {
-    bearing::izomes_newton(ws, B, lp, last, wx, wy, s.X0, s.Y0, s.C, s.EPS, s.GAM, s.FILM, out,
-                           keep_fields);
-  });
-  return s;
+  return search(ws, d, lp, last, wx, wy, eps, gam, obr, out, keep_fields, zelbaros::Search::Newton);
 }
 
 // Film thickness [units of C] at its thinnest node over every lobe.
