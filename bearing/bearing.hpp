@@ -110,6 +110,11 @@ void read_bearing(textio::Input& in, zelbaros::BearingData& data, const double& 
 // radians and the dimensionless scales.
 void dane(const zelbaros::BearingData& data, const double& OBR, Bearing& B);
 
+// The first scale of B that the searches cannot work with (not finite, or
+// zero where they divide by it), with its value; null when all are usable.
+// PZB counts only `with_supply`, once the supply pressure has been read.
+const char* bad_scale(const Bearing& B, bool with_supply, double& value);
+
 // The dimensionless load W0 and its direction ALFA for the load (WX, WY) [N].
 void obciazenie(const Bearing& B, const double& WX, const double& WY, double& W0, double& ALFA);
 

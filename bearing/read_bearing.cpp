@@ -67,13 +67,8 @@ void check_scales(textio::Input& in, const zelbaros::BearingData& b, const doubl
                   bool with_supply) {
   Bearing B;
   dane(b, OBR, B);
-  const std::pair<const char*, double> scales[] = {
-      {"LD", B.LD}, {"FS", B.FS}, {"PS", B.PS}, {"GMS", B.GMS}, {"QS", B.QS},
-      {"KS", B.KS}, {"BS", B.BS}};
-  for (const auto& [name, v] : scales)
-    if (!std::isfinite(v) || v == 0.0) textio::refuse(in, name, v);
-  if (!std::isfinite(B.HMIN)) textio::refuse(in, "HMIN", B.HMIN);
-  if (with_supply && !std::isfinite(B.PZB)) textio::refuse(in, "PZB", B.PZB);
+  double value = 0.0;
+  if (const char* name = bad_scale(B, with_supply, value)) textio::refuse(in, name, value);
 }
 
 }  // namespace

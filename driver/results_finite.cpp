@@ -8,9 +8,8 @@
 namespace driver {
 
 bool scales_finite(const bearing::Bearing& B) {
-  for (double v : {B.LD, B.FS, B.PS, B.GMS, B.QS, B.KS, B.BS})
-    if (!std::isfinite(v) || v == 0.0) return false;
-  return std::isfinite(B.HMIN) && std::isfinite(B.PZB);
+  double value = 0.0;
+  return bearing::bad_scale(B, true, value) == nullptr;
 }
 
 bool results_finite(const zelbaros::RunResult& r) {
