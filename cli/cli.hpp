@@ -77,9 +77,9 @@ int batch_command(const std::vector<std::string>& args);  // zelbaros batch
 int collect_command(const std::vector<std::string>& args);  // zelbaros collect JOBDIR
 
 // The summaries of the studies, shared by the local run and collect: a line
-// per point (returns how many did not finish), a line per case (adds each
+// per point (returns "N speeds: a finished, b stopped[, c refused]"), a line per case (adds each
 // outcome to counts[status]; returns the worst).
-std::size_t print_sweep_table(const std::vector<study::SweepPoint>& points);
+std::string print_sweep_table(const std::vector<study::SweepPoint>& points);
 zelbaros::Status print_batch_table(const std::vector<std::string>& given,
                                    const std::vector<study::BatchCase>& rows,
                                    std::size_t counts[3]);

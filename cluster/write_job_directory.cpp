@@ -1,5 +1,4 @@
 // write_job_directory: a job directory: manifest, array script, follow-up step, the case's input.
-#include <fstream>
 
 #include "cluster/cluster.hpp"
 
@@ -27,13 +26,7 @@ std::string head(const Manifest& m, const std::filesystem::path& jobdir, const s
 }
 
 std::string script(const std::filesystem::path& file, const std::string& text) {
-  if (std::string e = write_whole(file, text); !e.empty()) return e;
-  std::error_code ec;
-  std::filesystem::permissions(file, std::filesystem::perms::owner_exec |
-                                         std::filesystem::perms::group_exec |
-                                         std::filesystem::perms::others_exec,
-                               std::filesystem::perm_options::add, ec);
-  return {};
+  return write_whole(file, text, 0777);
 }
 
 }  // namespace

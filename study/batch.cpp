@@ -1,6 +1,5 @@
 // batch: many case directories run as the zelbaros command runs them, on a thread pool.
 #include <exception>
-#include <fstream>
 
 #include "study/study.hpp"
 
@@ -19,23 +18,17 @@ std::vector<BatchCase> batch(const std::vector<std::filesystem::path>& dirs, uns
       zelbaros::ReportOptions opt;
       opt.console_text = &console;
       opt.result = &r;
+      opt.log = &c.log;
       c.status = zelbaros::write_reports(c.dir, opt);
       c.seconds = now_seconds() - t0;
       c.passes = r.passes.empty() ? 0 : r.passes.back().ITERG;
       if (c.status == zelbaros::Status::Stopped) c.message = r.stop.message;
-      // The name, for the log: only one that the reader accepted (a refused
-      // name could point outside WYN/).
-      const zelbaros::ReadResult in = zelbaros::read_case(c.dir);
-      if (c.status == zelbaros::Status::Refused) c.message = in.refusal.empty() ? console : in.refusal;
-      if (in.status == zelbaros::Status::Finished || in.past_results) {
-        c.NAZWA = in.data.NAZWA;
-        std::error_code ec;
-        std::filesystem::create_directories(c.dir / "WYN", ec);
-        const std::filesystem::path log = c.dir / "WYN" / (c.NAZWA + ".LOG");
-        std::ofstream f(log, std::ios::binary);
-        f << console;
-        f.close();
-        if (f) c.log = log;
+      if (c.status == zelbaros::Status::Refused) c.message = last_record(console);
+      // The name, for the summary: that of the log (only a name that the
+      // reader accepted has one).
+      if (!c.log.empty()) {
+        const std::string file = c.log.filename().string();
+        c.NAZWA = file.substr(0, file.size() - 4);
       }
     } catch (const std::exception& e) {
       c.status = zelbaros::Status::Refused;

@@ -96,19 +96,24 @@ double angular_speed(double OBR);
 // double ("2.5e-05", "3000"), the same on every machine.
 std::string number_text(double v);
 
+// The last record of a console log that is not blank, without its blanks at
+// either end: the message of a refused run.
+std::string last_record(const std::string& console);
+
 // The outcome of a run as the tables name it: "finished", "stopped", "refused".
 const char* outcome_name(zelbaros::Status s);
 
 
 // The sweep's files: one row per support and speed (CSV), the same as JSON,
 // and a page with the coefficients and the eccentricity against speed.
-// Each returns an empty string, or why the file could not be written.
-std::string write_sweep_csv(const std::filesystem::path& file, const zelbaros::CaseData& data,
-                            const std::vector<SweepPoint>& points);
-std::string write_sweep_json(const std::filesystem::path& file, const zelbaros::CaseData& data,
-                             const std::vector<SweepPoint>& points);
-std::string write_sweep_html(const std::filesystem::path& file, const zelbaros::CaseData& data,
-                             const std::vector<SweepPoint>& points);
+std::string sweep_csv(const zelbaros::CaseData& data, const std::vector<SweepPoint>& points);
+std::string sweep_json(const zelbaros::CaseData& data, const std::vector<SweepPoint>& points);
+std::string sweep_html(const zelbaros::CaseData& data, const std::vector<SweepPoint>& points);
+// The three as wyn/NAZWA.sweep.csv, .json, .html, replacing the earlier ones
+// together or not at all. Returns an empty string, or why they could not be
+// written (the file and the system's reason).
+std::string write_sweep_tables(const std::filesystem::path& wyn, const zelbaros::CaseData& data,
+                               const std::vector<SweepPoint>& points);
 
 // One line chart as inline SVG: series of (x, y) points against a common x
 // axis; a NaN y leaves a gap, and an x where every series is NaN (a stopped

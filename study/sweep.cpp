@@ -22,20 +22,18 @@ std::vector<SweepPoint> sweep(const zelbaros::CaseData& data, const std::vector<
         pt.result = zelbaros::run(copy, ro);
       } else {
         std::string console;
+        std::filesystem::path log;
         zelbaros::ReportOptions ro;
         ro.notice = options.notice;
         ro.console_text = &console;
         ro.result = &pt.result;
+        ro.log = &log;
         const std::filesystem::path dir = options.keep / speed_label(speeds[i]);
         const zelbaros::Status s = zelbaros::write_reports(copy, dir, ro);
         if (s == zelbaros::Status::Refused && pt.result.status != zelbaros::Status::Refused) {
           pt.result.status = s;
-          pt.result.stop.message = console;  // the file that could not be made
-        }
-        FILE* log = std::fopen((dir / (copy.NAZWA + ".LOG")).c_str(), "wb");
-        if (log != nullptr) {
-          std::fwrite(console.data(), 1, console.size(), log);
-          std::fclose(log);
+          pt.result.stop = {};
+          pt.result.stop.message = last_record(console);  // the file that could not be made
         }
       }
     } catch (const std::bad_alloc&) {

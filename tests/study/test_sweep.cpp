@@ -82,9 +82,7 @@ TEST(Sweep, AStoppedPointIsRecordedAndTheOthersFinish) {
 
   // The table keeps a row per support for every point; a stopped one has no
   // numbers and carries its message.
-  const fs::path csv = dir / "WYN" / "sweep.csv";
-  ASSERT_EQ(study::write_sweep_csv(csv, in.data, points), "");
-  const std::string text = slurp(csv);
+  const std::string text = study::sweep_csv(in.data, points);
   std::vector<std::string> lines;
   for (std::size_t a = 0, b; (b = text.find('\n', a)) != std::string::npos; a = b + 1)
     lines.push_back(text.substr(a, b - a));

@@ -1,7 +1,6 @@
-// write_sweep_html: a self-contained page of the sweep: coefficients and eccentricity against speed.
+// sweep_html: a self-contained page of the sweep: coefficients and eccentricity against speed.
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <numeric>
 
 #include "report/report.hpp"
@@ -10,8 +9,7 @@
 namespace study {
 
 
-std::string write_sweep_html(const std::filesystem::path& file, const zelbaros::CaseData& data,
-                             const std::vector<SweepPoint>& points) {
+std::string sweep_html(const zelbaros::CaseData& data, const std::vector<SweepPoint>& points) {
   // The points in increasing speed; a stopped point is a gap in every line.
   std::vector<std::size_t> order(points.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
@@ -79,13 +77,7 @@ std::string write_sweep_html(const std::filesystem::path& file, const zelbaros::
     o += "</table>\n";
   }
   o += "</body>\n</html>\n";
-
-  std::ofstream out(file, std::ios::binary);
-  if (!out) return "cannot write " + file.string();
-  out << o;
-  out.close();
-  if (!out) return "cannot write " + file.string();
-  return {};
+  return o;
 }
 
 }  // namespace study
