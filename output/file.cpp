@@ -148,6 +148,30 @@ void File::discard() {
   temp_.clear();
 }
 
+// The temporary and the file under the target's name exchange their names,
+// and the earlier file, now under the temporary's name, is removed: the
+// target holds the old file or the new one at every instant. (A plain rename
+// over an existing file makes some file systems write the new one out at
+// once, which costs more than the whole of a small run; the file written
+// this way is as durable as one newly created, as the reports always were.)
+// Without an earlier file, or where the exchange is not known, a rename.
+bool File::move_into_place() {
+  if (::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) == 0) {
+    if (::unlink(temp_.c_str()) == 0 || errno == ENOENT) return true;
+    // A directory put in place since the check went to the temporary's
+    // name: put it back.
+    const int err = errno;
+    ::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE);
+    if (err == EISDIR) {
+      error_ = "a directory stands in its place";
+      return false;
+    }
+    return fail(err);
+  }
+  if (::rename(temp_.c_str(), target_.c_str()) != 0) return fail(errno);
+  return true;
+}
+
 bool commit_together(std::initializer_list<File*> files) {
   auto give_up = [&] {
     for (File* f : files)
@@ -166,10 +190,7 @@ bool commit_together(std::initializer_list<File*> files) {
   }
   for (File* f : files) {
     if (f == nullptr) continue;
-    if (::rename(f->temp_.c_str(), f->target_.c_str()) != 0) {
-      f->fail(errno);
-      return give_up();
-    }
+    if (!f->move_into_place()) return give_up();
     ::close(f->lock_);
     f->lock_ = -1;
     f->temp_.clear();

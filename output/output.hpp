@@ -59,6 +59,7 @@ class File {
   bool fail(int err);  // keeps the first reason; false
   bool close_checked();
   bool finish();  // drain and close, checked
+  bool move_into_place();
 
   int fd_ = -1;    // the temporary, written
   int lock_ = -1;  // the same open file, held locked until the rename
