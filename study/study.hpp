@@ -26,7 +26,8 @@ void run_pool(std::size_t n, unsigned jobs, const std::function<void(std::size_t
 
 // The speeds of a sweep [rev/min] from "FROM:TO:STEP" (FROM, FROM + STEP, ...
 // up to TO, each formed as FROM + i*STEP) or a comma list "S1,S2,...". Every
-// speed must be positive. Returns why the text is not understood, or empty.
+// speed must be above 0 and at most 1e6. Returns why the text is not
+// understood, or empty.
 std::string parse_speeds(const std::string& text, std::vector<double>& speeds);
 
 // The shortest text that reads back as the speed: "3000", "2500.5"; the name
