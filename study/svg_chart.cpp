@@ -103,7 +103,7 @@ std::string svg_chart(const std::string& title, const std::string& x_label,
   // Grid and ticks.
   for (int i = 0; i <= kMaxTicks; ++i) {
     const double v = ay.lo + i * ay.step;
-    if (!(v <= ay.hi + ay.step * 1e-6)) break;
+    if (!std::isfinite(v) || !(v <= ay.hi + ay.step * 1e-6)) break;
     const double y = py(v);
     o += "<line x1=\"" + fmt("%.1f", kLeft) + "\" x2=\"" + fmt("%.1f", kLeft + pw) + "\" y1=\"" +
          fmt("%.1f", y) + "\" y2=\"" + fmt("%.1f", y) + "\" stroke=\"" +
@@ -114,7 +114,7 @@ std::string svg_chart(const std::string& title, const std::string& x_label,
   }
   for (int i = 0; i <= kMaxTicks; ++i) {
     const double v = ax.lo + i * ax.step;
-    if (!(v <= ax.hi + ax.step * 1e-6)) break;
+    if (!std::isfinite(v) || !(v <= ax.hi + ax.step * 1e-6)) break;
     const double xx = px(v);
     o += "<line x1=\"" + fmt("%.1f", xx) + "\" x2=\"" + fmt("%.1f", xx) + "\" y1=\"" +
          fmt("%.1f", kTop) + "\" y2=\"" + fmt("%.1f", kTop + ph) + "\" stroke=\"#e4e4e4\"/>\n";

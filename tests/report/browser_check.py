@@ -52,7 +52,8 @@ def run_browser(exe, profile, args):
 
 
 def hostile_case(demo, work):
-    """The demo renamed to a name with markup, a remark line with a script."""
+    """The demo renamed to a name with markup, a remark line with a script
+    and a byte that is not UTF-8."""
     nazwa = "<i>\"&'x>"
     shutil.copytree(demo / "DAN", work / "DAN")
     dan = work / "DAN"
@@ -62,7 +63,9 @@ def hostile_case(demo, work):
     (dan / "AANAZWA").write_text(aan)
     wir = (dan / (nazwa + ".WIR")).read_text()
     remark = "<script>document.body.setAttribute('data-pwned','1')</script> \"q\" & <b>x</b>"
-    (dan / (nazwa + ".WIR")).write_text(remark + wir[wir.index("\n"):])
+    # A byte of a one-byte code page, not UTF-8, shown replaced.
+    (dan / (nazwa + ".WIR")).write_bytes(remark.encode() + b" Wa\xb3" +
+                                         wir[wir.index("\n"):].encode())
     return ["--notice", "<script>document.title='pwned'</script> & \"n\""]
 
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -111,3 +112,18 @@ TEST(Sweep, KeptReportsOfAPointThatCannotBeWrittenRefuseOnlyThatPoint) {
 }
 
 }  // namespace
+
+// The page's charts end for any numbers: spans that overflow, spans too
+// small for a step, values that are not finite.
+TEST(SweepPage, ChartsOfExtremeNumbersEndWithFewTicks) {
+  const double inf = INFINITY, nan = NAN, big = 1.7976931348623157e308;
+  const std::vector<std::vector<double>> cases = {
+      {1000, 1.7e308}, {5e-324}, {1e308, big}, {-big, big}, {nan, inf, -inf}, {0, 4.9e-324}};
+  for (const std::vector<double>& v : cases) {
+    const std::string svg = study::svg_chart("t", "x", "y", v, {{"a", v}, {"b", {big, -big}}});
+    std::size_t texts = 0;
+    for (std::size_t p = 0; (p = svg.find("<text", p)) != std::string::npos; ++p) ++texts;
+    EXPECT_LT(texts, 100u) << v[0];
+    EXPECT_EQ(svg.find("inf"), std::string::npos) << v[0];
+  }
+}
