@@ -333,7 +333,9 @@ class CaseDirectoryLock {
 // The six result files are written beside their names and replace the
 // earlier ones together when the run ends (finished or stopped): a run that
 // is killed, or that cannot write them, leaves the earlier ones whole; the
-// latter is refused (status 1) with the reason on the console.
+// latter is refused (status 1) with the reason on the console. A directory
+// that another run holds is refused at once, with the message on standard
+// error (in console_text when that is set), and nothing is written.
 Status write_reports(const std::filesystem::path& dir, const ReportOptions& options = {});
 
 // The same reports of a case already in memory (a changed copy, e.g. at
