@@ -58,9 +58,13 @@ function tip(node, s) {
   node.appendChild(t);
   return node;
 }
-function r1(v) { return Math.round(v * 10) / 10; }
+// A coordinate to a tenth of a pixel; one that overflowed lies far off the figure.
+function r1(v) { return isFinite(v) ? Math.round(v * 10) / 10 : v > 0 ? 1e6 : v < 0 ? -1e6 : 0; }
+// Halves first: the span of two finite values may itself overflow (the
+// halving is exact).
 function scale(d0, d1, p0, p1) {
-  return function (v) { return d1 === d0 ? (p0 + p1) / 2 : p0 + (v - d0) / (d1 - d0) * (p1 - p0); };
+  var h = d1 / 2 - d0 / 2;
+  return function (v) { return !(h > 0 || h < 0) ? (p0 + p1) / 2 : p0 + (v / 2 - d0 / 2) / h * (p1 - p0); };
 }
 // Round ticks covering [lo, hi]; lo and hi widened to the outer ticks. Where
 // round ticks cannot be had (a span that overflows, or one too small for a

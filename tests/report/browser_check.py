@@ -69,13 +69,34 @@ def hostile_case(demo, work):
     return ["--notice", "<script>document.title='pwned'</script> & \"n\""]
 
 
-def check(exe, prog, name, work, extra, shots):
+def extreme_numbers(page):
+    """The page's data with numbers at the ends of the doubles: every reaction
+    of the map +-1.797e308, every node's displacement the same and the
+    eccentricities the smallest double. Each axis must still end."""
+    text = page.read_text()
+    head = '<script type="application/json" id="results">'
+    a = text.index(head) + len(head)
+    b = text.index("</script>", a)
+    data = json.loads(text[a:b])
+    big = 1.7976931348623157e308
+    for p in data["passes"]:
+        for k, s in enumerate(p["supports"]):
+            s["QX_N"], s["QY_N"] = (big, -big) if k % 2 else (-big, big)
+            s["EPS"] = 5e-324
+    for k, n in enumerate(data["nodes"]):
+        n["UX_m"] = n["UY_m"] = big if k % 2 else -big
+    page.write_text(text[:a] + json.dumps(data).replace("<", "\\u003c") + text[b:])
+
+
+def check(exe, prog, name, work, extra, shots, change=None):
     problems = []
     run = subprocess.run([prog, "--report", "-C", str(work), *extra], capture_output=True,
                          timeout=120)
     pages = list((work / "WYN").glob("*.html"))
     if len(pages) != 1:
         return [f"exit {run.returncode}, {len(pages)} pages written"]
+    if change:
+        change(pages[0])
     url = pages[0].resolve().as_uri()
     profile = work / "profile"
     dom, err = run_browser(exe, profile, ["--window-size=1200,900", "--dump-dom", url])
@@ -131,20 +152,23 @@ def main():
     failed = 0
     with tempfile.TemporaryDirectory() as scratch:
         cases = [c for c in sorted(examples.iterdir()) if (c / "DAN").is_dir()]
-        for case in cases + [None]:
-            name = case.name if case else "hostile_texts"
+        for case in cases + ["hostile_texts", "extreme_numbers"]:
+            name = case if isinstance(case, str) else case.name
             work = pathlib.Path(scratch) / name
-            if case:
-                shutil.copytree(case / "DAN", work / "DAN")
-                extra = []
-            else:
+            extra, change = [], None
+            if name == "hostile_texts":
                 extra = hostile_case(examples / "demo", work)
-            problems = check(exe, prog, name, work, extra, shots)
+            elif name == "extreme_numbers":
+                shutil.copytree(examples / "demo" / "DAN", work / "DAN")
+                change = extreme_numbers
+            else:
+                shutil.copytree(case / "DAN", work / "DAN")
+            problems = check(exe, prog, name, work, extra, shots, change)
             for p in problems:
                 print(f"{name}: {p}")
             failed += bool(problems)
     if failed == 0:
-        print(f"all {len(cases) + 1} pages load without console errors and draw every figure")
+        print(f"all {len(cases) + 2} pages load without console errors and draw every figure")
     return 1 if failed else 0
 
 
