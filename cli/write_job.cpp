@@ -1,6 +1,7 @@
 // write_job: `--slurm JOBDIR [--chunk K] [--sbatch EXTRA] [--submit]`: a study written as a job directory.
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <random>
@@ -40,6 +41,7 @@ int write_job(std::string_view kind, const Parsed& p, cluster::Manifest& m,
                                    std::string(kind == "sweep" ? "points" : "cases") +
                                    " per task, 1 or more (not '" + t + "')");
   }
+  m.chunk = std::min(m.chunk, m.items());  // one task holds all of them
   m.sbatch = p.value("sbatch");
   if (m.sbatch.find_first_of("\n\r") != std::string::npos)
     return usage_error(kind, "--sbatch takes the extra options on one line");
