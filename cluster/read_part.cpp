@@ -88,7 +88,7 @@ void read_point(const json& p, const std::string& w, std::size_t supports, study
   }
   // A finished point has one bearing per support of the case, a stopped one none.
   const std::string wb = at(w, "bearings");
-  const json& list = array(field(p, w, "bearings"), wb, supports);
+  const json& list = array(field(p, w, "bearings"), wb, kMaxItems);
   const std::size_t want = r.status == zelbaros::Status::Finished ? supports : 0;
   if (list.size() != want)
     throw BadField{"field '" + wb + "': " + std::to_string(list.size()) + " bearings for " +
