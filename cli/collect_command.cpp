@@ -29,10 +29,11 @@ constexpr const char* kHelp =
     "Options:\n"
     "  -h, --help    this text\n"
     "\n"
-    "Exit status: 2 tasks missing or failed (or, once complete, some points or\n"
-    "cases stopped, as the local run); 1 a refused case or a table that could\n"
-    "not be written, or not a job directory; 0 otherwise; 64 command line not\n"
-    "understood. See docs/cluster.md.\n";
+    "Exit status: 2 tasks missing, failed or damaged (or, once complete, some\n"
+    "points or cases stopped, as the local run); 1 not a job directory, a damaged\n"
+    "manifest, a case directory that is not the job's, a refused case or a table\n"
+    "that could not be written; 0 otherwise; 64 command line not understood.\n"
+    "See docs/cluster.md.\n";
 
 constexpr Option kOptions[] = {{"help", 'h', false}};
 
