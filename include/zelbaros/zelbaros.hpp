@@ -252,6 +252,10 @@ struct RunResult {
   Status status = Status::Finished;  // Finished or Stopped (Refused: out of memory)
   Search search = Search::Standard;  // the search used
   Stop stop;                         // why, when not Finished
+  // The bearing search in which the run stopped: each of its evaluations as
+  // the iteration map shows it, the last one where it stopped. Empty when the
+  // stop came outside a bearing search (pass limit, shaft solver, ...).
+  std::vector<SearchStep> stop_search;
   std::vector<Pass> passes;          // every map block, the initial one first
   // After the final pass (empty when the run stopped):
   std::vector<NodeResult> nodes;
