@@ -116,9 +116,10 @@ function figure(holder, id, w, h, title, caption) {
   holder.appendChild(f);
   return svg;
 }
-function arrowMarker(svg, id) {
+function arrowMarker(svg, id, cls) {
   var m = el('marker', {id: id, viewBox: '0 0 10 10', refX: 9, refY: 5, markerWidth: 7,
                         markerHeight: 7, orient: 'auto-start-reverse'}, el('defs', {}, svg));
+  if (cls) m.setAttribute('class', cls);
   el('path', {d: 'M0 0 L10 5 L0 10 z'}, m);
   return 'url(#' + id + ')';
 }
@@ -281,9 +282,9 @@ function deflection(holder) {
 function bore(holder, s) {
   var b = R.bearings[s], bd = C.supports[s].bearing, Cm = val(bd.C_m), D = val(bd.D_m);
   if (!(Cm > 0) || !(D > 0)) return;
-  var W = 420, H = 420, cx = 210, cy = 210, Rd = 95, offmax = 0;
+  var W = 420, H = 420, cx = 210, cy = 210, Rd = 85, offmax = 0;
   bd.segments.forEach(function (g) { offmax = Math.max(offmax, Math.hypot(val(g.OFF1), val(g.OFF2))); });
-  var K = 75 / (Cm * (1 + offmax)), exaggeration = K / (Rd / (D / 2));
+  var K = 65 / (Cm * (1 + offmax)), exaggeration = K / (Rd / (D / 2));
   var SX = function (x) { return r1(cx + x); }, SY = function (y) { return r1(cy - y); };
   // The minimum film, from the film thicknesses of the final evaluation.
   var hmin = NaN, amin = 0;
@@ -297,7 +298,7 @@ function bore(holder, s) {
       num(D * MM, 5) + ' mm). Lobes with their offsets, the journal at EPS = ' + num(b.EPS, 5) +
       ', the line of centres and the attitude angle GAM, the load W on the bearing, and the ' +
       'point of minimum film' + (found ? ' (' + num(hmin * UM, 4) + ' \u00b5m)' : '') +
-      '. Hover for values.');
+      '; the green arc \u03c9 outside the bore shows the sense of rotation (from x towards y). Hover for values.');
   var arrow = arrowMarker(svg, 'arrow-bore-' + (s + 1));
   el('line', {'class': 'grid', x1: 20, y1: cy, x2: W - 20, y2: cy}, svg);
   el('line', {'class': 'grid', x1: cx, y1: 20, x2: cx, y2: H - 20}, svg);
@@ -347,8 +348,24 @@ function bore(holder, s) {
                  ' \u00b5m at ' + num(amin * DEG, 5) + '\u00b0');
     el('line', {x1: SX(x0), y1: SY(y0), x2: SX(x1), y2: SY(y1)}, hg);
     el('circle', {cx: SX(x0), cy: SY(y0), r: 4}, hg);
-    text(hg, cx + x1 + 14 * ux, cy - y1 - 14 * uy + 4, 'h min', 'label', 'middle');
+    // The label outside every lobe, on a leader from the point, set off to
+    // the side it points to so that no outline runs through it.
+    var ro = Rd + K * Cm * (1 + offmax) + 10, lx = ro * ux, ly = ro * uy;
+    el('line', {'class': 'leader', x1: SX(x1), y1: SY(y1), x2: SX(lx), y2: SY(ly)}, hg);
+    text(hg, cx + lx + 4 * ux, cy - ly - 4 * uy + 4 + 6 * -uy,
+         'h min', 'label', ux > 0.35 ? 'start' : ux < -0.35 ? 'end' : 'middle');
   }
+  // The sense of rotation (from x towards y: anticlockwise here), on an arc
+  // outside the bore on the side away from the minimum film.
+  var mid = (found ? amin : -Math.PI / 2) + Math.PI, ra2 = Rd + K * Cm * (1 + offmax) + 14;
+  var b0 = mid - 0.35, b1 = mid + 0.35;
+  var rg = tip(el('g', {'class': 'rotation'}, svg), 'the shaft turns from x towards y (anticlockwise in this view)');
+  el('path', {d: 'M' + SX(ra2 * Math.cos(b0)) + ' ' + SY(ra2 * Math.sin(b0)) + ' A' + ra2 + ' ' + ra2 +
+              ' 0 0 0 ' + SX(ra2 * Math.cos(b1)) + ' ' + SY(ra2 * Math.sin(b1)),
+              'marker-end': arrowMarker(svg, 'arrow-rot-' + (s + 1), 'rot')}, rg);
+  var lc = Math.cos(mid), ls = Math.sin(mid);
+  text(rg, cx + (ra2 + 9) * lc, cy - (ra2 + 9) * ls + 5 + 5 * -ls, '\u03c9', 'label omega',
+       lc > 0.35 ? 'start' : lc < -0.35 ? 'end' : 'middle');
 }
 
 // The extent and range of a bearing's pressure field.

@@ -44,7 +44,7 @@ svg .lobe{fill:none;stroke:#3d5a80;stroke-width:2.5}svg .lobe-centre{fill:#3d5a8
 svg circle.journal{fill:#dde6ef;stroke:#3d5a80;stroke-width:1.5}
 svg .centres{stroke:#222;stroke-dasharray:4 3}svg .centre{fill:#222}
 svg .angle{fill:none;stroke:#6a1b9a;stroke-width:1.5}
-svg .hmin line{stroke:#e65100;stroke-width:2.5}svg .hmin circle{fill:#e65100}
+svg .hmin line{stroke:#e65100;stroke-width:2.5}svg .hmin line.leader{stroke-width:1;stroke-dasharray:2 2}svg .rotation path{fill:none;stroke:#2e7d32;stroke-width:2}svg marker.rot path{fill:#2e7d32}svg .rotation text{fill:#2e7d32;font-size:15px;font-weight:600}svg .hmin circle{fill:#e65100}
 svg .peak circle{fill:none;stroke:#fff;stroke-width:2}svg .peak path{stroke:#fff;stroke-width:1.5}
 svg .peak-label{fill:#fff;font-weight:600;paint-order:stroke;stroke:#000;stroke-width:2.5px}
 svg .profile{fill:none;stroke:#3d5a80;stroke-width:2}svg .profile-dots circle{fill:#3d5a80}
