@@ -112,15 +112,30 @@ std::string write_sweep_html(const std::filesystem::path& file, const zelbaros::
 
 // One line chart as inline SVG: series of (x, y) points against a common x
 // axis; a NaN y leaves a gap, and an x where every series is NaN (a stopped
-// point) gets a grey cross on the x axis. Axis labels and a legend are drawn.
+// point) gets a shaded band and a cross on the x axis. Each series has its own
+// colour, line style and marker (filled and hollow markers alternate), so
+// that two series lying on one another both stay visible. A reference is a
+// level drawn across the chart (an admissible value). Axis labels and a
+// legend are drawn.
 struct Series {
   std::string name;
   std::vector<double> y;  // one per x
-  bool dashed = false;    // for a series that may lie on top of another
+};
+struct Reference {
+  std::string name;
+  double y = 0.0;
 };
 std::string svg_chart(const std::string& title, const std::string& x_label,
                       const std::string& y_label, const std::vector<double>& x,
-                      const std::vector<Series>& series);
+                      const std::vector<Series>& series, const std::vector<Reference>& refs = {});
+
+// The journal-centre locus of a bearing over speed as inline SVG: the points
+// (x/C, y/C) in the bore, x to the right and y up, with circles of equal
+// eccentricity ratio (EPS = 1 the clearance circle), joined in order of
+// speed, the lowest and the highest speed labelled; NaN points are left out
+// and break the line.
+std::string svg_locus(const std::string& title, const std::vector<double>& speeds,
+                      const std::vector<double>& x, const std::vector<double>& y);
 
 // ---------------------------------------------------------------------------
 // Batch

@@ -64,7 +64,17 @@ TEST(Commands, SweepWritesItsTablesAndPageAndTellsOfStoppedPoints) {
   const std::string html = slurp(dir / "WYN" / "PRZYKLAD.sweep.html");
   std::size_t svgs = 0;
   for (std::size_t p = 0; (p = html.find("<svg", p)) != std::string::npos; ++p) ++svgs;
-  EXPECT_EQ(svgs, 6u);  // stiffness, damping, eccentricity of two supports
+  // Per support: stiffness, damping, eccentricity, attitude, locus, minimum film
+  // (with HLIM), friction, flow, load; the stopped speed named and shaded in
+  // each of the eight charts against speed.
+  EXPECT_EQ(svgs, 18u);
+  const std::string gap = study::number_text(j["points"][1]["speed_rpm"].get<double>());
+  EXPECT_NE(html.find("<b>Stopped at " + gap + " rev/min</b>"), std::string::npos);
+  std::size_t bands = 0;
+  for (std::size_t p = 0; (p = html.find("<title>stopped at " + gap + " rev/min", p)) != std::string::npos; ++p)
+    ++bands;
+  EXPECT_EQ(bands, 16u);
+  EXPECT_NE(html.find(">HLIM "), std::string::npos);
   EXPECT_EQ(html.find("<script"), std::string::npos);
   EXPECT_EQ(html.find("http://"), html.find("http://www.w3.org/2000/svg"));  // nothing fetched
 }
