@@ -148,6 +148,11 @@ struct BatchCase {
   double seconds = 0.0;         // wall time
   std::string message;          // the refusal or the stop, when not Finished
   std::filesystem::path log;    // WYN/NAZWA.LOG, empty when none was written
+  // For the comparison of the cases, when the case was read:
+  double OBR = 0.0;             // shaft speed [rev/min]
+  std::vector<int> nodes;       // node of each support
+  std::vector<double> HLIM;     // admissible minimum film of each bearing [m]
+  std::vector<zelbaros::BearingResult> bearings;  // finished: each bearing, without pressure fields
 };
 
 // Runs every case directory as the zelbaros command would (its WYN/ exactly as
@@ -155,6 +160,17 @@ struct BatchCase {
 // case's WYN/NAZWA.LOG instead of standard output.
 std::vector<BatchCase> batch(const std::vector<std::filesystem::path>& dirs, unsigned jobs,
                              Progress* progress);
+
+// The comparison of a batch's cases (`given`: the directories as named, in
+// the order of `cases`): one row per case and bearing with its position,
+// film, peak pressure, friction, flow, load and coefficients (the frame of
+// the sweep table: F = -K x - C xdot), as CSV and as a page. A case without
+// results has one row with its outcome and message. Each returns an empty
+// string, or why the file could not be written.
+std::string write_batch_csv(const std::filesystem::path& file, const std::vector<std::string>& given,
+                            const std::vector<BatchCase>& cases);
+std::string write_batch_html(const std::filesystem::path& file, const std::vector<std::string>& given,
+                             const std::vector<BatchCase>& cases);
 
 // The exit status of several outcomes: Refused when any was refused, else
 // Stopped when any stopped, else Finished.
