@@ -275,7 +275,10 @@ void read_targets(Input& in, std::span<const Target> targets) {
       if (c == '/') return;
       if (c == ',') {
         note_decimal_comma(in, l, p);
-        if (in.decimal_comma().line == 0 && p > 0 && p + 1 < l.size() && digit(l[p - 1]) &&
+        // A number with a decimal comma stands where a real is read; between
+        // integers ("1,5" for two support nodes) the comma is a list's.
+        if (in.decimal_comma().line == 0 && after_value && next > 0 &&
+            targets[next - 1].d != nullptr && p > 0 && p + 1 < l.size() && digit(l[p - 1]) &&
             digit(l[p + 1]))
           if (const std::string_view w = decimal_comma_number(l, p); !w.empty())
             in.set_decimal_comma({in.line(), std::string(w.substr(0, kShown))});

@@ -271,6 +271,11 @@ TEST_F(Reader, DecimalCommaIsNamedWhereItStands) {
   textio::read(in_, E, RO, NU);
   EXPECT_EQ(report_of([&] { textio::refuse(in_, "NU", NU); }),
             "BLEDNA WARTOSC '2,1E11' PRZY ODCZYCIE" + where(2));
+  // Between integers the comma is a list's: a refusal of the group keeps its text.
+  open("1,5\n");
+  int n1 = 0, n2 = 0;
+  textio::read(in_, n1, n2);
+  EXPECT_EQ(report_of([&] { textio::refuse(in_, "NWP", n2); }), "BLEDNE DANE: NWP = 5" + where(1));
   // A comma in the last value of a group moves nothing; a later group's
   // refusal keeps its own text.
   open("0.5 0,3\n-1\n");
