@@ -72,14 +72,6 @@ std::size_t digits(std::string_view s, std::size_t p) {
   return p;
 }
 
-// "0,3" is two values; a decimal comma would read as a separator. For the
-// case check: the comma at l[p] between two digits.
-void note_decimal_comma(Input& in, std::string_view l, std::size_t p) {
-  if (p > 0 && digit(l[p - 1]) && p + 1 < l.size() && digit(l[p + 1]))
-    in.note("'" + std::string(l.substr(p - 1, 3)) +
-            "': a comma between two digits separates two values (a decimal point is '.')");
-}
-
 // The blank-delimited word of l round the comma at l[p] when it reads as one
 // number written with a decimal comma: digits, one comma, digits and an
 // optional exponent ("0,018", "-1,5E5"); empty for anything else, such as a
@@ -104,6 +96,17 @@ std::string_view decimal_comma_number(std::string_view l, std::size_t p) {
     if (e == i || e != word.size()) return {};
   }
   return word;
+}
+
+// "0,3" is two values; a decimal comma would read as a separator. For the
+// case check: the comma at l[p] between two digits.
+void note_decimal_comma(Input& in, std::string_view l, std::size_t p) {
+  if (p > 0 && digit(l[p - 1]) && p + 1 < l.size() && digit(l[p + 1])) {
+    std::string_view shown = decimal_comma_number(l, p);  // the whole number, when it is one
+    if (shown.empty() || shown.size() > kShown) shown = l.substr(p - 1, 3);
+    in.note("'" + std::string(shown) +
+            "': a comma between two digits separates two values (a decimal point is '.')");
+  }
 }
 
 // Values after the last one a data group reads are ignored; say so, for the

@@ -349,6 +349,8 @@ TEST(ReadCase, WarnsOfProbableMistakesWithFileAndLine) {
       // NU reads as 0 and the 3 is left over: both are said.
       {"decimal comma between digits", [](CaseText& c) { c.material = " 2.1E11 7850. 0,3"; },
        "DAN/ROTOR001.WIR", 12, "'0,3': a comma between two digits"},
+      {"decimal comma named as the whole number", [](CaseText& c) { c.material = " 2.1E11 7850. 0,25"; },
+       "DAN/ROTOR001.WIR", 12, "'0,25': a comma between two digits"},
       {"decimal comma leaves a value over", [](CaseText& c) { c.material = " 2.1E11 7850. 0,3"; },
        "DAN/ROTOR001.WIR", 12, "ignored: '3'"},
       {"values left over", [](CaseText& c) { c.material = " 2.1E11 7850. 0.3 0.25"; },
