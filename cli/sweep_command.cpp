@@ -28,7 +28,9 @@ constexpr const char* kHelp =
     "                     position, load, friction power, flow, peak pressure,\n"
     "                     minimum film, kxx kxy kyx kyy cxx cxy cyx cyy, frequency\n"
     "  NAZWA.sweep.json   the same, with the stop messages\n"
-    "  NAZWA.sweep.html   the coefficients and the eccentricity against speed\n"
+    "  NAZWA.sweep.html   per support against speed: coefficients, eccentricity,\n"
+    "                     attitude, minimum film, friction, flow, load, and the\n"
+    "                     journal-centre locus; stopped speeds marked as gaps\n"
     "Coefficients are in SI units for the force on the journal F = -K x - C xdot,\n"
     "x horizontal, y vertical upward (docs/sweeps.md).\n"
     "\n"
@@ -57,9 +59,9 @@ constexpr const char* kHelp =
     "refused or a table could not be written, 64 command line not understood.\n";
 
 constexpr Option kOptions[] = {
-    {"directory", 'C', true}, {"speed", 0, true}, {"jobs", 0, true},
+    {"directory", 'C', true, true}, {"speed", 0, true}, {"jobs", 0, true},
     {"keep", 0, false},       {"help", 'h', false},
-    {"slurm", 0, true},       {"chunk", 0, true},      {"sbatch", 0, true},
+    {"slurm", 0, true, true},       {"chunk", 0, true},      {"sbatch", 0, true},
     {"submit", 0, false},     {"task", 0, true},       {"tasks", 0, true},
 };
 

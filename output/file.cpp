@@ -8,6 +8,8 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <memory>
+#include <vector>
 #include <ctime>
 #include <system_error>
 
@@ -172,7 +174,7 @@ bool File::move_into_place() {
   return true;
 }
 
-bool commit_together(std::initializer_list<File*> files) {
+bool commit_together(std::span<File* const> files) {
   auto give_up = [&] {
     for (File* f : files)
       if (f != nullptr) f->discard();
@@ -205,6 +207,22 @@ std::string write_whole(const std::filesystem::path& target, std::string_view te
     if (f.commit()) return {};
   }
   return f.error();
+}
+
+std::string write_together(std::initializer_list<Text> files) {
+  std::vector<std::unique_ptr<File>> f;
+  for (const Text& t : files) {
+    f.push_back(std::make_unique<File>());
+    if (!f.back()->open(t.target))
+      return "cannot write " + t.target.string() + ": " + f.back()->error();
+    f.back()->write(t.text);
+  }
+  std::vector<File*> all;
+  for (const auto& p : f) all.push_back(p.get());
+  if (commit_together(all)) return {};
+  for (const File* p : all)
+    if (!p->ok()) return "cannot write " + p->target().string() + ": " + p->error();
+  return {};
 }
 
 }  // namespace output

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -67,18 +68,30 @@ class File {
   std::string buf_;
   bool written_ = false;  // something of buf_ has reached the temporary
   std::string error_;
-  friend bool commit_together(std::initializer_list<File*> files);
+  friend bool commit_together(std::span<File* const> files);
 };
 
 // Moves several files into place together: each is completed and every target
 // checked first; when any fails, none is replaced (all temporaries removed).
 // Null entries are skipped. False then: the failing file's error() says why.
-bool commit_together(std::initializer_list<File*> files);
+bool commit_together(std::span<File* const> files);
+inline bool commit_together(std::initializer_list<File*> files) {
+  return commit_together(std::span<File* const>(files.begin(), files.size()));
+}
 
 // Writes `text` as the whole content of `target`. Empty on success, else the
 // reason (as File::error()).
 std::string write_whole(const std::filesystem::path& target, std::string_view text,
                         mode_t mode = 0666);
+
+// Writes each text as the whole content of its target; the targets are
+// replaced together, or none is. Empty on success, else "cannot write
+// TARGET: reason" for the file that failed.
+struct Text {
+  std::filesystem::path target;
+  std::string_view text;
+};
+std::string write_together(std::initializer_list<Text> files);
 
 // Removes the temporaries in `dir` left by writers that are gone (a killed
 // run). Those of a living writer are left alone.

@@ -14,14 +14,7 @@ std::string write_report_files(const std::filesystem::path& stem,
                                .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
                            "\n";
   // Both or neither: the page holds the same JSON text.
-  output::File j, h;
-  if (!j.open(json)) return "cannot write " + json.string() + ": " + j.error();
-  if (!h.open(html)) return "cannot write " + html.string() + ": " + h.error();
-  j.write(text);
-  h.write(results_html(data, r, notice, text));
-  if (!output::commit_together({&j, &h}))
-    return "cannot write " + (j.ok() ? html : json).string() + ": " + (j.ok() ? h : j).error();
-  return {};
+  return output::write_together({{json, text}, {html, results_html(data, r, notice, text)}});
 }
 
 }  // namespace report

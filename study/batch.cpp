@@ -22,13 +22,22 @@ std::vector<BatchCase> batch(const std::vector<std::filesystem::path>& dirs, uns
       c.status = zelbaros::write_reports(c.dir, opt);
       c.seconds = now_seconds() - t0;
       c.passes = r.passes.empty() ? 0 : r.passes.back().ITERG;
+      c.bearings = std::move(r.bearings);
+      for (zelbaros::BearingResult& b : c.bearings) b.segments.clear();
       if (c.status == zelbaros::Status::Stopped) c.message = r.stop.message;
       if (c.status == zelbaros::Status::Refused) c.message = last_record(console);
       // The name, for the summary: that of the log (only a name that the
-      // reader accepted has one).
+      // reader accepted has one); the speed, the support nodes and the film
+      // floors of the case, for the comparison.
       if (!c.log.empty()) {
         const std::string file = c.log.filename().string();
         c.NAZWA = file.substr(0, file.size() - 4);
+        const zelbaros::ReadResult in = zelbaros::read_case(c.dir);
+        c.OBR = in.data.OBR;
+        for (const zelbaros::Support& sp : in.data.supports) {
+          c.nodes.push_back(sp.NWP);
+          c.HLIM.push_back(sp.bearing.HLIM);
+        }
       }
     } catch (const std::exception& e) {
       c.status = zelbaros::Status::Refused;
