@@ -7,6 +7,7 @@ namespace study {
 std::string write_batch_comparison(const std::filesystem::path& out,
                                    const std::vector<std::string>& given,
                                    const std::vector<BatchCase>& cases) {
+  output::remove_stale(out);
   const std::string csv = batch_csv(given, cases), html = batch_html(given, cases);
   return output::write_together(
       {{out / "batch_comparison.csv", csv}, {out / "batch_comparison.html", html}});
