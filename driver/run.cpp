@@ -41,6 +41,16 @@ zelbaros::RunResult zelbaros::run(const CaseData& data, const RunOptions& opt) {
   r.search = opt.search;
   bearing::Workspace ws;
   ws.observer = opt.observer;
+  // A speed set by a caller: the Newton search turns the journal one way only
+  // (read_case refuses such a case file at its line).
+  if (opt.search == Search::Newton && data.OBR < 0.0) {
+    r.status = Status::Refused;
+    r.stop = {StopKind::DataRefused, 0, "a negative speed (OBR = " + textio::shown(data.OBR) +
+                                            ") cannot be run with the Newton search: the shaft "
+                                            "turns from x towards y; mirror the case instead"};
+    if (opt.observer != nullptr) opt.observer->stopped(r.stop);
+    return r;
+  }
   try {
     // 1. The model and the bearings at the shaft speed.
     driver::Model m;
@@ -80,7 +90,7 @@ zelbaros::RunResult zelbaros::run(const CaseData& data, const RunOptions& opt) {
     }
   } catch (const common::RunStopped& s) {
     r.status = Status::Stopped;
-    r.stop = {s.kind, s.support, "", s.residual};
+    r.stop = {s.kind, s.support, "", s.residual, s.newton, ""};
   } catch (const std::bad_alloc&) {
     r.status = Status::Refused;
     r.stop = {StopKind::OutOfMemory, 0, ""};
@@ -90,6 +100,7 @@ zelbaros::RunResult zelbaros::run(const CaseData& data, const RunOptions& opt) {
   }
   if (r.status != Status::Finished) {
     r.stop.message = driver::stop_message(r.stop);
+    if (r.stop.kind == StopKind::NewtonNoConvergence) r.stop.advice = driver::newton_advice(r.stop);
     r.nodes.clear();
     r.reactions.clear();
     r.bearings.clear();
