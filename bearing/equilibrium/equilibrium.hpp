@@ -34,9 +34,15 @@ struct State {
 // szczel without a floor (a film that is not a number counts as thinnest).
 double thinnest(Workspace& ws, const Bearing& B, double EPS, double GAM);
 
-// True when every film node of every lobe is thicker than HMIN.
+// The radius of the bore [C]: the circle round the bearing centre that holds
+// the clearance circle of every lobe. Beside a partial arc or a groove no film
+// holds the journal back, but the housing does.
+double bore(const Bearing& B);
+
+// True when the journal is inside the bore and every film node of every lobe
+// is thicker than HMIN.
 inline bool inside(Workspace& ws, const Bearing& B, double EPS, double GAM) {
-  return thinnest(ws, B, EPS, GAM) > B.HMIN;
+  return EPS < bore(B) && thinnest(ws, B, EPS, GAM) > B.HMIN;
 }
 
 // s placed at (x, y), its attitude taken within pi of `previous`, so that the

@@ -20,6 +20,12 @@ double thinnest(Workspace& ws, const Bearing& B, double EPS, double GAM) {
   return h;
 }
 
+double bore(const Bearing& B) {
+  double r = 0.0;
+  for (int i = 1; i <= B.NSEG; ++i) r = std::fmax(r, std::hypot(B.OFF(i, 1), B.OFF(i, 2)));
+  return 1.0 + r;
+}
+
 void place(State& s, double x, double y, double previous) {
   const double PI = 4.0 * std::atan(1.0);
   s.x = x;

@@ -14,9 +14,7 @@ constexpr int kReachHalvings = 24;
 
 void scan(Problem& p, Scan& out) {
   const double PI = 4.0 * std::atan(1.0);
-  double reach_max = 2.0;  // beyond the bore whatever the offsets of the lobes
-  for (int i = 1; i <= p.B.NSEG; ++i)
-    reach_max = std::fmax(reach_max, 2.0 + std::hypot(p.B.OFF(i, 1), p.B.OFF(i, 2)));
+  const double reach_max = bore(p.B);
   out.n = 0;
   ++p.ISO;
   for (int j = 0; j < kRays; ++j) {
