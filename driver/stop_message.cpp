@@ -84,12 +84,16 @@ std::string newton_advice(const zelbaros::Stop& stop) {
     s += line("THE LOAD POINTS INTO THE GROOVE BETWEEN LOBES %d AND %d", d.lobe_before,
               d.lobe_after);
   if (d.groove == 2) s += line("THE LOAD POINTS AT THE OPEN SIDE OF THE ARC");
-  if (d.lower_capacity > 1.01 * d.capacity) {
-    s += line("HLIM HALVED (%.3E M) RAISES THE CAPACITY TO %.1f N%s", d.lower_HLIM,
-              d.lower_capacity,
-              d.lower_capacity >= d.W ? ": LOWER HLIM IF SUCH A FILM IS ACCEPTABLE" : "");
+  if (d.lower_capacity >= d.W) {
+    s += line("WITH HLIM HALVED (%.3E M) THE FILM CARRIES THE LOAD: LOWER HLIM IF SUCH A FILM IS "
+              "ACCEPTABLE",
+              d.lower_HLIM);
+  } else if (d.lower_capacity > 1.01 * d.capacity) {
+    s += line("HLIM HALVED (%.3E M) RAISES THE CAPACITY TO %.1f N, STILL BELOW THE LOAD",
+              d.lower_HLIM, d.lower_capacity);
   } else {
-    s += line("HLIM HALVED (%.3E M) DOES NOT RAISE THE CAPACITY (%.1f N): KEEP HLIM",
+    s += line("HLIM HALVED (%.3E M) DOES NOT RAISE THE CAPACITY (%.1f N): LOWERING HLIM DOES NOT "
+              "HELP",
               d.lower_HLIM, d.lower_capacity);
   }
   s += line("CHANGE THE LOAD ON THIS SUPPORT (SIZE OR DIRECTION) OR THE BEARING (D, LB, C, ETA, "

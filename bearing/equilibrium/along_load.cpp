@@ -1,5 +1,5 @@
 // Continuation along the load: the equilibria of growing fractions of it,
-// each from the one before. It finds the equilibrium of a load that no start
+// each from the last one found. It finds the equilibrium of a load that no start
 // of the search reached, or else the largest fraction of the load that the
 // film carries in its direction with every film node above HMIN.
 #include <algorithm>
@@ -18,7 +18,7 @@ double carried_fraction(Problem& p, const Scan& scan, double previous, State& s)
   const double W0 = std::hypot(p.wx, p.wy);
   State at_lo;
   bool have = false;
-  double lo = 0.0, hi = -1.0;
+  double lo = 0.0;
   // The equilibrium of the fraction f of the load, from the last one found
   // (its force and stiffness need no new evaluation) and, failing that, from
   // the scan's sample nearest to carrying it.
@@ -36,20 +36,22 @@ double carried_fraction(Problem& p, const Scan& scan, double previous, State& s)
     start_at(q, scan, k, previous, t);
     return descend(q, t) == Ending::Converged;
   };
+  // Every fraction is tried: the equilibria of a load near the end of a
+  // partial arc need not join those of smaller loads.
   for (double f : kFractions) {
     State t;
-    if (!carried(f, t)) {
-      hi = f;
-      break;
+    if (carried(f, t)) {
+      lo = f;
+      at_lo = t;
+      have = true;
     }
-    lo = f;
-    at_lo = t;
-    have = true;
   }
-  if (hi < 0.0) {
+  if (lo == 1.0) {
     s = at_lo;
     return 1.0;
   }
+  // Between the largest fraction carried and the next one up.
+  double hi = lo + 0.1;
   for (int k = 0; k < kBisections; ++k) {
     const double mid = (lo + hi) / 2;
     State t;

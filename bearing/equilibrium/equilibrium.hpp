@@ -118,10 +118,11 @@ int nearest(const Scan& scan, double wx, double wy, const std::array<int, 4>& sk
 // The start s evaluated at sample k of the scan, for the load of p.
 void start_at(Problem& p, const Scan& scan, int k, double previous, State& s);
 
-// Continuation along the load of p: the equilibria of growing fractions of it
-// (from the scan's nearest sample), then a bisection between the last fraction
-// carried and the first that is not. Returns the largest fraction carried
-// (1 when the whole load is: s then holds its equilibrium).
+// Continuation along the load of p: the equilibria of the fractions 0.1, 0.2,
+// ..., 1 of it, each from the last one found or else from the scan's sample
+// nearest to carrying it, then a bisection above the largest fraction carried.
+// Returns that fraction (1 when the whole load is carried: s then holds its
+// equilibrium).
 double carried_fraction(Problem& p, const Scan& scan, double previous, State& s);
 
 // Where the load direction ALFA [rad] points: 0 at a lobe; 1 into the groove
