@@ -28,7 +28,8 @@
 // film has neither force nor stiffness (the centre of offset lobes without
 // supply pressure) the start moves along the load. Where the Newton steps of
 // the first attempt (at most ITGMAX) do not converge, the search goes on,
-// its map lines numbered on: Levenberg-Marquardt steps from the same start;
+// each attempt's map lines numbered from its own start (ISO 0, or 1 where the
+// start is not evaluated again): Levenberg-Marquardt steps from the same start;
 // a coarse scan of the admissible region and Newton, then Levenberg-Marquardt,
 // from its three samples nearest to carrying the load; a continuation along
 // the load from a tenth of it. Each later attempt may take max(ITGMAX,

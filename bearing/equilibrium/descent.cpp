@@ -11,7 +11,7 @@ namespace bearing::equilibrium {
 Ending newton(Problem& p, State& s) {
   for (int k = 1; !(s.R <= p.TOL); ++k) {
     if (k > p.steps) return Ending::StepLimit;
-    ++p.ISO;
+    p.ISO = k;
     const double det = s.G11 * s.G22 - s.G12 * s.G21;
     if (!(det != 0.0) || !std::isfinite(det)) return Ending::Singular;
     const double dx = -(s.G22 * s.RX - s.G12 * s.RY) / det;
@@ -39,7 +39,7 @@ Ending levenberg_marquardt(Problem& p, State& s) {
   double mu = 0.0;
   for (int k = 1; !(s.R <= p.TOL); ++k) {
     if (k > p.steps) return Ending::StepLimit;
-    ++p.ISO;
+    p.ISO = k;
     // The normal equations of the linearised residual J d + R = 0.
     const double a11 = s.G11 * s.G11 + s.G21 * s.G21;
     const double a12 = s.G11 * s.G12 + s.G21 * s.G22;

@@ -68,7 +68,9 @@ struct Best {
 
 // One load to be carried: the bearing, the load, its tolerance, how many steps
 // an attempt may take, the map lines of the evaluations (support LP; none for
-// LP = 0) and the least residual of the whole search.
+// LP = 0) and the least residual of the whole search. A map line's ISO is the
+// step of its attempt (0 at a start the attempt evaluates, and for every
+// sample of the scan), ITG the trial of that step (the sample of the scan).
 struct Problem {
   Workspace& ws;
   const Bearing& B;
@@ -77,7 +79,7 @@ struct Problem {
   int steps;           // steps of one attempt
   int LP;              // support of the map lines, 0: none
   double ALFA;         // direction of the search's load, for the map lines
-  int& ISO;            // the map's step number, running on through every attempt
+  int& ISO;            // the map's step number: the step of the attempt, 0 at its start
   Best& best;
   void take(int ITG, const State& s);  // map line ISO, ITG; s considered for best
 };

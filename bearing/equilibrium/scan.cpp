@@ -16,7 +16,7 @@ void scan(Problem& p, Scan& out) {
   const double PI = 4.0 * std::atan(1.0);
   const double reach_max = bore(p.B);
   out.n = 0;
-  ++p.ISO;
+  p.ISO = 0;
   for (int j = 0; j < kRays; ++j) {
     const double th = 2.0 * PI * j / kRays;
     // The reach of the ray: the admissible region's edge, by bisection.
@@ -64,7 +64,7 @@ void start_at(Problem& p, const Scan& scan, int k, double previous, State& s) {
   const Scan::Sample& a = scan.at[static_cast<std::size_t>(k)];
   place(s, a.x, a.y, previous);
   evaluate(p.ws, p.B, p.wx, p.wy, s);
-  ++p.ISO;
+  p.ISO = 0;
   p.take(1, s);
 }
 
