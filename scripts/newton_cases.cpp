@@ -6,6 +6,7 @@
 //   g++ -std=c++20 -O2 -I. -Iinclude scripts/newton_cases.cpp B/libdriver.a \
 //       B/libreport.a B/libshaft.a B/libbearing.a B/libtextio.a -o /tmp/newton_cases
 //   /tmp/newton_cases examples
+// (-DNEWTON_DIAGNOSIS adds, under a stop of the Newton search, what it says of the load.)
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -82,6 +83,18 @@ std::vector<Variant> variants() {
                      c.RO *= f;
                      for (auto& q : c.loads) q.QQ *= f;
                    }});
+  for (int k = 0; k < 5; ++k)
+    for (double obr : {1000.0, 9000.0})
+      v.push_back({"lobes " + std::to_string(k) + " OBR " + std::to_string(int(obr)),
+                   [k, obr](CaseData& c) {
+                     lobes(c, k);
+                     c.OBR = obr;
+                   }});
+  for (int k = 0; k < 5; ++k)
+    v.push_back({"lobes " + std::to_string(k) + " HLIM x4", [k](CaseData& c) {
+                   lobes(c, k);
+                   for (auto& s : c.supports) s.bearing.HLIM *= 4;
+                 }});
   for (double e : {0.0, 0.93})
     v.push_back({"start eps " + std::to_string(e), [e](CaseData& c) {
                    for (auto& s : c.supports) s.EPS0 = e;
@@ -115,6 +128,13 @@ int main(int argc, char** argv) {
                     s == zelbaros::Search::Newton ? "newton" : "standard",
                     static_cast<int>(r.status), zelbaros::stop_kind_name(r.stop.kind),
                     r.counters.evaluations);
+#ifdef NEWTON_DIAGNOSIS
+        if (r.stop.kind == zelbaros::StopKind::NewtonNoConvergence)
+          std::printf("  support %d W %.1f N dir %.1f capacity %.1f edge %d groove %d lower %.1f\n",
+                      r.stop.support, r.stop.newton.W, r.stop.newton.direction,
+                      r.stop.newton.capacity, int(r.stop.newton.on_edge), r.stop.newton.groove,
+                      r.stop.newton.lower_capacity);
+#endif
       }
     }
   }
