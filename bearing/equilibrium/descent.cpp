@@ -8,6 +8,20 @@
 
 namespace bearing::equilibrium {
 
+namespace {
+
+// Trial ITG of a step from s to s + (dx, dy): t is evaluated and reported
+// when admissible; true when it lowers |R|.
+bool lowers(Problem& p, const State& s, double dx, double dy, int ITG, State& t) {
+  place(t, s.x + dx, s.y + dy, s.GAM);
+  if (!inside(p.ws, p.B, t.EPS, t.GAM)) return false;
+  evaluate(p.ws, p.B, p.wx, p.wy, t);
+  p.take(ITG, t);
+  return t.R < s.R;
+}
+
+}  // namespace
+
 Ending newton(Problem& p, State& s) {
   for (int k = 1; !(s.R <= p.TOL); ++k) {
     if (k > p.steps) return Ending::StepLimit;
@@ -19,16 +33,8 @@ Ending newton(Problem& p, State& s) {
     double lambda = 1.0;
     State t;
     bool taken = false;
-    for (int ITG = 1; ITG <= kHalvings + 1; ++ITG, lambda = lambda / 2) {
-      place(t, s.x + lambda * dx, s.y + lambda * dy, s.GAM);
-      if (!inside(p.ws, p.B, t.EPS, t.GAM)) continue;
-      evaluate(p.ws, p.B, p.wx, p.wy, t);
-      p.take(ITG, t);
-      if (t.R < s.R) {
-        taken = true;
-        break;
-      }
-    }
+    for (int ITG = 1; ITG <= kHalvings + 1 && !taken; ++ITG, lambda = lambda / 2)
+      taken = lowers(p, s, lambda * dx, lambda * dy, ITG, t);
     if (!taken) return Ending::NoDescent;
     s = t;
   }
@@ -54,16 +60,8 @@ Ending levenberg_marquardt(Problem& p, State& s) {
     for (int ITG = 1; ITG <= kHalvings + 1; ++ITG, mu = mu * 4) {
       const double m11 = a11 + mu, m22 = a22 + mu;
       const double det = m11 * m22 - a12 * a12;
-      const double dx = -(m22 * g1 - a12 * g2) / det;
-      const double dy = -(m11 * g2 - a12 * g1) / det;
-      place(t, s.x + dx, s.y + dy, s.GAM);
-      if (!inside(p.ws, p.B, t.EPS, t.GAM)) continue;
-      evaluate(p.ws, p.B, p.wx, p.wy, t);
-      p.take(ITG, t);
-      if (t.R < s.R) {
-        taken = true;
-        break;
-      }
+      taken = lowers(p, s, -(m22 * g1 - a12 * g2) / det, -(m11 * g2 - a12 * g1) / det, ITG, t);
+      if (taken) break;
     }
     if (!taken) return Ending::NoDescent;
     mu = mu / 3;
