@@ -101,8 +101,7 @@ std::string newton_advice(const zelbaros::Stop& stop) {
   const char* first = d.ending == zelbaros::NewtonEnding::StepLimit  ? "ITGMAX STEPS"
                       : d.ending == zelbaros::NewtonEnding::Singular ? "A SINGULAR STIFFNESS"
                                                                      : "NO STEP LOWERED THE RESIDUAL";
-  s += line("(THE NEWTON STEPS FROM THE START ENDED ON %s; LEVENBERG-MARQUARDT, A SCAN OF THE "
-            "BORE AND A CONTINUATION ALONG THE LOAD FOUND NO EQUILIBRIUM)",
+  s += line("THE NEWTON STEPS FROM THE START ENDED ON %s; NO LATER ATTEMPT FOUND AN EQUILIBRIUM",
             first);
   return s;
 }

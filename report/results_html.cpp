@@ -72,7 +72,11 @@ std::string results_html(const zelbaros::CaseData& data, const zelbaros::RunResu
   if (!finished)
     h += ".<br><b>Message:</b> <code>" + html_escape(r.stop.message) + "</code>" +
          (r.stop.support > 0 ? " (support " + std::to_string(r.stop.support) + ")" : "");
-  h += ".</div>\n<noscript><p>The figures are drawn by the page's script; the tables below "
+  h += ".</div>\n";
+  // After a stop of the Newton search without equilibrium: what to change.
+  if (!finished && !r.stop.advice.empty())
+    h += "<pre class=\"advice\">" + html_escape(r.stop.advice) + "</pre>\n";
+  h += "<noscript><p>The figures are drawn by the page's script; the tables below "
        "hold the results.</p></noscript>\n";
 
   h += "<h2>Rotor</h2>\n<div id=\"rotor\"></div><div id=\"deflection\"></div>\n";

@@ -117,9 +117,12 @@ json results_json(const zelbaros::CaseData& data, const zelbaros::RunResult& r,
   j["program"] = {{"name", "zelbaros"}, {"version", "1.0.0"}};
   j["case"] = case_json(data, notice);
   json stop = nullptr;
-  if (r.status != zelbaros::Status::Finished)
+  if (r.status != zelbaros::Status::Finished) {
     stop = {{"kind", zelbaros::stop_kind_name(r.stop.kind)}, {"support", r.stop.support},
             {"message", r.stop.message}};
+    // The Newton search's lines on what to change (English), when it has any.
+    if (!r.stop.advice.empty()) stop["advice"] = r.stop.advice;
+  }
   j["outcome"] = {{"status", status_name(r.status)},
                   {"exit_status", static_cast<int>(r.status)},
                   {"search", r.search == zelbaros::Search::Newton ? "newton" : "standard"},
