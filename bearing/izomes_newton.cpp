@@ -150,8 +150,10 @@ void izomes_newton(Workspace& ws, const Bearing& B, const int& LP, const int& LA
     const State& b = best.s;
     if (LAST == 0) {
       if (obs != nullptr) obs->no_equilibrium(LP, B.FS * b.R);
+      State w;
+      place(w, b.x, b.y, start.GAM);  // the attitude running on from the start
       EPS = b.EPS;
-      GAM = b.GAM;
+      GAM = w.GAM;
       FILM = Film{};
       FILM.FX = b.FX;
       FILM.FY = b.FY;
