@@ -113,6 +113,16 @@ TEST(NewtonRun, AgreesWithTheStandardSearchOnEveryExample) {
   }
 }
 
+// Where the Newton steps converge, the later attempts of the search cost
+// nothing: the film evaluations of the examples' runs are those of the
+// Newton steps alone (docs/newton-search.md, Speed).
+TEST(NewtonRun, TheExamplesCostWhatTheNewtonStepsAloneCost) {
+  const std::pair<const char*, long long> counts[] = {
+      {"demo", 18}, {"chain", 13}, {"first_pass", 13}, {"pass_limit", 24}, {"three_supports", 58}};
+  for (const auto& [name, evaluations] : counts)
+    EXPECT_EQ(run(example(name), Search::Newton).counters.evaluations, evaluations) << name;
+}
+
 // RELAXG = 2 doubles every correction of the reactions: the passes swing
 // further each time. With the Newton search the loop halves its relaxation
 // whenever the change of the reactions grows, and ends near the reactions of
