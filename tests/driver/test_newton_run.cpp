@@ -303,8 +303,10 @@ TEST(NewtonRun, FindsTheEquilibriumWhereTheNewtonStepsAloneMissIt) {
   const Loaded rows[] = {
       {"into the groove between two lobes, below their capacity", grooved(), 4712.0, 270.0, 0.9,
        270.0},
-      {"offset lobes without supply pressure, started at the bore centre", lemon(), 7854.0, 330.0,
-       0.0, 300.0},
+      {"offset lobes without supply pressure, started at the bore centre (no force there)",
+       lemon(), 7854.0, 330.0, 0.0, 300.0},
+      {"two lobes without supply pressure, started at the bore centre (no force, no stiffness)",
+       grooved(), 1963.5, 270.0, 0.0, 300.0},
       {"started on the HLIM edge", grooved(), 4712.0, 270.0, 0.95 - 1.0E-9, 285.0},
       {"near the end of a partial arc", partial_arc(), 2356.0, 200.0, 0.3, 300.0},
       {"0.6 of a load the partial arc cannot carry", partial_arc(), 0.6 * 4712.0, 200.0, 0.3,
