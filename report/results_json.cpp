@@ -118,8 +118,12 @@ json results_json(const zelbaros::CaseData& data, const zelbaros::RunResult& r,
   j["case"] = case_json(data, notice);
   json stop = nullptr;
   if (r.status != zelbaros::Status::Finished) {
+    json search = json::array();
+    for (const zelbaros::SearchStep& e : r.stop_search)
+      search.push_back({{"support", e.support}, {"ISO", e.ISO}, {"ITG", e.ITG}, {"FI_deg", e.FI},
+                        {"EPS", e.EPS}, {"GAM_deg", e.GAM}, {"WX_N", e.WX}, {"WY_N", e.WY}});
     stop = {{"kind", zelbaros::stop_kind_name(r.stop.kind)}, {"support", r.stop.support},
-            {"message", r.stop.message}};
+            {"message", r.stop.message}, {"search", std::move(search)}};
     // The Newton search's lines on what to change (English), when it has any.
     if (!r.stop.advice.empty()) stop["advice"] = r.stop.advice;
   }

@@ -96,7 +96,7 @@ with tempfile.TemporaryDirectory() as tmp:
     b_local = [copy_case(examples, e, os.path.join(tmp, "bl", e)) for e in ("demo", "chain")]
     b_case = [copy_case(examples, "demo", os.path.join(tmp, "bc", AWKWARD)),
               copy_case(examples, "chain", os.path.join(tmp, "bc", "chain"))]
-    st, local_out, err = run(zelbaros, "batch", *b_local, "--jobs", "1")
+    st, local_out, err = run(zelbaros, "batch", *b_local, "--jobs", "1", "--out", tmp)
     bjob = os.path.join(tmp, "batchjob")
     st2, out, err = run(zelbaros, "batch", "--slurm", bjob, "--", *b_case)
     c.check(st2 == 0 and "2 cases in 2 array tasks of 1" in out, f"batch --slurm: {st2} {err}")
