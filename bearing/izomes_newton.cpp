@@ -165,6 +165,7 @@ void izomes_newton(Workspace& ws, const Bearing& B, const int& LP, const int& LA
     d.EPS = b.EPS;
     d.GAM = b.GAM / B.DEG;
     d.on_edge = thinnest(ws, B, b.EPS, b.GAM) < B.HMIN + kEdge;
+    d.admissible = grid.n > 0 || inside(ws, B, 0.0, 0.0);
     d.capacity = B.FS * W0 * fraction;
     d.HLIM = C * B.HMIN;
     Bearing lower = B;

@@ -76,6 +76,12 @@ std::string line(const char* format, A... a) {
 std::string newton_advice(const zelbaros::Stop& stop) {
   const zelbaros::NoEquilibrium& d = stop.newton;
   std::string s = line("LOAD %.1f N TOWARDS %.1f DEG (ANGLES FROM X TOWARDS Y)", d.W, d.direction);
+  if (!d.admissible) {
+    s += line("NO JOURNAL POSITION KEEPS EVERY FILM NODE ABOVE HLIM = %.3E M: HLIM MUST LIE WELL "
+              "BELOW THE CLEARANCE",
+              d.HLIM);
+    return s;
+  }
   s += line("LEAST RESIDUAL WITH THE FILM ABOVE HLIM AT EPS %.4f, GAM %.2f DEG: %s", d.EPS, d.GAM,
             d.on_edge ? "THE JOURNAL SITS ON THE HLIM EDGE" : "INSIDE, OFF THE HLIM EDGE");
   s += line("CAPACITY ALONG THE LOAD WITH THE FILM ABOVE HLIM = %.3E M: %.1f N", d.HLIM,

@@ -192,6 +192,7 @@ struct NoEquilibrium {
   double EPS = 0.0;          // the admissible position of least residual reached
   double GAM = 0.0;          // its attitude [degrees]
   bool on_edge = false;      // the film there is at HLIM (within 1 % of the clearance)
+  bool admissible = true;    // some journal position keeps every film node above HLIM
   double capacity = 0.0;     // largest load carried along the direction with the film above HLIM [N]
   double HLIM = 0.0;         // [m]
   double lower_HLIM = 0.0;   // HLIM / 2 [m]

@@ -199,6 +199,26 @@ TEST(IzomesNewton, LoadBeyondTheFilmFloorStopsOnlyInTheFinalPass) {
   }
 }
 
+// A floor no film reaches: nothing is admissible, the search says so at once.
+TEST(IzomesNewton, AFloorAboveTheClearanceStopsAtOnce) {
+  BearingData d = fed_bearing();
+  d.HLIM = 2 * d.C;
+  Rig rig;
+  bearing::Bearing B;
+  bearing::dane(d, 3000.0, B);
+  double X0, Y0, C, eps = 0.3, gam = 300 * kDeg;
+  bearing::Film film;
+  try {
+    bearing::izomes_newton(rig.ws, B, 1, 1, 0.0, -2453.0, X0, Y0, C, eps, gam, film);
+    FAIL() << "no stop";
+  } catch (const common::RunStopped& s) {
+    EXPECT_EQ(s.kind, StopKind::NewtonNoConvergence);
+    EXPECT_FALSE(s.newton.admissible);
+    EXPECT_EQ(s.newton.capacity, 0.0);
+  }
+  EXPECT_LE(rig.ws.evaluations, 5);
+}
+
 TEST(IzomesNewton, MapLinesNumberTheStepsAndTheirTrials) {
   Rig rig;
   const Search n = newton(rig.ws, fed_bearing(), 3, 0, 0.0, -2453.0, 0.5, 300 * kDeg, 3000.0);
