@@ -59,7 +59,7 @@ constexpr Option kOptions[] = {
     {"jobs", 0, true},
     {"out", 0, true},
     {"help", 'h', false},
-    {"slurm", 0, true}, {"chunk", 0, true}, {"sbatch", 0, true},
+    {"slurm", 0, true, true}, {"chunk", 0, true}, {"sbatch", 0, true},
     {"submit", 0, false}, {"task", 0, true}, {"tasks", 0, true},
 };
 
@@ -75,6 +75,8 @@ int batch_command(const std::vector<std::string>& args) {
     return usage_error(kName, "--out belongs to a batch run here, not on a cluster");
   if (p.has("task") || p.has("tasks")) return task_command(kName, p);
   if (p.positional.empty()) return usage_error(kName, "no case directory given");
+  for (const std::string& d : p.positional)
+    if (d.empty()) return usage_error(kName, "a case directory has an empty name");
   unsigned jobs = 0;
   if (p.has("jobs"))
     if (std::string e = jobs_problem(p.value("jobs"), jobs); !e.empty())

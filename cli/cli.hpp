@@ -32,6 +32,7 @@ struct Option {
   std::string_view name;  // without the dashes
   char letter = 0;        // short form, 0 for none
   bool takes_value = false;
+  bool names_path = false;  // its value is a file or directory name: never empty
 };
 
 struct Parsed {

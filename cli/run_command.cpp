@@ -58,7 +58,7 @@ constexpr const char* kHelp =
     "Case files: docs/case-files.md; messages: docs/messages.md.\n";
 
 constexpr Option kOptions[] = {
-    {"directory", 'C', true},
+    {"directory", 'C', true, true},
     {"notice", 0, true},
     {"search", 0, true},
     {"report", 0, false},

@@ -59,9 +59,9 @@ constexpr const char* kHelp =
     "refused or a table could not be written, 64 command line not understood.\n";
 
 constexpr Option kOptions[] = {
-    {"directory", 'C', true}, {"speed", 0, true}, {"jobs", 0, true},
+    {"directory", 'C', true, true}, {"speed", 0, true}, {"jobs", 0, true},
     {"keep", 0, false},       {"help", 'h', false},
-    {"slurm", 0, true},       {"chunk", 0, true},      {"sbatch", 0, true},
+    {"slurm", 0, true, true},       {"chunk", 0, true},      {"sbatch", 0, true},
     {"submit", 0, false},     {"task", 0, true},       {"tasks", 0, true},
 };
 

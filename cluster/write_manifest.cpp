@@ -24,8 +24,13 @@ std::string write_manifest(const std::filesystem::path& jobdir, const Manifest& 
       list.push_back({{"given", m.given[i]}, {"path", m.cases[i].string()}});
     j["cases"] = std::move(list);
   }
-  return write_whole(manifest_file(jobdir),
-                     j.dump(1, ' ', false, nlohmann::ordered_json::error_handler_t::strict) + "\n");
+  std::string text;
+  try {
+    text = j.dump(1, ' ', false, nlohmann::ordered_json::error_handler_t::strict) + "\n";
+  } catch (const nlohmann::json::type_error& e) {
+    return "cannot write " + manifest_file(jobdir).string() + ": " + e.what();
+  }
+  return write_whole(manifest_file(jobdir), text);
 }
 
 }  // namespace cluster

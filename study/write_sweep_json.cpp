@@ -44,7 +44,8 @@ std::string write_sweep_json(const std::filesystem::path& file, const zelbaros::
     p["passes"] = r.passes.empty() ? 0 : r.passes.back().ITERG;
     ordered_json sup = ordered_json::array();
     if (r.status == zelbaros::Status::Finished) {
-      for (std::size_t s = 0; s < r.bearings.size(); ++s) {
+      // One entry per support of the case, whatever the results hold.
+      for (std::size_t s = 0; s < r.bearings.size() && s < data.supports.size(); ++s) {
         const zelbaros::BearingResult& b = r.bearings[s];
         const Coefficients c = coefficients(b);
         sup.push_back({{"support", s + 1},
