@@ -21,9 +21,17 @@ std::string read_manifest(const std::filesystem::path& jobdir, Manifest& m) {
     m.executable = j.at("executable").get<std::string>();
     m.chunk = j.at("chunk").get<std::size_t>();
     m.sbatch = j.at("sbatch").get<std::string>();
+    // Written since the studies took a search and result files; absent: the defaults.
+    const std::string search = j.value("search", "standard");
+    if (search != "standard" && search != "newton")
+      return file.string() + ": unknown search '" + search + "'";
+    m.search = search == "newton" ? zelbaros::Search::Newton : zelbaros::Search::Standard;
+    m.report = j.value("report", false);
     if (m.kind == "sweep") {
       m.case_dir = j.at("case").get<std::string>();
       m.speeds = j.at("speeds_rpm").get<std::vector<double>>();
+      m.keep = j.value("keep", false);
+      m.continuation = j.value("continuation", false);
     } else if (m.kind == "batch") {
       for (const auto& c : j.at("cases")) {
         m.given.push_back(c.at("given").get<std::string>());

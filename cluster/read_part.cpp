@@ -65,6 +65,7 @@ std::string read_part(const std::filesystem::path& file, const Manifest& m, std:
       if (pt.OBR != m.speeds[share.first + k])
         return "the part " + file.string() + " holds another speed than the manifest";
       pt.seconds = exact(p.at("seconds"));
+      if (p.contains("start_rpm")) pt.start_OBR = exact(p.at("start_rpm"));
       zelbaros::RunResult& r = pt.result;
       const int status = p.at("status").get<int>();
       if (status < 0 || status > 2) throw std::runtime_error("unknown status");
