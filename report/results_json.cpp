@@ -122,9 +122,14 @@ json results_json(const zelbaros::CaseData& data, const zelbaros::RunResult& r,
   j["program"] = {{"name", "zelbaros"}, {"version", "1.0.0"}};
   j["case"] = case_json(data, notice);
   json stop = nullptr;
-  if (r.status != zelbaros::Status::Finished)
+  if (r.status != zelbaros::Status::Finished) {
+    json search = json::array();
+    for (const zelbaros::SearchStep& e : r.stop_search)
+      search.push_back({{"support", e.support}, {"ISO", e.ISO}, {"ITG", e.ITG}, {"FI_deg", e.FI},
+                        {"EPS", e.EPS}, {"GAM_deg", e.GAM}, {"WX_N", e.WX}, {"WY_N", e.WY}});
     stop = {{"kind", zelbaros::stop_kind_name(r.stop.kind)}, {"support", r.stop.support},
-            {"message", r.stop.message}};
+            {"message", r.stop.message}, {"search", std::move(search)}};
+  }
   j["outcome"] = {{"status", status_name(r.status)},
                   {"exit_status", static_cast<int>(r.status)},
                   {"search", r.search == zelbaros::Search::Newton ? "newton" : "standard"},

@@ -24,6 +24,8 @@ std::vector<BatchCase> batch(const std::vector<std::filesystem::path>& dirs, uns
       c.status = zelbaros::write_reports(c.dir, opt);
       c.seconds = now_seconds() - t0;
       c.passes = r.passes.empty() ? 0 : r.passes.back().ITERG;
+      c.bearings = std::move(r.bearings);
+      for (zelbaros::BearingResult& b : c.bearings) b.segments.clear();
       if (c.status == zelbaros::Status::Stopped) c.message = r.stop.message;
       // The name, for the log: only one that the reader accepted (a refused
       // name could point outside WYN/).
@@ -31,6 +33,11 @@ std::vector<BatchCase> batch(const std::vector<std::filesystem::path>& dirs, uns
       if (c.status == zelbaros::Status::Refused) c.message = in.refusal.empty() ? console : in.refusal;
       if (in.status == zelbaros::Status::Finished || in.past_results) {
         c.NAZWA = in.data.NAZWA;
+        c.OBR = in.data.OBR;
+        for (const zelbaros::Support& sp : in.data.supports) {
+          c.nodes.push_back(sp.NWP);
+          c.HLIM.push_back(sp.bearing.HLIM);
+        }
         std::error_code ec;
         std::filesystem::create_directories(c.dir / "WYN", ec);
         const std::filesystem::path log = c.dir / "WYN" / (c.NAZWA + ".LOG");

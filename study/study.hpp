@@ -132,15 +132,30 @@ std::string write_sweep_html(const std::filesystem::path& file, const zelbaros::
 
 // One line chart as inline SVG: series of (x, y) points against a common x
 // axis; a NaN y leaves a gap, and an x where every series is NaN (a stopped
-// point) gets a grey cross on the x axis. Axis labels and a legend are drawn.
+// point) gets a shaded band and a cross on the x axis. Each series has its own
+// colour, line style and marker (filled and hollow markers alternate), so
+// that two series lying on one another both stay visible. A reference is a
+// level drawn across the chart (an admissible value). Axis labels and a
+// legend are drawn.
 struct Series {
   std::string name;
   std::vector<double> y;  // one per x
-  bool dashed = false;    // for a series that may lie on top of another
+};
+struct Reference {
+  std::string name;
+  double y = 0.0;
 };
 std::string svg_chart(const std::string& title, const std::string& x_label,
                       const std::string& y_label, const std::vector<double>& x,
-                      const std::vector<Series>& series);
+                      const std::vector<Series>& series, const std::vector<Reference>& refs = {});
+
+// The journal-centre locus of a bearing over speed as inline SVG: the points
+// (x/C, y/C) in the bore, x to the right and y up, with circles of equal
+// eccentricity ratio (EPS = 1 the clearance circle), joined in order of
+// speed, the lowest and the highest speed labelled; NaN points are left out
+// and break the line.
+std::string svg_locus(const std::string& title, const std::vector<double>& speeds,
+                      const std::vector<double>& x, const std::vector<double>& y);
 
 // ---------------------------------------------------------------------------
 // Batch
@@ -153,6 +168,11 @@ struct BatchCase {
   double seconds = 0.0;         // wall time
   std::string message;          // the refusal or the stop, when not Finished
   std::filesystem::path log;    // WYN/NAZWA.LOG, empty when none was written
+  // For the comparison of the cases, when the case was read:
+  double OBR = 0.0;             // shaft speed [rev/min]
+  std::vector<int> nodes;       // node of each support
+  std::vector<double> HLIM;     // admissible minimum film of each bearing [m]
+  std::vector<zelbaros::BearingResult> bearings;  // finished: each bearing, without pressure fields
 };
 
 // Runs every case directory as the zelbaros command would (its WYN/ exactly as
@@ -164,6 +184,17 @@ struct BatchOptions {
 };
 std::vector<BatchCase> batch(const std::vector<std::filesystem::path>& dirs, unsigned jobs,
                              Progress* progress, const BatchOptions& options = {});
+
+// The comparison of a batch's cases (`given`: the directories as named, in
+// the order of `cases`): one row per case and bearing with its position,
+// film, peak pressure, friction, flow, load and coefficients (the frame of
+// the sweep table: F = -K x - C xdot), as CSV and as a page. A case without
+// results has one row with its outcome and message. Each returns an empty
+// string, or why the file could not be written.
+std::string write_batch_csv(const std::filesystem::path& file, const std::vector<std::string>& given,
+                            const std::vector<BatchCase>& cases);
+std::string write_batch_html(const std::filesystem::path& file, const std::vector<std::string>& given,
+                             const std::vector<BatchCase>& cases);
 
 // The exit status of several outcomes: Refused when any was refused, else
 // Stopped when any stopped, else Finished.

@@ -109,6 +109,7 @@ class Input {
   int line() const { return line_; }  // number of the last line consumed (0 before any)
   // "KANAL <unit>, ZBIOR <path>, WIERSZ <line>": where a report points.
   std::string where() const;
+  std::string where(int line) const;  // the same for another line
 
   // Low-level access for the reads below.
   bool next_line(std::string_view& out);  // false at end of file
@@ -119,9 +120,22 @@ class Input {
   struct Note {
     int line;
     std::string text;
+    bool impossible = false;  // a value no real machine has: the case check refuses it
   };
-  void note(std::string text) { notes_.push_back({line_, std::move(text)}); }
+  void note(std::string text, bool impossible = false) {
+    notes_.push_back({line_, std::move(text), impossible});
+  }
   const std::vector<Note>& notes() const { return notes_; }
+
+  // A number written with a decimal comma ("0,018") in the data group read
+  // last: a refusal of that group names it, since the comma has split it in
+  // two and moved every later value of the group by one place.
+  struct DecimalComma {
+    int line = 0;       // 0: the group held none
+    std::string text;   // the number as written, commas included
+  };
+  const DecimalComma& decimal_comma() const { return comma_; }
+  void set_decimal_comma(DecimalComma c) { comma_ = std::move(c); }
 
  private:
   bool open_ = false;
@@ -131,6 +145,7 @@ class Input {
   std::size_t pos_ = 0;
   int line_ = 0;
   std::vector<Note> notes_;
+  DecimalComma comma_;
   bool not_regular_ = false;
 };
 
@@ -158,7 +173,9 @@ void read(Input& in, T&... targets) {
 
 // Refuses bad data of an input file with the message
 //   "BLEDNE DANE: <what> = <value> - KANAL <unit>, ZBIOR <path>, WIERSZ <line>"
-// (line = the last line consumed).
+// (line = the last line consumed). When the data group read last holds a
+// number with a decimal comma, that number is the cause and is named instead:
+//   "BLEDNA WARTOSC '0,018' PRZY ODCZYCIE - KANAL <unit>, ZBIOR <path>, WIERSZ <its line>".
 [[noreturn]] void refuse(const Input& in, std::string_view what, std::string_view value);
 [[noreturn]] void refuse(const Input& in, std::string_view what, int value);
 [[noreturn]] void refuse(const Input& in, std::string_view what, double value);

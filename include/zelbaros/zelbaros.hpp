@@ -124,6 +124,9 @@ struct Warning {
   std::string file;  // as the messages name it, e.g. DAN/PRZYKLAD.WIR
   int line = 0;
   std::string text;  // in English
+  // A value no real machine has (a clearance not below the journal radius):
+  // the run computes it as given, the case check refuses the case.
+  bool impossible = false;
 };
 
 // Reading a case directory: the case, or the refusal with its message (the
@@ -135,7 +138,8 @@ struct ReadResult {
   // True once the case name has been read and accepted and the input files
   // of the case found (data.NAZWA is then the case's name, safe in paths).
   bool past_results = false;
-  std::vector<Warning> warnings;  // in the order the files were read
+  std::vector<Warning> warnings;  // in the order the files were read; when refused,
+                                  // those met before the refusal
 };
 
 // Reads DAN/AANAZWA and every file of the case in `dir`. Nothing is read
@@ -252,6 +256,10 @@ struct RunResult {
   Status status = Status::Finished;  // Finished or Stopped (Refused: out of memory)
   Search search = Search::Standard;  // the search used
   Stop stop;                         // why, when not Finished
+  // The bearing search in which the run stopped: each of its evaluations as
+  // the iteration map shows it, the last one where it stopped. Empty when the
+  // stop came outside a bearing search (pass limit, shaft solver, ...).
+  std::vector<SearchStep> stop_search;
   std::vector<Pass> passes;          // every map block, the initial one first
   // After the final pass (empty when the run stopped):
   std::vector<NodeResult> nodes;

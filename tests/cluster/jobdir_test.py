@@ -99,7 +99,7 @@ with tempfile.TemporaryDirectory() as tmp:
     b_case = [copy_case(examples, "demo", os.path.join(tmp, "bc", AWKWARD)),
               copy_case(examples, "chain", os.path.join(tmp, "bc", "chain"))]
     newton = ["--search", "newton", "--report"]
-    st, local_out, err = run(zelbaros, "batch", *b_local, "--jobs", "1", *newton)
+    st, local_out, err = run(zelbaros, "batch", *b_local, "--jobs", "1", "--out", tmp, *newton)
     c.check(os.path.isfile(os.path.join(b_local[0], "WYN", "PRZYKLAD.json")), "batch --report")
     bjob = os.path.join(tmp, "batchjob")
     st2, out, err = run(zelbaros, "batch", "--slurm", bjob, *newton, "--", *b_case)

@@ -67,7 +67,17 @@ TEST(Commands, SweepWritesItsTablesAndPageAndTellsOfStoppedPoints) {
   const std::string html = slurp(dir / "WYN" / "PRZYKLAD.sweep.html");
   std::size_t svgs = 0;
   for (std::size_t p = 0; (p = html.find("<svg", p)) != std::string::npos; ++p) ++svgs;
-  EXPECT_EQ(svgs, 6u);  // stiffness, damping, eccentricity of two supports
+  // Per support: stiffness, damping, eccentricity, attitude, locus, minimum film
+  // (with HLIM), friction, flow, load; the stopped speed named and shaded in
+  // each of the eight charts against speed.
+  EXPECT_EQ(svgs, 18u);
+  const std::string gap = study::number_text(j["points"][1]["speed_rpm"].get<double>());
+  EXPECT_NE(html.find("<b>Stopped at " + gap + " rev/min</b>"), std::string::npos);
+  std::size_t bands = 0;
+  for (std::size_t p = 0; (p = html.find("<title>stopped at " + gap + " rev/min", p)) != std::string::npos; ++p)
+    ++bands;
+  EXPECT_EQ(bands, 16u);
+  EXPECT_NE(html.find(">HLIM "), std::string::npos);
   EXPECT_EQ(html.find("<script"), std::string::npos);
   EXPECT_EQ(html.find("http://"), html.find("http://www.w3.org/2000/svg"));  // nothing fetched
 }
@@ -86,15 +96,55 @@ TEST(Commands, BatchExitStatusIsTheWorstCase) {
   ScratchDir scratch;
   const fs::path good = copy_example(scratch, "demo", "good");
   const fs::path stops = copy_example(scratch, "pass_limit", "stops");
-  const Ran two = command({"batch", good.string(), stops.string()});
+  const std::string out = (scratch.path() / "out").string();
+  const Ran two = command({"batch", good.string(), stops.string(), "--out", out});
   EXPECT_EQ(two.status, 2) << two.out << two.err;
   EXPECT_NE(two.out.find("2 cases: 1 finished, 1 stopped, 0 refused"), std::string::npos) << two.out;
   const Ran three = command({"batch", "--jobs", "3", good.string(), stops.string(),
-                             (scratch.path() / "missing").string()});
+                             (scratch.path() / "missing").string(), "--out", out});
   EXPECT_EQ(three.status, 1);
   EXPECT_NE(three.out.find("cannot use the case directory: no such directory"), std::string::npos)
       << three.out;
-  EXPECT_EQ(command({"batch", good.string()}).status, 0);
+  EXPECT_EQ(command({"batch", good.string(), "--out=" + out}).status, 0);
+}
+
+// The comparison of the cases: one row per case and bearing, in the order
+// given, with the values of each case's own run; a case without results has
+// one row with its message; the page holds the same rows.
+TEST(Commands, BatchWritesTheComparisonOfItsCases) {
+  ScratchDir scratch;
+  const fs::path good = copy_example(scratch, "three_supports", "good");
+  const fs::path stops = copy_example(scratch, "pass_limit", "stops");
+  const fs::path out = scratch.path() / "cmp" / "new";
+  const Ran r = command({"batch", stops.string(), good.string(), "--out", out.string()});
+  EXPECT_EQ(r.status, 2) << r.err;
+  EXPECT_NE(r.out.find("comparison: " + (out / "batch_comparison.csv").string()), std::string::npos);
+  const std::string csv = slurp(out / "batch_comparison.csv");
+  std::vector<std::string> lines;
+  for (std::size_t a = 0, b; (b = csv.find('\n', a)) != std::string::npos; a = b + 1)
+    lines.push_back(csv.substr(a, b - a));
+  ASSERT_EQ(lines.size(), 1u + 1u + 3u) << csv;
+  EXPECT_EQ(lines[0].rfind("case,name,outcome,speed_rpm,support,node,eccentricity_ratio,attitude_deg,", 0), 0u);
+  EXPECT_NE(lines[0].find(",kxx_N_per_m,"), std::string::npos);
+  EXPECT_EQ(lines[1].rfind("\"" + stops.string() + "\",", 0), 0u);
+  EXPECT_NE(lines[1].find(",stopped,"), std::string::npos);
+  EXPECT_NE(lines[1].find("ITERG > ITERGM\""), std::string::npos);
+  // Support 3 of the finished case: its own run's values, the table's frame.
+  const zelbaros::RunResult run = zelbaros::run(zelbaros::read_case(good).data);
+  const zelbaros::BearingResult& b = run.bearings[2];
+  const study::Coefficients k = study::coefficients(b);
+  EXPECT_NE(lines[4].find(",finished,4500,3,11," + study::number_text(b.EPS) + ","), std::string::npos) << lines[4];
+  EXPECT_NE(lines[4].find("," + study::number_text(k.kxx) + "," + study::number_text(k.kxy) + ","), std::string::npos);
+  EXPECT_NE(lines[4].find("," + study::number_text(k.cyy) + ","), std::string::npos);
+  EXPECT_GT(k.kxx, 0.0);
+  const std::string html = slurp(out / "batch_comparison.html");
+  std::size_t rows = 0;
+  for (std::size_t p = 0; (p = html.find("<tr", p)) != std::string::npos; ++p) ++rows;
+  EXPECT_EQ(rows, 1u + 1u + 3u);
+  EXPECT_NE(html.find("F = &minus;K&middot;x"), std::string::npos);
+  // A place that cannot be written: the cases are run, the status says so.
+  scratch.put("file", "x");
+  EXPECT_EQ(command({"batch", good.string(), "--out", (scratch.path() / "file").string()}).status, 1);
 }
 
 TEST(Commands, CommandLinesThatCannotBeUnderstoodExit64) {
@@ -116,6 +166,7 @@ TEST(Commands, CommandLinesThatCannotBeUnderstoodExit64) {
       {{"sweep", "--speed", "1000", "--search", "fast"}, "unknown search 'fast'"},
       {{"batch", "--search", "Newton", "a"}, "unknown search 'Newton'"},
       {{"batch", "--continuation", "a"}, "unknown option '--continuation'"},
+      {{"batch", "--out", "o", "--slurm", "j", "a"}, "not on a cluster"},
   };
   for (const auto& r : rows) {
     const Ran got = command(r.args);
