@@ -15,6 +15,7 @@ struct BatchCase;
 }  // namespace study
 namespace zelbaros {
 enum class Status;
+enum class Search;
 }  // namespace zelbaros
 namespace cluster {
 struct Manifest;
@@ -67,6 +68,10 @@ std::string directory_problem(const std::string& dir);
 // standard error ("zelbaros[ COMMAND]: cannot use the case directory ...").
 bool usable_directory(std::string_view command, const std::string& dir);
 
+// Reads a --search value ("standard" or "newton") into `search`: empty when
+// understood, else why not.
+std::string search_problem(const std::string& text, zelbaros::Search& search);
+
 // Checks a --jobs value (1 to 1024 threads) into `jobs`: empty when usable, else why not.
 std::string jobs_problem(const std::string& text, unsigned& jobs);
 
@@ -78,8 +83,9 @@ int batch_command(const std::vector<std::string>& args);  // zelbaros batch
 int collect_command(const std::vector<std::string>& args);  // zelbaros collect JOBDIR
 
 // The summaries of the studies, shared by the local run and collect: a line
-// per point (returns "N speeds: a finished, b stopped[, c refused]"), a line per case (adds each
-// outcome to counts[status]; returns the worst).
+// per point (returns "N speeds: a finished, b stopped[, c refused]"; the
+// speeds that did not finish are also listed on standard error), a line per
+// case (adds each outcome to counts[status]; returns the worst).
 std::string print_sweep_table(const std::vector<study::SweepPoint>& points);
 zelbaros::Status print_batch_table(const std::vector<std::string>& given,
                                    const std::vector<study::BatchCase>& rows,

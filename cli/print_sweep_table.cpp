@@ -22,6 +22,20 @@ std::string print_sweep_table(const std::vector<study::SweepPoint>& points) {
                 study::outcome_name(pt.result.status), passes, msg.c_str());
     ++counts[static_cast<int>(pt.result.status)];
   }
+  // The gaps of the tables, where a reader would not look for them: an
+  // interpolation across one of these speeds has no data behind it.
+  const std::size_t stopped = points.size() - counts[0];
+  if (stopped > 0) {
+    std::string list;
+    for (const study::SweepPoint& pt : points)
+      if (pt.result.status != zelbaros::Status::Finished)
+        list += (list.empty() ? "" : ", ") + study::speed_label(pt.OBR);
+    std::fflush(stdout);
+    std::fprintf(stderr,
+                 "zelbaros: %zu of %zu speeds did not finish: %s rev/min. Their rows in the "
+                 "tables have no numbers; do not interpolate the coefficients across them.\n",
+                 stopped, points.size(), list.c_str());
+  }
   std::string s = std::to_string(points.size()) + " speeds: " + std::to_string(counts[0]) +
                   " finished, " + std::to_string(counts[2]) + " stopped";
   if (counts[1] > 0) s += ", " + std::to_string(counts[1]) + " refused";

@@ -22,7 +22,11 @@ struct Manifest {
   std::filesystem::path executable;    // the zelbaros that wrote it (absolute)
   std::size_t chunk = 1;               // points or cases per task
   std::string sbatch;                  // extra sbatch options, as given
+  zelbaros::Search search = zelbaros::Search::Standard;  // the bearing search of every run
+  bool report = false;                 // NAZWA.json and NAZWA.html beside the reports
   // sweep
+  bool keep = false;                   // each point's reports into the case's WYN/sweep/SPEED/
+  bool continuation = false;           // each task's points one chain (study::SweepOptions)
   std::filesystem::path case_dir;      // absolute; collect writes its WYN/
   std::vector<double> speeds;          // [rev/min], in order
   // batch

@@ -17,6 +17,13 @@ std::filesystem::path absolute_path(const json& v, const std::string& where) {
   return t;
 }
 
+// A yes/no field that older manifests do not have (absent: no).
+bool flag(const json& j, const char* name) {
+  if (!j.contains(name)) return false;
+  if (!j[name].is_boolean()) throw BadField{std::string("field '") + name + "': true or false expected"};
+  return j[name].get<bool>();
+}
+
 void read_fields(const json& j, Manifest& m) {
   if (text(field(j, "", "program"), "program") != "zelbaros" ||
       whole(field(j, "", "format"), "format", 0, 1000) != 1)
@@ -53,6 +60,16 @@ void read_fields(const json& j, Manifest& m) {
   if (m.items() == 0)
     throw BadField{std::string("field '") + (m.kind == "sweep" ? "speeds_rpm" : "cases") +
                    "': at least one expected"};
+  // Written since the studies took a search and result files; absent: the defaults.
+  const std::string search = j.contains("search") ? text(j["search"], "search") : "standard";
+  if (search != "standard" && search != "newton")
+    throw BadField{"field 'search': 'standard' or 'newton' expected, not '" + search + "'"};
+  m.search = search == "newton" ? zelbaros::Search::Newton : zelbaros::Search::Standard;
+  m.report = flag(j, "report");
+  if (m.kind == "sweep") {
+    m.keep = flag(j, "keep");
+    m.continuation = flag(j, "continuation");
+  }
   m.chunk = whole(field(j, "", "chunk"), "chunk", 1, m.items());
   whole(field(j, "", "tasks"), "tasks", m.tasks(), m.tasks());
 }

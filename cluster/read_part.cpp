@@ -71,6 +71,9 @@ void read_bearing(const json& b, const std::string& w, zelbaros::BearingResult& 
 
 void read_point(const json& p, const std::string& w, std::size_t supports, study::SweepPoint& pt) {
   pt.seconds = finite(field(p, w, "seconds"), at(w, "seconds"), 0.0, kMaxSeconds);
+  // Written by a continued sweep: the speed whose positions the point started from.
+  if (p.contains("start_rpm"))
+    pt.start_OBR = finite(p["start_rpm"], at(w, "start_rpm"), 0.0, kMaxSpeed);
   zelbaros::RunResult& r = pt.result;
   r.status = static_cast<zelbaros::Status>(whole(field(p, w, "status"), at(w, "status"), 0, 2));
   r.search = static_cast<zelbaros::Search>(whole(field(p, w, "search"), at(w, "search"), 0, 1));

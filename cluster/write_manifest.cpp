@@ -15,9 +15,13 @@ std::string write_manifest(const std::filesystem::path& jobdir, const Manifest& 
   j["chunk"] = m.chunk;
   j["tasks"] = m.tasks();
   j["sbatch"] = m.sbatch;
+  j["search"] = m.search == zelbaros::Search::Newton ? "newton" : "standard";
+  j["report"] = m.report;
   if (m.kind == "sweep") {
     j["case"] = m.case_dir.string();
     j["speeds_rpm"] = m.speeds;  // shortest round-trip text: read back exactly
+    j["keep"] = m.keep;
+    j["continuation"] = m.continuation;
   } else {
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (std::size_t i = 0; i < m.cases.size(); ++i)

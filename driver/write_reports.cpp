@@ -154,7 +154,7 @@ zelbaros::Status zelbaros::write_reports(const std::filesystem::path& dir,
     }
     return driver::finish(files, opt, Status::Refused);
   }
-  const ReadResult in = read_case(dir);
+  const ReadResult in = read_case(dir, opt.search);
   const std::string wyn = "WYN/" + in.data.NAZWA;
   // A refused case leaves the result files of WYN/ exactly as they were: the
   // whole case is read and checked before any is touched. Its log is written

@@ -15,6 +15,7 @@ pre.remarks{background:#f7f7f7;border:1px solid #e2e2e2;padding:6px 8px;font-siz
 .outcome{padding:8px 12px;border-radius:4px;margin:10px 0}
 .outcome.finished{background:#e8f5e9;border:1px solid #a5d6a7}
 .outcome.stopped,.outcome.refused{background:#fdecea;border:1px solid #f5a9a3}
+.advice{white-space:pre-wrap;margin:0 0 10px;padding:0 12px}
 figure.fig{margin:12px 0 18px;break-inside:avoid;page-break-inside:avoid}
 figure.fig svg{width:100%;height:auto;display:block;background:#fff}
 figcaption{font-size:12.5px;color:#333;margin-top:4px}
