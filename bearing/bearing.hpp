@@ -166,11 +166,21 @@ void charad(Workspace& ws, const int& IACT, const int& LAST, const double& FI1,
 void izomes_kierunek(const double& FX, const double& FY, const double& ALFA, const double& GMAX,
                      double& PHI, double& DGAM);
 
+// What a search in the final pass leaves for the result of the run: the
+// static characteristics and the residual |film force + load| [N] of the
+// final evaluation, and (when kept) the pressure field of each lobe. The run
+// turns it into its public result.
+struct Final {
+  zelbaros::Characteristics chi;
+  double residual = 0.0;
+  std::vector<zelbaros::SegmentField> segments;
+};
+
 // The end of a search in the final pass: the characteristics chi to *out and
 // the observer, the residual to *out, the coefficients of FILM into N/m, Ns/m.
 void izomes_koniec(Workspace& ws, const Bearing& B, const int& LP, const double& WX,
                    const double& WY, const zelbaros::Characteristics& chi, Film& FILM,
-                   zelbaros::BearingResult* out);
+                   Final* out);
 
 // The start of a search: X0, Y0, C of the bearing, and NZ, ACC, IMAX, NZ1,
 // DZ into B1.
@@ -184,14 +194,14 @@ void siatka_segmentu(Workspace& ws, const Bearing& B, const int& i);
 // keep_fields) the pressure fields of the final evaluation go into *out.
 void izomes(Workspace& ws, const Bearing& B, const int& LP, const int& LAST, const double& WX,
             const double& WY, double& X0, double& Y0, double& C, double& EPS, double& GAM,
-            Film& FILM, zelbaros::BearingResult* out = nullptr, bool keep_fields = false);
+            Film& FILM, Final* out = nullptr, bool keep_fields = false);
 
 // The same search by a damped Newton iteration on the journal centre, with
 // the film stiffness of dynper as its Jacobian (opt-in: zelbaros::Search::Newton).
 // Same arguments and results; stops with StopKind::NewtonNoConvergence.
 void izomes_newton(Workspace& ws, const Bearing& B, const int& LP, const int& LAST,
                    const double& WX, const double& WY, double& X0, double& Y0, double& C,
-                   double& EPS, double& GAM, Film& FILM, zelbaros::BearingResult* out = nullptr,
+                   double& EPS, double& GAM, Film& FILM, Final* out = nullptr,
                    bool keep_fields = false);
 
 // Preload of a lobe: how far its centre of curvature is set from the bearing

@@ -48,7 +48,7 @@ void izomes_kierunek(const double& FX, const double& FY, const double& ALFA, con
 
 void izomes(Workspace& ws, const Bearing& B, const int& LP, const int& LAST, const double& WX,
             const double& WY, double& X0, double& Y0, double& C, double& EPS, double& GAM,
-            Film& FILM, zelbaros::BearingResult* out, bool keep_fields) {
+            Film& FILM, Final* out, bool keep_fields) {
   using zelbaros::StopKind;
   B1& b1 = ws.b1;
   zelbaros::Observer* const obs = ws.observer;

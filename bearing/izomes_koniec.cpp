@@ -14,7 +14,7 @@ namespace bearing {
 
 void izomes_koniec(Workspace& ws, const Bearing& B, const int& LP, const double& WX,
                    const double& WY, const zelbaros::Characteristics& chi, Film& FILM,
-                   zelbaros::BearingResult* out) {
+                   Final* out) {
   if (out != nullptr) {
     out->chi = chi;
     const double RX = B.FS * FILM.FX + WX, RY = B.FS * FILM.FY + WY;

@@ -68,7 +68,7 @@ zelbaros::NewtonEnding public_ending(equilibrium::Ending e) {
 
 void izomes_newton(Workspace& ws, const Bearing& B, const int& LP, const int& LAST,
                    const double& WX, const double& WY, double& X0, double& Y0, double& C,
-                   double& EPS, double& GAM, Film& FILM, zelbaros::BearingResult* out,
+                   double& EPS, double& GAM, Film& FILM, Final* out,
                    bool keep_fields) {
   using namespace equilibrium;
   B1& b1 = ws.b1;

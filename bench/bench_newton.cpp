@@ -12,7 +12,7 @@ namespace {
 void run_search(benchmark::State& state, const char* name, zelbaros::Search search, double obr) {
   const zelbaros::ReadResult in =
       zelbaros::read_case(std::filesystem::path(ZELBAROS_EXAMPLES) / name);
-  if (in.status != zelbaros::Status::Finished) {
+  if (in.status != zelbaros::ReadStatus::Read) {
     state.SkipWithError("the case was refused");
     return;
   }

@@ -50,10 +50,9 @@ void both_files(benchmark::State& state) {
 void whole_run(benchmark::State& state, bool report) {
   Demo d;
   for (auto _ : state) {
-    std::string console;
     zelbaros::ReportOptions opt;
-    opt.console_text = &console;
-    opt.report = report;
+    opt.keep_console = true;
+    if (report) report::add_report_files(opt);
     benchmark::DoNotOptimize(zelbaros::write_reports(d.dir.path(), opt));
   }
 }

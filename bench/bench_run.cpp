@@ -20,15 +20,14 @@ void run_example(benchmark::State& state, const char* name) {
   fs::copy(src, dir.path() / "DAN", fs::copy_options::recursive);
   // The counters, from one run of the case in memory (not timed).
   const zelbaros::ReadResult in = zelbaros::read_case(dir.path());
-  if (in.status != zelbaros::Status::Finished) {
+  if (in.status != zelbaros::ReadStatus::Read) {
     state.SkipWithError("the case was refused");
     return;
   }
   const zelbaros::Counters c = zelbaros::run(in.data, {nullptr, false}).counters;
   for (auto _ : state) {
-    std::string console;  // the console log is kept, not printed
     zelbaros::ReportOptions opt;
-    opt.console_text = &console;
+    opt.keep_console = true;  // the console log is kept, not printed
     benchmark::DoNotOptimize(zelbaros::write_reports(dir.path(), opt));
   }
   state.counters["node_updates"] = static_cast<double>(c.node_updates);

@@ -26,7 +26,7 @@ struct Sweep64 {
     fs::copy(fs::path(ZELBAROS_EXAMPLES) / "three_supports" / "DAN", dir.path() / "DAN",
              fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     const zelbaros::ReadResult in = zelbaros::read_case(dir.path());
-    ok = in.status == zelbaros::Status::Finished;
+    ok = in.status == zelbaros::ReadStatus::Read;
     data = in.data;
     for (int i = 0; i < kPoints; ++i) speeds.push_back(2000.0 + 50.0 * i);
   }

@@ -164,7 +164,7 @@ int batch_command(const std::vector<std::string>& args) {
   } else {
     std::printf("comparison: %s, %s\n", csv.c_str(), html.c_str());
   }
-  return static_cast<int>(worst);
+  return zelbaros::exit_status(worst);
 }
 
 }  // namespace cli

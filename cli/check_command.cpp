@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "cli/cli.hpp"
-#include "driver/driver.hpp"
 #include "zelbaros/zelbaros.hpp"
 
 namespace cli {
@@ -36,27 +35,26 @@ constexpr Option kOptions[] = {
     {"help", 'h', false},
 };
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kG = double(9.81f);  // the program's gravity [m/s^2]
+constexpr double kPi = 3.141592653589793;  // for the speed in rad/s
 
 const char* const kDofName[4] = {"force in x", "moment in the x plane", "force in y",
                                  "moment in the y plane"};
 const char* const kDofUnit[4] = {"N", "N m", "N", "N m"};
 
 void summary(const zelbaros::CaseData& c) {
-  double length = 0.0, mass = 0.0;
+  double length = 0.0;
   std::vector<double> at(c.elements.size() + 1, 0.0);  // axial position of each node
   for (std::size_t e = 0; e < c.elements.size(); ++e) {
     const zelbaros::Element& el = c.elements[e];
     length += el.L;
     at[e + 1] = length;
-    mass += c.RO * kPi / 4.0 * (el.DZM * el.DZM - el.DWM * el.DWM) * el.L;
   }
+  const zelbaros::RotorWeight w = zelbaros::rotor_weight(c);
   std::printf("Case '%s'\n", c.NAZWA.c_str());
   std::printf("Rotor: %zu %s elements, %zu nodes, length %.6g m, mass %.6g kg (weight %.6g N, "
               "along -y)\n",
               c.elements.size(), c.IBELKA == 1 ? "Timoshenko" : "Bernoulli",
-              c.elements.size() + 1, length, mass, mass * kG);
+              c.elements.size() + 1, length, w.mass, w.weight);
   std::printf("Material: E = %.6g Pa, density %.6g kg/m^3, Poisson's ratio %.6g\n", c.E, c.RO,
               c.NU);
   std::printf("Speed: %.6g rev/min (%.6g rad/s)\n", c.OBR, c.OBR * kPi / 30.0);
@@ -71,7 +69,7 @@ void summary(const zelbaros::CaseData& c) {
   }
 
   // The first estimate of the bearing loads, as the first pass takes it.
-  const std::vector<std::array<double, 2>> loads = driver::first_loads(c);
+  const std::vector<std::array<double, 2>> loads = zelbaros::first_loads(c);
 
   std::printf("Supports: %zu\n", c.supports.size());
   for (std::size_t s = 0; s < c.supports.size(); ++s) {
@@ -93,17 +91,17 @@ void summary(const zelbaros::CaseData& c) {
                   k + 1, g.FI1, g.FI2, g.OFF1, g.OFF2, g.NPTS);
       if (g.OFF1 != 0.0 || g.OFF2 != 0.0) {
         offset = true;
-        std::printf(", preload %.4g", bearing::lobe_preload(g));
+        std::printf(", preload %.4g", zelbaros::lobe_preload(g));
       }
       std::printf("\n");
-      assembled = std::min(assembled, bearing::thinnest_film(g, 0.0, 0.0));
+      assembled = std::min(assembled, zelbaros::thinnest_film(g, 0.0, 0.0));
     }
     if (offset)
       std::printf("    Assembled clearance (the thinnest film of a centred journal): %.4g C = %.6g m\n",
                   assembled, assembled * b.C);
     std::printf("    First load estimate: (%.6g, %.6g) N", WX, WY);
     if (W > 0.0 && c.OBR != 0.0) {
-      std::printf(", Sommerfeld number %.4g\n", driver::sommerfeld(b, c.OBR, W));
+      std::printf(", Sommerfeld number %.4g\n", zelbaros::sommerfeld(b, c.OBR, W));
     } else {
       std::printf(" (unloaded)\n");
     }
@@ -125,20 +123,20 @@ int check_command(const std::vector<std::string>& args) {
   if (!p.positional.empty())
     return usage_error("check", "unexpected argument '" + p.positional[0] + "'");
   const std::string dir = p.value("directory", ".");
-  if (!usable_directory("check", dir)) return static_cast<int>(zelbaros::Status::Refused);
+  if (!usable_directory("check", dir)) return zelbaros::exit_status(zelbaros::Status::Refused);
 
   const zelbaros::ReadResult in = zelbaros::read_case(dir);
-  if (in.status != zelbaros::Status::Finished) {
+  if (in.status != zelbaros::ReadStatus::Read) {
     std::printf(" %s\n", in.refusal.c_str());  // as the run prints it
     if (!in.warnings.empty()) print_warnings("Warnings before the refusal", in.warnings);
-    return static_cast<int>(zelbaros::Status::Refused);
+    return zelbaros::exit_status(zelbaros::Status::Refused);
   }
   summary(in.data);
   print_warnings("Warnings", in.warnings);
   for (const zelbaros::Warning& w : in.warnings)
     if (w.impossible) {
       std::printf("Refused: %s line %d: %s\n", w.file.c_str(), w.line, w.text.c_str());
-      return static_cast<int>(zelbaros::Status::Refused);
+      return zelbaros::exit_status(zelbaros::Status::Refused);
     }
   return 0;
 }

@@ -85,7 +85,7 @@ int collect_command(const std::vector<std::string>& args) {
   zelbaros::ReadResult in;
   if (m.kind == "sweep") {
     in = zelbaros::read_case(cluster::snapshot_dir(jobdir));
-    if (in.status != zelbaros::Status::Finished) {
+    if (in.status != zelbaros::ReadStatus::Read) {
       std::fprintf(stderr, "zelbaros collect: the case copied into %s is refused:\n%s\n",
                    jobdir.c_str(), in.refusal.c_str());
       return 1;
@@ -108,7 +108,7 @@ int collect_command(const std::vector<std::string>& args) {
     std::fprintf(stderr, "nothing was written; run them again with:\n  zelbaros %s --tasks %s --submit %s\n",
                  m.kind.c_str(), cluster::array_text(c.missing).c_str(),
                  cluster::shell_quoted(jobdir.string()).c_str());
-    return static_cast<int>(zelbaros::Status::Stopped);
+    return zelbaros::exit_status(zelbaros::Status::Stopped);
   }
 
   // 3. A batch: its summary as the local batch prints it.
@@ -117,12 +117,12 @@ int collect_command(const std::vector<std::string>& args) {
     const zelbaros::Status worst = print_batch_table(m.given, c.cases, counts);
     std::printf("%zu cases: %zu finished, %zu stopped, %zu refused; %.2f s of work in %zu tasks\n",
                 c.cases.size(), counts[0], counts[2], counts[1], c.task_seconds, m.tasks());
-    return static_cast<int>(worst);
+    return zelbaros::exit_status(worst);
   }
 
   // 4. A sweep: the tables of the local run.
   const zelbaros::CaseDirectoryLock lock(m.case_dir);
-  if (!lock.held()) {
+  if (lock.in_use()) {
     std::fprintf(stderr,
                  "zelbaros collect: the case directory '%s' is in use by another run of "
                  "zelbaros: nothing was written\n",
@@ -139,7 +139,7 @@ int collect_command(const std::vector<std::string>& args) {
   int status = 0;
   if (std::string e = study::write_sweep_tables(wyn, in.data, c.points); !e.empty()) {
     std::fprintf(stderr, "zelbaros collect: %s\n", e.c_str());
-    status = static_cast<int>(zelbaros::Status::Refused);
+    status = zelbaros::exit_status(zelbaros::Status::Refused);
   }
   const std::string counts = print_sweep_table(c.points);
   std::printf("%s; %.2f s of work in %zu tasks\n", counts.c_str(), c.task_seconds, m.tasks());
@@ -149,7 +149,7 @@ int collect_command(const std::vector<std::string>& args) {
   zelbaros::Status worst = zelbaros::Status::Finished;
   for (const study::SweepPoint& pt : c.points) worst = study::worst(worst, pt.result.status);
   if (status != 0) return status;
-  return static_cast<int>(worst);
+  return zelbaros::exit_status(worst);
 }
 
 }  // namespace cli

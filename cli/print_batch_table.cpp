@@ -19,12 +19,12 @@ zelbaros::Status print_batch_table(const std::vector<std::string>& given,
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const study::BatchCase& c = rows[i];
     worst = study::worst(worst, c.status);
-    ++counts[static_cast<int>(c.status)];
+    ++counts[zelbaros::exit_status(c.status)];  // finished, refused (and out of memory), stopped
     std::string msg = c.message;
     for (char& ch : msg)
       if (ch == '\n') ch = ' ';
     std::printf("%-*s  %-8s  %-8s  %6d  %8.3f  %s\n", static_cast<int>(width), given[i].c_str(),
-                c.NAZWA.c_str(), study::outcome_name(c.status), c.passes, c.seconds, msg.c_str());
+                c.NAZWA.c_str(), zelbaros::status_name(c.status), c.passes, c.seconds, msg.c_str());
   }
   return worst;
 }

@@ -19,8 +19,8 @@ std::string print_sweep_table(const std::vector<study::SweepPoint>& points) {
       while (!msg.empty() && msg.back() == ' ') msg.pop_back();
     }
     std::printf("%15s  %-8s  %6d  %s\n", study::speed_label(pt.OBR).c_str(),
-                study::outcome_name(pt.result.status), passes, msg.c_str());
-    ++counts[static_cast<int>(pt.result.status)];
+                zelbaros::status_name(pt.result.status), passes, msg.c_str());
+    ++counts[zelbaros::exit_status(pt.result.status)];  // finished, refused (and out of memory), stopped
   }
   // The gaps of the tables, where a reader would not look for them: an
   // interpolation across one of these speeds has no data behind it.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/cli.hpp"
+#include "report/report.hpp"
 #include "zelbaros/zelbaros.hpp"
 
 namespace cli {
@@ -131,23 +132,20 @@ int run_command(const std::vector<std::string>& args) {
 
   zelbaros::ReportOptions opt;
   opt.notice = p.value("notice");
-  opt.report = p.has("report");
   if (std::string e = notice_problem(opt.notice); !e.empty()) return usage_error("", e);
   if (std::string e = search_problem(p.value("search", "standard"), opt.search); !e.empty())
     return usage_error("", e);
+  if (p.has("report")) report::add_report_files(opt);
   const std::string dir = p.value("directory", ".");
-  if (!usable_directory("", dir)) return static_cast<int>(zelbaros::Status::Refused);
+  if (!usable_directory("", dir)) return zelbaros::exit_status(zelbaros::Status::Refused);
   if (!p.has("quiet")) {
     opt.console = stdout;
-    return static_cast<int>(zelbaros::write_reports(dir, opt));
+    return zelbaros::exit_status(zelbaros::write_reports(dir, opt).status);
   }
-  std::string console;
-  zelbaros::RunResult r;
-  opt.console_text = &console;
-  opt.result = &r;
-  const zelbaros::Status s = zelbaros::write_reports(dir, opt);
-  std::fputs(quiet_console(console, s, r).c_str(), stdout);
-  return static_cast<int>(s);
+  opt.keep_console = true;
+  const zelbaros::ReportRun run = zelbaros::write_reports(dir, opt);
+  std::fputs(quiet_console(run.console, run.status, run.result).c_str(), stdout);
+  return zelbaros::exit_status(run.status);
 }
 
 }  // namespace cli

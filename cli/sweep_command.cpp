@@ -107,23 +107,23 @@ int sweep_command(const std::vector<std::string>& args) {
     return usage_error(kName, e);
   const bool keep = p.has("keep") || p.has("report");
   const std::string dir = p.value("directory", ".");
-  if (!usable_directory(kName, dir)) return static_cast<int>(zelbaros::Status::Refused);
+  if (!usable_directory(kName, dir)) return zelbaros::exit_status(zelbaros::Status::Refused);
 
   // 1. The case directory, for this sweep alone; the case, read once.
   const zelbaros::CaseDirectoryLock lock(dir);
-  if (!lock.held()) {
+  if (lock.in_use()) {
     std::fprintf(stderr,
                  "zelbaros sweep: the case directory '%s' is in use by another run of zelbaros: "
                  "nothing was read or written\n",
                  dir.c_str());
-    return static_cast<int>(zelbaros::Status::Refused);
+    return zelbaros::exit_status(zelbaros::Status::Refused);
   }
   const zelbaros::ReadResult in = zelbaros::read_case(dir);
-  if (in.status != zelbaros::Status::Finished) {
+  if (in.status != zelbaros::ReadStatus::Read) {
     std::fprintf(stderr, "zelbaros sweep: the case in '%s' is refused:\n%s", dir.c_str(),
                  in.refusal.c_str());
     if (!in.refusal.empty() && in.refusal.back() != '\n') std::fputc('\n', stderr);
-    return static_cast<int>(zelbaros::Status::Refused);
+    return zelbaros::exit_status(zelbaros::Status::Refused);
   }
   const zelbaros::CaseData& data = in.data;
   if (p.has("slurm")) {
@@ -160,7 +160,7 @@ int sweep_command(const std::vector<std::string>& args) {
   int status = 0;
   if (std::string e = study::write_sweep_tables(wyn, data, points); !e.empty()) {
     std::fprintf(stderr, "zelbaros sweep: %s\n", e.c_str());
-    status = static_cast<int>(zelbaros::Status::Refused);
+    status = zelbaros::exit_status(zelbaros::Status::Refused);
   }
 
   // 4. The summary.
@@ -175,7 +175,7 @@ int sweep_command(const std::vector<std::string>& args) {
   zelbaros::Status worst = zelbaros::Status::Finished;
   for (const study::SweepPoint& pt : points) worst = study::worst(worst, pt.result.status);
   if (status != 0) return status;
-  return static_cast<int>(worst);
+  return zelbaros::exit_status(worst);
 }
 
 }  // namespace cli

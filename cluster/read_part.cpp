@@ -75,7 +75,7 @@ void read_point(const json& p, const std::string& w, std::size_t supports, study
   if (p.contains("start_rpm"))
     pt.start_OBR = finite(p["start_rpm"], at(w, "start_rpm"), 0.0, kMaxSpeed);
   zelbaros::RunResult& r = pt.result;
-  r.status = static_cast<zelbaros::Status>(whole(field(p, w, "status"), at(w, "status"), 0, 2));
+  r.status = static_cast<zelbaros::Status>(whole(field(p, w, "status"), at(w, "status"), 0, 3));
   r.search = static_cast<zelbaros::Search>(whole(field(p, w, "search"), at(w, "search"), 0, 1));
   const json& s = field(p, w, "stop");
   const std::string ws = at(w, "stop");
@@ -162,7 +162,7 @@ std::string read_part(const std::filesystem::path& file, const Manifest& m, std:
         return "the part " + file.string() + " holds another case than the manifest";
       }
       bc.NAZWA = text(field(c, w, "NAZWA"), at(w, "NAZWA"));
-      bc.status = static_cast<zelbaros::Status>(whole(field(c, w, "status"), at(w, "status"), 0, 2));
+      bc.status = static_cast<zelbaros::Status>(whole(field(c, w, "status"), at(w, "status"), 0, 3));
       bc.passes = static_cast<int>(whole(field(c, w, "passes"), at(w, "passes"), 0, INT_MAX));
       bc.seconds = finite(field(c, w, "seconds"), at(w, "seconds"), 0.0, kMaxSeconds);
       bc.message = text(field(c, w, "message"), at(w, "message"));

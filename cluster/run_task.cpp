@@ -23,7 +23,7 @@ int run_task(const std::filesystem::path& jobdir, const Manifest& m, std::size_t
   std::size_t stopped = 0;
   if (m.kind == "sweep") {
     const zelbaros::ReadResult in = zelbaros::read_case(snapshot_dir(jobdir));
-    if (in.status != zelbaros::Status::Finished)
+    if (in.status != zelbaros::ReadStatus::Read)
       return failed(jobdir, task, "the case copied into the job directory is refused: " + in.refusal);
     const std::vector<double> speeds(m.speeds.begin() + share.first, m.speeds.begin() + share.last);
     study::SweepOptions opt;

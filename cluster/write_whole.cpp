@@ -1,6 +1,6 @@
 // write_whole: a file of the job directory written whole or not at all.
 #include "cluster/cluster.hpp"
-#include "output/output.hpp"
+#include "zelbaros/output.hpp"
 
 namespace cluster {
 

@@ -5,14 +5,22 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "zelbaros/zelbaros.hpp"
 
 zelbaros::CaseDirectoryLock::CaseDirectoryLock(const std::filesystem::path& dir)
     : fd_(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {
-  // Only another holder refuses the run: a file system that keeps no locks
-  // (ENOLCK, EINVAL) lets it go on as before.
-  held_ = fd_ < 0 || ::flock(fd_, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+  if (fd_ < 0) {
+    state_ = State::CannotOpen;
+    error_ = std::strerror(errno);
+  } else if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+    state_ = State::Held;
+  } else {
+    // Only another holder refuses the run: a file system that keeps no
+    // locks (ENOLCK, EINVAL) lets it go on as before.
+    state_ = errno == EWOULDBLOCK ? State::InUse : State::NoLocks;
+  }
 }
 
 zelbaros::CaseDirectoryLock::~CaseDirectoryLock() {

@@ -28,26 +28,9 @@ std::string number(double v) {
 
 }  // namespace
 
-std::vector<std::array<double, 2>> first_loads(const zelbaros::CaseData& cs) {
-  Model m;
-  form_model(cs, m);
-  shaft::obc(m.NE, m.NDOF, m.NW, m.L, m.DZM, m.DWM, m.RO, m.NQ, m.NKQ, m.QQ, m.F);
-  shaft::rekzer(m.NDOF, m.NP2, m.NOK, m.L, m.F, m.RE1);
-  std::vector<std::array<double, 2>> w;
-  for (int LP = 1; LP <= m.NP; ++LP)
-    w.push_back({-m.RE1(common::ix(LP)), -m.RE1(common::iy(LP))});
-  return w;
-}
-
-double sommerfeld(const zelbaros::BearingData& b, double OBR, double W) {
-  // S = ETA N D LB / W (R / C)^2, N in rev/s.
-  const double R = b.D / 2.0;
-  return b.ETA * std::fabs(OBR / 60.0) * b.LB * b.D / W * ((R / b.C) * (R / b.C));
-}
-
 void case_warnings(const zelbaros::CaseData& cs, const std::vector<SupportLines>& lines,
                    const std::string& epp, std::vector<zelbaros::Warning>& out) {
-  const std::vector<std::array<double, 2>> w = first_loads(cs);
+  const std::vector<std::array<double, 2>> w = zelbaros::first_loads(cs);
   for (std::size_t s = 0; s < cs.supports.size(); ++s) {
     const zelbaros::Support& sp = cs.supports[s];
     const zelbaros::BearingData& b = sp.bearing;
@@ -73,7 +56,7 @@ void case_warnings(const zelbaros::CaseData& cs, const std::vector<SupportLines>
 
     const double W = std::hypot(w[s][0], w[s][1]);
     if (W > 0.0) {
-      const double S = sommerfeld(b, cs.OBR, W);
+      const double S = zelbaros::sommerfeld(b, cs.OBR, W);
       if (!(S >= kLeastSommerfeld && S <= kMostSommerfeld))
         out.push_back({lines[s].bearing_file, lines[s].bearing,
                        "the Sommerfeld number at the first load estimate, " + number(S) +
@@ -84,3 +67,20 @@ void case_warnings(const zelbaros::CaseData& cs, const std::vector<SupportLines>
 }
 
 }  // namespace driver
+
+std::vector<std::array<double, 2>> zelbaros::first_loads(const CaseData& cs) {
+  driver::Model m;
+  driver::form_model(cs, m);
+  shaft::obc(m.NE, m.NDOF, m.NW, m.L, m.DZM, m.DWM, m.RO, m.NQ, m.NKQ, m.QQ, m.F);
+  shaft::rekzer(m.NDOF, m.NP2, m.NOK, m.L, m.F, m.RE1);
+  std::vector<std::array<double, 2>> w;
+  for (int LP = 1; LP <= m.NP; ++LP)
+    w.push_back({-m.RE1(common::ix(LP)), -m.RE1(common::iy(LP))});
+  return w;
+}
+
+double zelbaros::sommerfeld(const BearingData& b, double OBR, double W) {
+  // S = ETA N D LB / W (R / C)^2, N in rev/s.
+  const double R = b.D / 2.0;
+  return b.ETA * std::fabs(OBR / 60.0) * b.LB * b.D / W * ((R / b.C) * (R / b.C));
+}

@@ -65,14 +65,6 @@ struct SupportLines {
 void case_warnings(const zelbaros::CaseData& cs, const std::vector<SupportLines>& lines,
                    const std::string& epp, std::vector<zelbaros::Warning>& out);
 
-// The first estimate of each bearing's load (the negated reactions of the
-// lever rule, as the first pass takes them): x and y [N] per support.
-std::vector<std::array<double, 2>> first_loads(const zelbaros::CaseData& cs);
-
-// The Sommerfeld number ETA N D LB / W (R / C)^2 (N in rev/s) of a bearing at
-// speed OBR [rev/min] under the load W [N].
-double sommerfeld(const zelbaros::BearingData& b, double OBR, double W);
-
 // "DAN/" NAZWA ".II" and the character of code 48 + LP: the bearing data file
 // of support LP, relative to the case directory.
 std::string bearing_file(const std::string& NAZWA, int LP);

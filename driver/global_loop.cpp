@@ -14,6 +14,7 @@
 // block and the restart of the map); the called routines stop the run by
 // throwing common::RunStopped.
 #include <cmath>
+#include <utility>
 
 #include "driver/driver.hpp"
 #include "shaft/shaft.hpp"
@@ -21,6 +22,16 @@
 namespace driver {
 
 namespace {
+
+// Whether the relaxation of the reactions adapts in this run.
+bool adapts(const zelbaros::RunOptions& opt) {
+  switch (opt.relaxation) {
+    case zelbaros::Relaxation::Fixed: return false;
+    case zelbaros::Relaxation::Adaptive: return true;
+    case zelbaros::Relaxation::BySearch: break;
+  }
+  return opt.search == zelbaros::Search::Newton;
+}
 
 // The map block of one pass (or of the initial state), Q the reactions shown.
 zelbaros::Pass map_block(const Model& m, int ITERG, bool final, const Vec& Q) {
@@ -57,9 +68,10 @@ bool global_loop(Model& m, const std::vector<bearing::Bearing>& bearings,
 
   int ITERG = 1;
   bearing::Film FILM;
-  // Relaxation of the reactions: RELAXG throughout, except that with the
-  // Newton search it is halved (down to RELAXG / 16) after every pass whose
-  // largest change of a reaction exceeds that of the pass before.
+  // Relaxation of the reactions: RELAXG throughout, or, when it adapts
+  // (RunOptions::relaxation), halved (down to RELAXG / 16) after every pass
+  // whose largest change of a reaction exceeds that of the pass before.
+  const bool adapt = adapts(opt);
   double relax = m.RELAXG;
   double change_before = HUGE_VAL;
   for (;;) {
@@ -81,7 +93,8 @@ bool global_loop(Model& m, const std::vector<bearing::Bearing>& bearings,
       double EPS = m.EPSGAM(LP, 1);
       double GAM = m.EPSGAM(LP, 2);
       double X0 = 0.0, Y0 = 0.0, C = 0.0;
-      zelbaros::BearingResult* out = LAST != 0 ? &finals[static_cast<std::size_t>(LP - 1)] : nullptr;
+      bearing::Final final_state;
+      bearing::Final* out = LAST != 0 ? &final_state : nullptr;
       const bearing::Bearing& B = bearings[static_cast<std::size_t>(LP - 1)];
       if (opt.search == zelbaros::Search::Newton) {
         bearing::izomes_newton(ws, B, LP, LAST, WX, WY, X0, Y0, C, EPS, GAM, FILM, out,
@@ -93,8 +106,12 @@ bool global_loop(Model& m, const std::vector<bearing::Bearing>& bearings,
         const double f[8] = {FILM.GAM11, FILM.GAM21, FILM.GAM12, FILM.GAM22,
                              FILM.BETA11, FILM.BETA21, FILM.BETA12, FILM.BETA22};
         for (int k = 1; k <= 8; ++k) m.GAMBET(LP, k) = f[k - 1];
-        out->WX = WX;
-        out->WY = WY;
+        zelbaros::BearingResult& b = finals[static_cast<std::size_t>(LP - 1)];
+        b.chi = final_state.chi;
+        b.residual = final_state.residual;
+        b.segments = std::move(final_state.segments);
+        b.WX = WX;
+        b.WY = WY;
       }
       m.UG(ix(LP)) = (EPS * C) * std::cos(GAM) + X0 + m.UF(ix(LP));
       m.UG(iy(LP)) = (EPS * C) * std::sin(GAM) + Y0 + m.UF(iy(LP));
@@ -130,7 +147,7 @@ bool global_loop(Model& m, const std::vector<bearing::Bearing>& bearings,
     }
 
     // 8. Unconverged: relax, count the pass, restart the map file.
-    if (opt.search == zelbaros::Search::Newton) {
+    if (adapt) {
       double change = 0.0;
       for (int i = 1; i <= NP2; ++i) change = std::fmax(change, std::fabs(m.RE(i) - m.RE2(i)));
       if (change > change_before) relax = std::fmax(relax / 2, m.RELAXG / 16);

@@ -312,11 +312,11 @@ zelbaros::ReadResult zelbaros::read_case(const std::filesystem::path& dir, Searc
   try {
     reader.read();
   } catch (const textio::Refused& r) {
-    out.status = Status::Refused;
+    out.status = ReadStatus::Refused;
     out.refusal = r.message;
     reader.keep_pending_notes();
   } catch (const std::bad_alloc&) {
-    out.status = Status::Refused;
+    out.status = ReadStatus::Refused;
     out.refusal = "BRAK PAMIECI - OBLICZENIA PRZERWANO";
   }
   return out;

@@ -139,7 +139,7 @@ zelbaros::RunResult zelbaros::run(const CaseData& data, const RunOptions& opt) {
     r.status = Status::Stopped;
     r.stop = {s.kind, s.support, "", s.residual, s.newton, ""};
   } catch (const std::bad_alloc&) {
-    r.status = Status::Refused;
+    r.status = Status::OutOfMemory;
     r.stop = {StopKind::OutOfMemory, 0, ""};
   } catch (const std::exception& e) {
     r.status = Status::Stopped;

@@ -14,8 +14,7 @@
 #include <utility>
 
 #include "driver/driver.hpp"
-#include "output/output.hpp"
-#include "report/report.hpp"
+#include "zelbaros/output.hpp"
 
 namespace driver {
 
@@ -31,44 +30,49 @@ std::array<textio::Channel*, 6> results(Files& files) {
 // The console: the caller's stream, or memory handed back at the end (also
 // when the log is written).
 void open_console(textio::Channel& console, const zelbaros::ReportOptions& opt) {
-  if (opt.console_text != nullptr || opt.log != nullptr) {
+  if (opt.keep_console || opt.write_log) {
     console.open_memory();
   } else if (opt.console != nullptr) {
     console.open_stream(opt.console);
   }
 }
 
-// The console log as `stem`.LOG, when asked for; a log that cannot be
-// written turns the run's status into a refusal, said on the console.
-zelbaros::Status write_log(Files& files, const zelbaros::ReportOptions& opt,
-                           const std::filesystem::path& stem, const std::string& shown,
-                           zelbaros::Status s) {
-  if (opt.log == nullptr) return s;
-  const std::filesystem::path log = stem.string() + ".LOG";
-  if (std::string e = output::write_whole(log, files.console.text()); !e.empty()) {
-    textio::write_text(files.console, "NIE MOZNA UTWORZYC ZBIORU " + shown + ".LOG - " + e);
-    return zelbaros::Status::Refused;
-  }
-  *opt.log = log;
-  return s;
+// A refusal: its message on the console, and in the outcome.
+void refuse(Files& files, zelbaros::ReportRun& run, std::string message) {
+  textio::write_text(files.console, message);
+  run.status = zelbaros::Status::Refused;
+  run.message = std::move(message);
 }
 
-zelbaros::Status finish(Files& files, const zelbaros::ReportOptions& opt, zelbaros::Status s) {
+// The console log as `stem`.LOG, when asked for; a log that cannot be
+// written turns the outcome into a refusal, said on the console.
+void write_log(Files& files, const zelbaros::ReportOptions& opt, const std::filesystem::path& stem,
+               const std::string& shown, zelbaros::ReportRun& run) {
+  if (!opt.write_log) return;
+  const std::filesystem::path log = stem.string() + ".LOG";
+  if (std::string e = output::write_whole(log, files.console.text()); !e.empty()) {
+    refuse(files, run, "NIE MOZNA UTWORZYC ZBIORU " + shown + ".LOG - " + e);
+    return;
+  }
+  run.log = log;
+}
+
+zelbaros::ReportRun finish(Files& files, zelbaros::ReportRun&& run) {
   for (textio::Channel* c : results(files)) c->close();
-  if (opt.console_text != nullptr) opt.console_text->append(files.console.text());
+  run.console = files.console.text();
   files.console.close();
-  return s;
+  return std::move(run);
 }
 
 // Starts the six result files `stem`.PRZ ... beside their names, in the
 // program's order; a file that cannot be made is named as `shown`.EXT on
 // the console. False then, and nothing has been replaced.
-bool open_results(Files& files, const std::filesystem::path& stem, const std::string& shown) {
+bool open_results(Files& files, const std::filesystem::path& stem, const std::string& shown,
+                  zelbaros::ReportRun& run) {
   const auto ch = results(files);
   for (std::size_t i = 0; i < ch.size(); ++i) {
     if (!ch[i]->open_file(stem.string() + kExt[i])) {
-      textio::write_text(files.console,
-                         "NIE MOZNA UTWORZYC ZBIORU " + shown + kExt[i] + " - " + ch[i]->error());
+      refuse(files, run, "NIE MOZNA UTWORZYC ZBIORU " + shown + kExt[i] + " - " + ch[i]->error());
       return false;
     }
   }
@@ -77,15 +81,15 @@ bool open_results(Files& files, const std::filesystem::path& stem, const std::st
 
 // Moves the six files into place together; a file that cannot be written is
 // named on the console, and then none is replaced.
-bool commit_results(Files& files, const std::string& shown) {
+bool commit_results(Files& files, const std::string& shown, zelbaros::ReportRun& run) {
   const auto ch = results(files);
   if (output::commit_together({&ch[0]->file(), &ch[1]->file(), &ch[2]->file(), &ch[3]->file(),
                                &ch[4]->file(), &ch[5]->file()}))
     return true;
+  run.status = zelbaros::Status::Refused;
   for (std::size_t i = 0; i < ch.size(); ++i)
     if (!ch[i]->file().ok()) {
-      textio::write_text(files.console,
-                         "NIE MOZNA UTWORZYC ZBIORU " + shown + kExt[i] + " - " + ch[i]->error());
+      refuse(files, run, "NIE MOZNA UTWORZYC ZBIORU " + shown + kExt[i] + " - " + ch[i]->error());
       break;
     }
   return false;
@@ -99,74 +103,69 @@ bool written(Files& files) {
 }
 
 // The run with its live records, then the result tables, and the six files
-// moved into place; with opt.report also `stem`.json and `stem`.html (a
-// failure to write them is said on standard error and leaves the exit status
-// as it is).
-zelbaros::Status run_into(Files& files, const zelbaros::CaseData& data,
-                          const zelbaros::ReportOptions& opt, const std::filesystem::path& stem,
-                          const std::string& shown) {
-  if (!open_results(files, stem, shown)) return zelbaros::Status::Refused;
+// moved into place; then the caller's further files (opt.written).
+void run_into(Files& files, const zelbaros::CaseData& data, const zelbaros::ReportOptions& opt,
+              const std::filesystem::path& stem, const std::string& shown,
+              zelbaros::ReportRun& run) {
+  if (!open_results(files, stem, shown, run)) return;
   driver::ReportObserver observer(files, opt.notice);
   zelbaros::RunOptions ro;
   ro.observer = &observer;
-  ro.keep_fields = opt.report;
+  ro.keep_fields = opt.keep_fields;
   ro.search = opt.search;
-  zelbaros::RunResult r = zelbaros::run(data, ro);
+  run.result = zelbaros::run(data, ro);
+  const zelbaros::RunResult& r = run.result;
   if (r.status == zelbaros::Status::Finished) {
     driver::write_results(files, data, r, opt.notice);
     // No banner of success over results that could not be written.
     if (written(files)) driver::write_closing_banner(files);
   }
-  zelbaros::Status s = r.status;
-  if (!commit_results(files, shown)) {
-    s = zelbaros::Status::Refused;
-  } else if (opt.report) {
-    if (std::string e = report::write_report_files(stem, data, r, opt.notice); !e.empty())
-      std::fprintf(stderr, "zelbaros: %s\n", e.c_str());
-  }
-  if (opt.result != nullptr) *opt.result = std::move(r);
-  return s;
+  run.status = r.status;
+  if (r.status != zelbaros::Status::Finished) run.message = r.stop.message;
+  if (commit_results(files, shown, run) && opt.written) opt.written(stem, data, r);
 }
 
 }  // namespace
 
 }  // namespace driver
 
-zelbaros::Status zelbaros::write_reports(const std::filesystem::path& dir,
-                                         const ReportOptions& opt) {
+zelbaros::ReportRun zelbaros::write_reports(const std::filesystem::path& dir,
+                                            const ReportOptions& opt) {
   using driver::Files;
   Files files;
   driver::open_console(files.console, opt);
+  ReportRun run;
 
   // 1. The case directory, for this run alone; the case. Another run's
-  // directory is left without a trace, not even a log.
+  // directory is left without a trace, not even a log. A directory that
+  // cannot be opened is refused by the reading, which names it.
   const CaseDirectoryLock lock(dir);
-  if (!lock.held()) {
-    if (opt.console_text != nullptr) {
-      textio::write_text(files.console,
-                         "the case directory is in use by another run of zelbaros: nothing was "
-                         "read or written");
+  if (lock.in_use()) {
+    run.status = Status::Refused;
+    run.message =
+        "the case directory is in use by another run of zelbaros: nothing was read or written";
+    if (opt.keep_console) {
+      textio::write_text(files.console, run.message);
     } else {
-      std::fprintf(stderr,
-                   "zelbaros: the case directory '%s' is in use by another run of zelbaros: "
-                   "nothing was read or written\n",
+      std::fprintf(stderr, "zelbaros: the case directory '%s' is in use by another run of zelbaros: "
+                           "nothing was read or written\n",
                    dir.c_str());
     }
-    return driver::finish(files, opt, Status::Refused);
+    return driver::finish(files, std::move(run));
   }
-  const ReadResult in = read_case(dir, opt.search);
+  ReadResult in = read_case(dir, opt.search);
   const std::string wyn = "WYN/" + in.data.NAZWA;
   // A refused case leaves the result files of WYN/ exactly as they were: the
   // whole case is read and checked before any is touched. Its log is written
   // once the case name is known.
-  if (in.status != Status::Finished) {
-    textio::write_text(files.console, in.refusal);
-    Status s = Status::Refused;
-    if (in.past_results && opt.log != nullptr) {
+  if (in.status != ReadStatus::Read) {
+    driver::refuse(files, run, in.refusal);
+    if (in.past_results && opt.write_log) {
       ::mkdir((dir / "WYN").c_str(), 0777);
-      s = driver::write_log(files, opt, dir / wyn, wyn, s);
+      driver::write_log(files, opt, dir / wyn, wyn, run);
     }
-    return driver::finish(files, opt, s);
+    run.data = std::move(in.data);
+    return driver::finish(files, std::move(run));
   }
 
   // 2. The result files; a missing WYN/ is created, temporaries that a
@@ -174,26 +173,29 @@ zelbaros::Status zelbaros::write_reports(const std::filesystem::path& dir,
   // 4. the result tables.
   ::mkdir((dir / "WYN").c_str(), 0777);
   output::remove_stale(dir / "WYN");
-  Status s = driver::run_into(files, in.data, opt, dir / wyn, wyn);
-  s = driver::write_log(files, opt, dir / wyn, wyn, s);
-  return driver::finish(files, opt, s);
+  driver::run_into(files, in.data, opt, dir / wyn, wyn, run);
+  driver::write_log(files, opt, dir / wyn, wyn, run);
+  run.data = std::move(in.data);
+  return driver::finish(files, std::move(run));
 }
 
-zelbaros::Status zelbaros::write_reports(const CaseData& data, const std::filesystem::path& out,
-                                         const ReportOptions& opt) {
+zelbaros::ReportRun zelbaros::write_reports(const CaseData& data, const std::filesystem::path& out,
+                                            const ReportOptions& opt) {
   driver::Files files;
   driver::open_console(files.console, opt);
+  ReportRun run;
+  run.data = data;
   const std::filesystem::path stem = out / data.NAZWA;
   std::error_code ec;
   std::filesystem::create_directories(out, ec);
   if (ec) {
-    textio::write_text(files.console, "NIE MOZNA UTWORZYC ZBIORU " + stem.string() +
-                                          ".PRZ - the folder " + out.string() +
-                                          " cannot be made: " + ec.message());
-    return driver::finish(files, opt, Status::Refused);
+    driver::refuse(files, run, "NIE MOZNA UTWORZYC ZBIORU " + stem.string() +
+                                   ".PRZ - the folder " + out.string() +
+                                   " cannot be made: " + ec.message());
+    return driver::finish(files, std::move(run));
   }
   output::remove_stale(out);
-  Status s = driver::run_into(files, data, opt, stem, stem.string());
-  s = driver::write_log(files, opt, stem, stem.string(), s);
-  return driver::finish(files, opt, s);
+  driver::run_into(files, data, opt, stem, stem.string(), run);
+  driver::write_log(files, opt, stem, stem.string(), run);
+  return driver::finish(files, std::move(run));
 }

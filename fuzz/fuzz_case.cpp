@@ -46,6 +46,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
   }
   const zelbaros::ReadResult r = zelbaros::read_case(dir);
-  if (r.status != zelbaros::Status::Finished && r.refusal.empty()) __builtin_trap();
+  if (r.status != zelbaros::ReadStatus::Read && r.refusal.empty()) __builtin_trap();
   return 0;
 }

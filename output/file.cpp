@@ -13,7 +13,7 @@
 #include <ctime>
 #include <system_error>
 
-#include "output/output.hpp"
+#include "zelbaros/output.hpp"
 
 namespace output {
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "output/output.hpp"
+#include "zelbaros/output.hpp"
 
 namespace output {
 

@@ -50,4 +50,9 @@ std::string write_report_files(const std::filesystem::path& stem,
                                const zelbaros::CaseData& data, const zelbaros::RunResult& r,
                                const std::string& notice);
 
+// Asks `options` (ReportOptions::written) for these two files of its run,
+// with its notice, and for the pressure fields the page draws. A failure to
+// write them is said on standard error and leaves the outcome as it is.
+void add_report_files(zelbaros::ReportOptions& options);
+
 }  // namespace report

@@ -12,15 +12,6 @@ namespace report {
 
 namespace {
 
-const char* status_text(zelbaros::Status s) {
-  switch (s) {
-    case zelbaros::Status::Finished: return "finished: results written";
-    case zelbaros::Status::Refused: return "refused";
-    case zelbaros::Status::Stopped: return "stopped: the calculation ended without results";
-  }
-  return "";
-}
-
 // The result data inside a script element: JSON text with every '<' written
 // as \u003c, so that no text of the case can close the element.
 void put_data(std::string& h, std::string_view json) {
@@ -71,8 +62,8 @@ std::string results_html(const zelbaros::CaseData& data, const zelbaros::RunResu
   }
   const bool finished = r.status == zelbaros::Status::Finished;
   h += "<div class=\"outcome " + std::string(finished ? "finished" : "stopped") +
-       "\" id=\"outcome\"><b>Outcome:</b> " + status_text(r.status) + " (exit status " +
-       std::to_string(static_cast<int>(r.status)) + "), " + std::to_string(r.passes.size()) +
+       "\" id=\"outcome\"><b>Outcome:</b> " + zelbaros::status_text(r.status) + " (exit status " +
+       std::to_string(zelbaros::exit_status(r.status)) + "), " + std::to_string(r.passes.size()) +
        " blocks of the iteration map";
   if (!finished)
     h += ".<br><b>Message:</b> <code>" + html_escape(r.stop.message) + "</code>" +

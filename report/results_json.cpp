@@ -12,15 +12,6 @@ namespace {
 
 using json = nlohmann::ordered_json;
 
-const char* status_name(zelbaros::Status s) {
-  switch (s) {
-    case zelbaros::Status::Finished: return "finished";
-    case zelbaros::Status::Refused: return "refused";
-    case zelbaros::Status::Stopped: return "stopped";
-  }
-  return "stopped";
-}
-
 
 // The degree of freedom NKQ as node and direction (4n-3 x, 4n-2 rotation in
 // the x plane, 4n-1 y, 4n rotation in the y plane).
@@ -132,8 +123,8 @@ json results_json(const zelbaros::CaseData& data, const zelbaros::RunResult& r,
     // The Newton search's lines on what to change (English), when it has any.
     if (!r.stop.advice.empty()) stop["advice"] = r.stop.advice;
   }
-  j["outcome"] = {{"status", status_name(r.status)},
-                  {"exit_status", static_cast<int>(r.status)},
+  j["outcome"] = {{"status", zelbaros::status_name(r.status)},
+                  {"exit_status", zelbaros::exit_status(r.status)},
                   {"search", r.search == zelbaros::Search::Newton ? "newton" : "standard"},
                   {"stop", stop}};
   json passes = json::array();

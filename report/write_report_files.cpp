@@ -1,7 +1,8 @@
 // write_report_files: the result file and the page of a run, beside the reports.
+#include <cstdio>
 #include <string>
 
-#include "output/output.hpp"
+#include "zelbaros/output.hpp"
 #include "report/report.hpp"
 
 namespace report {
@@ -15,6 +16,16 @@ std::string write_report_files(const std::filesystem::path& stem,
                            "\n";
   // Both or neither: the page holds the same JSON text.
   return output::write_together({{json, text}, {html, results_html(data, r, notice, text)}});
+}
+
+void add_report_files(zelbaros::ReportOptions& options) {
+  options.keep_fields = true;
+  options.written = [notice = options.notice](const std::filesystem::path& stem,
+                                              const zelbaros::CaseData& data,
+                                              const zelbaros::RunResult& r) {
+    if (std::string e = write_report_files(stem, data, r, notice); !e.empty())
+      std::fprintf(stderr, "zelbaros: %s\n", e.c_str());
+  };
 }
 
 }  // namespace report

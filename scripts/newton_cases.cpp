@@ -115,7 +115,7 @@ int main(int argc, char** argv) {
   const std::string root = argc > 1 ? argv[1] : "examples";
   for (const char* ex : {"demo", "chain", "first_pass", "three_supports"}) {
     const zelbaros::ReadResult in = zelbaros::read_case(root + "/" + ex);
-    if (in.status != zelbaros::Status::Finished) return 1;
+    if (in.status != zelbaros::ReadStatus::Read) return 1;
     for (const Variant& v : variants()) {
       CaseData c = in.data;
       v.change(c);

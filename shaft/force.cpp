@@ -5,13 +5,17 @@
 //   out: FE (all 8 entries written), IDOF
 // Never stops the run.
 #include "shaft/element_parts.hpp"
+#include "shaft/shaft.hpp"
 
 namespace shaft {
 
 namespace {
 constexpr double kPi = double(3.1415f);  // the weight's own value of pi
-constexpr double kG = double(9.81f);     // gravity [m/s^2]
 }  // namespace
+
+double element_weight(const double& D, const double& DW, const double& EL, const double& RO) {
+  return ((D * D) - (DW * DW)) * EL * kPi * RO * kGravity * 0.25;
+}
 
 void force(const int& IEL, const IMat& NW, const Vec& L, const Vec& DZM, const Vec& DWM,
            const double& RO, FE8& FE, ID8& IDOF, const int& NE) {
@@ -22,7 +26,7 @@ void force(const int& IEL, const IMat& NW, const Vec& L, const Vec& DZM, const V
   const double DW = DWM(IEL);
   const double EL = L(IEL);
 
-  const double W = ((D * D) - (DW * DW)) * EL * kPi * RO * kG * 0.25;
+  const double W = element_weight(D, DW, EL, RO);
 
   FE(1) = 0.0;
   FE(2) = 0.0;

@@ -1,6 +1,7 @@
 // batch: many case directories run as the zelbaros command runs them, on a thread pool.
 #include <exception>
 
+#include "report/report.hpp"
 #include "study/study.hpp"
 
 namespace study {
@@ -13,30 +14,27 @@ std::vector<BatchCase> batch(const std::vector<std::filesystem::path>& dirs, uns
     c.dir = dirs[i];
     const double t0 = now_seconds();
     try {
-      std::string console;
-      zelbaros::RunResult r;
       zelbaros::ReportOptions opt;
-      opt.console_text = &console;
-      opt.result = &r;
-      opt.log = &c.log;
+      opt.keep_console = true;
+      opt.write_log = true;
       opt.search = options.search;
-      opt.report = options.report;
-      c.status = zelbaros::write_reports(c.dir, opt);
+      if (options.report) report::add_report_files(opt);
+      zelbaros::ReportRun run = zelbaros::write_reports(c.dir, opt);
+      zelbaros::RunResult& r = run.result;
+      c.status = run.status;
+      c.log = run.log;
       c.seconds = now_seconds() - t0;
       c.passes = r.passes.empty() ? 0 : r.passes.back().ITERG;
       c.bearings = std::move(r.bearings);
       for (zelbaros::BearingResult& b : c.bearings) b.segments.clear();
-      if (c.status == zelbaros::Status::Stopped) c.message = r.stop.message;
-      if (c.status == zelbaros::Status::Refused) c.message = last_record(console);
-      // The name, for the summary: that of the log (only a name that the
-      // reader accepted has one); the speed, the support nodes and the film
+      c.message = run.message;
+      // The name, for the summary (only a case whose name the reader
+      // accepted has a log); the speed, the support nodes and the film
       // floors of the case, for the comparison.
       if (!c.log.empty()) {
-        const std::string file = c.log.filename().string();
-        c.NAZWA = file.substr(0, file.size() - 4);
-        const zelbaros::ReadResult in = zelbaros::read_case(c.dir);
-        c.OBR = in.data.OBR;
-        for (const zelbaros::Support& sp : in.data.supports) {
+        c.NAZWA = run.data.NAZWA;
+        c.OBR = run.data.OBR;
+        for (const zelbaros::Support& sp : run.data.supports) {
           c.nodes.push_back(sp.NWP);
           c.HLIM.push_back(sp.bearing.HLIM);
         }

@@ -30,7 +30,7 @@ std::string batch_csv(const std::vector<std::string>& given, const std::vector<B
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const BatchCase& c = cases[i];
     const std::string head = field(i < given.size() ? given[i] : c.dir.string()) + "," +
-                             field(c.NAZWA) + "," + outcome_name(c.status) + "," +
+                             field(c.NAZWA) + "," + zelbaros::status_name(c.status) + "," +
                              (c.NAZWA.empty() ? std::string() : number_text(c.OBR)) + ",";
     if (c.status != zelbaros::Status::Finished || c.bearings.empty()) {
       out << head << std::string(19, ',') << field(c.message) << '\n';

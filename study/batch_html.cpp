@@ -42,10 +42,10 @@ std::string batch_html(const std::vector<std::string>& given, const std::vector<
     const std::string name = report::html_escape(i < given.size() ? given[i] : c.dir.string());
     const std::string head = "<td class=\"t\">" + name + "</td><td class=\"t\">" +
                              report::html_escape(c.NAZWA) + "</td><td class=\"t\">" +
-                             outcome_name(c.status) + "</td>" +
+                             zelbaros::status_name(c.status) + "</td>" +
                              td(c.NAZWA.empty() ? "" : report::num(c.OBR, 6));
     if (c.status != zelbaros::Status::Finished || c.bearings.empty()) {
-      o += "<tr class=\"first " + std::string(outcome_name(c.status)) + "\">" + head +
+      o += "<tr class=\"first " + std::string(zelbaros::status_name(c.status)) + "\">" + head +
            "<td class=\"t\" colspan=\"19\">" + report::html_escape(c.message) + "</td></tr>\n";
       continue;
     }

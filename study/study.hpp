@@ -121,9 +121,6 @@ std::string number_text(double v);
 // either end: the message of a refused run.
 std::string last_record(const std::string& console);
 
-// The outcome of a run as the tables name it: "finished", "stopped", "refused".
-const char* outcome_name(zelbaros::Status s);
-
 
 // The sweep's files: one row per support and speed (CSV), the same as JSON,
 // and a page with the coefficients and the eccentricity against speed.

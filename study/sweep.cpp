@@ -3,6 +3,7 @@
 #include <exception>
 #include <new>
 
+#include "report/report.hpp"
 #include "study/study.hpp"
 
 namespace study {
@@ -21,27 +22,25 @@ void run_point(const zelbaros::CaseData& data, const SweepOptions& options, Swee
       ro.search = options.search;
       pt.result = zelbaros::run(copy, ro);
     } else {
-      std::string console;
-      std::filesystem::path log;
       zelbaros::ReportOptions ro;
       ro.notice = options.notice;
-      ro.console_text = &console;
-      ro.result = &pt.result;
-      ro.log = &log;
+      ro.keep_console = true;
+      ro.write_log = true;
       ro.search = options.search;
-      ro.report = options.report;
+      if (options.report) report::add_report_files(ro);
       const std::filesystem::path dir = options.keep / speed_label(pt.OBR);
-      const zelbaros::Status s = zelbaros::write_reports(copy, dir, ro);
-      if (s == zelbaros::Status::Refused && pt.result.status != zelbaros::Status::Refused) {
-        pt.result.status = s;
+      zelbaros::ReportRun run = zelbaros::write_reports(copy, dir, ro);
+      pt.result = std::move(run.result);
+      if (run.status == zelbaros::Status::Refused && pt.result.status != zelbaros::Status::Refused) {
+        pt.result.status = run.status;
         pt.result.stop = {};
-        pt.result.stop.message = last_record(console);  // the file that could not be made
+        pt.result.stop.message = run.message;  // the file that could not be made
       }
       for (zelbaros::BearingResult& b : pt.result.bearings) b.segments = {};  // not kept
     }
   } catch (const std::bad_alloc&) {
     pt.result = {};
-    pt.result.status = zelbaros::Status::Refused;
+    pt.result.status = zelbaros::Status::OutOfMemory;
     pt.result.stop = {zelbaros::StopKind::OutOfMemory, 0, "out of memory"};
   } catch (const std::exception& e) {
     pt.result = {};

@@ -32,7 +32,7 @@ std::string sweep_csv(const zelbaros::CaseData& data, const std::vector<SweepPoi
     const bool finished = pt.result.status == zelbaros::Status::Finished;
     for (std::size_t s = 0; s < data.supports.size(); ++s) {
       out << number_text(pt.OBR) << ',' << number_text(w) << ',' << s + 1 << ','
-          << data.supports[s].NWP << ',' << outcome_name(pt.result.status);
+          << data.supports[s].NWP << ',' << zelbaros::status_name(pt.result.status);
       if (finished && s < pt.result.bearings.size()) {
         const zelbaros::BearingResult& b = pt.result.bearings[s];
         const Coefficients c = coefficients(b);

@@ -43,8 +43,8 @@ std::string sweep_json(const zelbaros::CaseData& data, const std::vector<SweepPo
     p["speed_rad_s"] = angular_speed(pt.OBR);
     if (pt.start_OBR > 0.0) p["started_from_rpm"] = pt.start_OBR;
     ordered_json outcome;
-    outcome["status"] = outcome_name(r.status);
-    outcome["exit_status"] = static_cast<int>(r.status);
+    outcome["status"] = zelbaros::status_name(r.status);
+    outcome["exit_status"] = zelbaros::exit_status(r.status);
     if (r.status == zelbaros::Status::Finished) {
       outcome["stop"] = nullptr;
     } else {

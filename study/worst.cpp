@@ -1,4 +1,4 @@
-// worst: the exit status of several outcomes (refused over stopped over finished).
+// worst: the outcome of several (refused over out of memory over stopped over finished).
 #include "study/study.hpp"
 
 namespace study {
@@ -6,6 +6,7 @@ namespace study {
 zelbaros::Status worst(zelbaros::Status a, zelbaros::Status b) {
   using zelbaros::Status;
   if (a == Status::Refused || b == Status::Refused) return Status::Refused;
+  if (a == Status::OutOfMemory || b == Status::OutOfMemory) return Status::OutOfMemory;
   if (a == Status::Stopped || b == Status::Stopped) return Status::Stopped;
   return Status::Finished;
 }

@@ -1,5 +1,5 @@
 // write_batch_comparison: the batch's comparison as a table and a page, replaced together.
-#include "output/output.hpp"
+#include "zelbaros/output.hpp"
 #include "study/study.hpp"
 
 namespace study {

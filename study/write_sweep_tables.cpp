@@ -1,5 +1,5 @@
 // write_sweep_tables: the sweep's table, JSON and page, replaced together.
-#include "output/output.hpp"
+#include "zelbaros/output.hpp"
 #include "study/study.hpp"
 
 namespace study {

@@ -77,6 +77,7 @@ inline std::ostream& operator<<(std::ostream& o, const Ending& e) {
     case zelbaros::Status::Finished: return o << "returned";
     case zelbaros::Status::Stopped: return o << "stopped " << name(e.kind) << " support " << e.support;
     case zelbaros::Status::Refused: return o << "refused \"" << e.refusal << "\"";
+    case zelbaros::Status::OutOfMemory: return o << "out of memory";
   }
   return o;
 }

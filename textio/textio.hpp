@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "output/output.hpp"
+#include "zelbaros/output.hpp"
 
 namespace textio {
 

@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   zelbaros::ReadResult in = zelbaros::read_case(argv[1]);
-  if (in.status != zelbaros::Status::Finished) {
+  if (in.status != zelbaros::ReadStatus::Read) {
     std::fprintf(stderr, "%s\n", in.refusal.c_str());
     return 1;
   }
@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
   const zelbaros::RunResult r = zelbaros::run(in.data);
   if (r.status != zelbaros::Status::Finished) {
     std::fprintf(stderr, "%s\n", r.stop.message.c_str());
-    return static_cast<int>(r.status);
+    return zelbaros::exit_status(r.status);
   }
   std::printf("case %s at %g rev/min, %zu passes\n", in.data.NAZWA.c_str(), in.data.OBR,
               r.passes.size());

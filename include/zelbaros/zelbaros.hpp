@@ -7,7 +7,7 @@
 // state, no files. Several runs may go on at once in several threads.
 //
 //   zelbaros::ReadResult in = zelbaros::read_case("path/to/case");
-//   if (in.status != zelbaros::Status::Finished) { puts(in.refusal.c_str()); return 1; }
+//   if (in.status != zelbaros::ReadStatus::Read) { puts(in.refusal.c_str()); return 1; }
 //   in.data.OBR = 9000.0;                        // the same case at another speed
 //   zelbaros::RunResult r = zelbaros::run(in.data);
 //   for (const auto& b : r.bearings) printf("%g %g %g\n", b.EPS, b.GAM, b.K[0]);
@@ -24,6 +24,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -110,12 +111,29 @@ struct CaseData {
   std::vector<std::string> remarks;  // the text lines 1-9 of .WIR, trailing blanks cut
 };
 
-// How a reading or a run ended; the value is the exit status of the program.
-enum class Status {
-  Finished = 0,  // case read / results computed
-  Refused = 1,   // case data refused or unreadable
-  Stopped = 2,   // calculation stopped before the results
+// How reading a case ended.
+enum class ReadStatus {
+  Read,     // the whole case read and accepted
+  Refused,  // case data refused or unreadable
 };
+
+// How a run ended (RunResult), and how the fixed-format program's work on a
+// case ended (ReportRun).
+enum class Status {
+  Finished,     // results computed (and, by write_reports, written)
+  Refused,      // the case cannot be run as given (write_reports: refused by the reader,
+                // its directory in use by another run, or its result files not written)
+  Stopped,      // the calculation stopped before the results
+  OutOfMemory,  // storage for the run could not be obtained
+};
+
+// The one name of each status in the files of the library's writers
+// ("finished", "refused", "stopped", "out_of_memory"), its words on a page,
+// and the exit status of the zelbaros command after a run that ended so
+// (0 finished, 2 stopped, 1 otherwise).
+const char* status_name(Status status);
+const char* status_text(Status status);
+int exit_status(Status status);
 
 // What the case files hold that the format accepts but that is probably a
 // mistake (a decimal comma, values left over on a line, a spring entered with
@@ -132,7 +150,7 @@ struct Warning {
 // Reading a case directory: the case, or the refusal with its message (the
 // file, the line and the value, as the program prints it).
 struct ReadResult {
-  Status status = Status::Finished;  // Finished or Refused
+  ReadStatus status = ReadStatus::Read;
   CaseData data;        // when refused: what was read before the refusal
   std::string refusal;  // the message, when refused
   // True once the case name has been read and accepted and the input files
@@ -153,6 +171,35 @@ enum class Search {
 // With Search::Newton a negative speed OBR is refused too (that search
 // takes the sense of rotation as fixed, from x towards y).
 ReadResult read_case(const std::filesystem::path& dir, Search search = Search::Standard);
+
+// ---------------------------------------------------------------------------
+// Figures of a case as the run computes them (what `zelbaros check` shows)
+
+// The rotor's own weight [N], as the run loads the shaft with it (with the
+// calculation's own constants), and its mass [kg]: the weight over the
+// run's gravity.
+struct RotorWeight {
+  double weight = 0.0;
+  double mass = 0.0;
+};
+RotorWeight rotor_weight(const CaseData& data);
+
+// The first estimate of each bearing's load, as the first pass takes it (the
+// negated reactions of the lever rule): x and y [N] per support.
+std::vector<std::array<double, 2>> first_loads(const CaseData& data);
+
+// The Sommerfeld number ETA N D LB / W (R / C)^2 (N in rev/s) of a bearing at
+// speed OBR [rev/min] under the load W [N].
+double sommerfeld(const BearingData& bearing, double OBR, double W);
+
+// Preload of a lobe: how far its centre of curvature is set from the bearing
+// centre towards the far side of the bore, in units of C (0 for a plain bore).
+double lobe_preload(const Segment& lobe);
+
+// The thinnest film of a lobe in units of C with the journal centre at EPS
+// (units of C) and GAM [degrees] from the bearing centre; 0 or below when the
+// journal lies beyond the lobe's arc of the bore.
+double thinnest_film(const Segment& lobe, double EPS, double GAM);
 
 // ---------------------------------------------------------------------------
 // The results
@@ -284,7 +331,8 @@ struct Counters {
 };
 
 struct RunResult {
-  Status status = Status::Finished;  // Finished or Stopped (Refused: out of memory)
+  Status status = Status::Finished;  // Finished, Stopped, OutOfMemory, or Refused (a speed that
+                                     // the search cannot run)
   Search search = Search::Standard;  // the search used
   Stop stop;                         // why, when not Finished
   // The bearing search in which the run stopped: each of its evaluations as
@@ -321,10 +369,19 @@ class Observer {
   virtual void stopped(const Stop&) {}            // the run ends without results
 };
 
+// The relaxation of the reactions between passes of the global loop.
+enum class Relaxation {
+  BySearch,  // Fixed with Search::Standard, Adaptive with Search::Newton (the zelbaros command's)
+  Fixed,     // RELAXG of .DOK throughout
+  Adaptive,  // RELAXG, halved (down to RELAXG / 16) after every pass whose largest change
+             // of a reaction exceeds that of the pass before
+};
+
 struct RunOptions {
   Observer* observer = nullptr;  // null: the run computes silently
   bool keep_fields = true;       // keep the pressure fields in the result
   Search search = Search::Standard;
+  Relaxation relaxation = Relaxation::BySearch;
 };
 
 // Runs a case. Never throws for anything the case holds; an exhausted memory
@@ -337,16 +394,34 @@ RunResult run(const CaseData& data, const RunOptions& options = {});
 struct ReportOptions {
   std::string notice;             // notice line of the file headings
   Search search = Search::Standard;  // the bearing search of the run
-  bool report = false;            // also write WYN/NAZWA.json and WYN/NAZWA.html
-  std::FILE* console = stdout;    // console log; null discards it
-  std::string* console_text = nullptr;  // if set, the console log is kept here instead
-  RunResult* result = nullptr;    // if set, receives the result of the run (untouched when
-                                  // the case was refused before it)
-  // If set, the console log is kept in memory and also written as
-  // WYN/NAZWA.LOG (out/NAZWA.LOG for a case in memory) when the run ends;
-  // *log receives its path, or stays empty when none was written (a case
-  // refused before its name was read, a directory held by another run).
-  std::filesystem::path* log = nullptr;
+  bool keep_fields = false;       // keep the pressure fields in ReportRun::result
+  // The console log as the run writes it; null writes it nowhere.
+  std::FILE* console = stdout;
+  bool keep_console = false;      // keep the console log in ReportRun::console instead
+  // Keep the console log and also write it as WYN/NAZWA.LOG (out/NAZWA.LOG
+  // for a case in memory) when the run ends; ReportRun::log names it.
+  bool write_log = false;
+  // Called once the six result files are in place (the run finished or
+  // stopped), with the stem of their paths (dir/WYN/NAZWA, out/NAZWA), the
+  // case and the result: the place for further files of a run, such as the
+  // result file and page of `zelbaros run --report`. It comes before the
+  // .LOG is written; what it writes to standard error stays there.
+  std::function<void(const std::filesystem::path& stem, const CaseData&, const RunResult&)>
+      written;
+};
+
+// What the fixed-format program did with a case.
+struct ReportRun {
+  Status status = Status::Finished;
+  // Refused: the refusal of the case, the file that could not be made or the
+  // directory in use, as the console says it; Stopped, OutOfMemory: the
+  // stop's message. Empty when finished.
+  std::string message;
+  CaseData data;       // the case as read (when refused, what was read before the refusal)
+  RunResult result;    // empty when the case was refused before the run
+  std::string console; // the console log, when kept (keep_console, write_log)
+  std::filesystem::path log;  // the .LOG written, or empty (none asked for, a case refused
+                              // before its name was read, a directory held by another run)
 };
 
 // A case directory held for one run (an advisory lock on the directory
@@ -359,32 +434,40 @@ class CaseDirectoryLock {
   ~CaseDirectoryLock();
   CaseDirectoryLock(const CaseDirectoryLock&) = delete;
   CaseDirectoryLock& operator=(const CaseDirectoryLock&) = delete;
-  // False when another run holds the directory. A directory that cannot be
-  // opened, or a file system without locks, counts as held: the reading of
-  // the case reports the one, the run goes on as before on the other.
-  bool held() const { return held_; }
+  // True when this run holds the directory, or when the file system keeps
+  // no locks (the run goes on as before there); false when another run holds
+  // it or when the directory cannot be opened.
+  bool held() const { return state_ == State::Held || state_ == State::NoLocks; }
+  // False only when another run holds the directory.
+  bool in_use() const { return state_ == State::InUse; }
+  // The directory could not be opened; error() says why.
+  bool cannot_open() const { return state_ == State::CannotOpen; }
+  const std::string& error() const { return error_; }
 
  private:
+  enum class State { Held, NoLocks, InUse, CannotOpen };
   int fd_ = -1;
-  bool held_ = false;
+  State state_ = State::CannotOpen;
+  std::string error_;
 };
 
 // What the zelbaros command does with a case directory: reads the case,
 // writes the headings, runs it with the live iteration map, and writes the
-// result tables into dir/WYN. Returns the exit status.
+// result tables into dir/WYN.
 // The six result files are written beside their names and replace the
 // earlier ones together when the run ends (finished or stopped): a run that
 // is killed, or that cannot write them, leaves the earlier ones whole; the
-// latter is refused (status 1) with the reason on the console. A directory
-// that another run holds is refused at once, with the message on standard
-// error (in console_text when that is set), and nothing is written.
-Status write_reports(const std::filesystem::path& dir, const ReportOptions& options = {});
+// latter is refused with the reason on the console. A directory that another
+// run holds is refused at once, with the message on standard error (on the
+// kept console with keep_console), and nothing is written. A directory that
+// cannot be opened is refused by the reading of the case.
+ReportRun write_reports(const std::filesystem::path& dir, const ReportOptions& options = {});
 
 // The same reports of a case already in memory (a changed copy, e.g. at
 // another speed), written as out/NAZWA.PRZ ... into the directory `out`
 // (created when missing): the files of a run of a case directory holding
-// that data, byte for byte. Returns the exit status.
-Status write_reports(const CaseData& data, const std::filesystem::path& out,
-                     const ReportOptions& options = {});
+// that data, byte for byte.
+ReportRun write_reports(const CaseData& data, const std::filesystem::path& out,
+                        const ReportOptions& options = {});
 
 }  // namespace zelbaros

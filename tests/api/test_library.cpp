@@ -54,9 +54,11 @@ struct Outcome {
 Outcome reports(const fs::path& dir, zelbaros::Search search = zelbaros::Search::Standard) {
   Outcome o;
   zelbaros::ReportOptions opt;
-  opt.console_text = &o.console;
+  opt.keep_console = true;
   opt.search = search;
-  o.status = zelbaros::write_reports(dir, opt);
+  zelbaros::ReportRun run = zelbaros::write_reports(dir, opt);
+  o.status = run.status;
+  o.console = std::move(run.console);
   std::vector<fs::path> names;
   for (const auto& e : fs::directory_iterator(dir / "WYN")) names.push_back(e.path());
   std::sort(names.begin(), names.end());
@@ -140,12 +142,12 @@ TEST(Library, ACaseReadOnceRunsAtAnotherSpeedLikeACaseOfThatSpeed) {
   set_speed_in_file(fast / "DAN" / "PRZYKLAD.WIR", "4500.");
 
   zelbaros::ReadResult in = zelbaros::read_case(base);
-  ASSERT_EQ(in.status, zelbaros::Status::Finished) << in.refusal;
+  ASSERT_EQ(in.status, zelbaros::ReadStatus::Read) << in.refusal;
   const zelbaros::RunResult at3000 = zelbaros::run(in.data);
   in.data.OBR = 4500.0;
   const zelbaros::RunResult changed = zelbaros::run(in.data);
   const zelbaros::ReadResult in_fast = zelbaros::read_case(fast);
-  ASSERT_EQ(in_fast.status, zelbaros::Status::Finished);
+  ASSERT_EQ(in_fast.status, zelbaros::ReadStatus::Read);
   const zelbaros::RunResult from_file = zelbaros::run(in_fast.data);
 
   ASSERT_EQ(changed.status, zelbaros::Status::Finished);
@@ -171,7 +173,7 @@ TEST(Library, ResultsHoldWhatTheReportsPrint) {
   ScratchDir scratch;
   const fs::path dir = copy_example(scratch, "demo", "demo");
   const zelbaros::ReadResult in = zelbaros::read_case(dir);
-  ASSERT_EQ(in.status, zelbaros::Status::Finished);
+  ASSERT_EQ(in.status, zelbaros::ReadStatus::Read);
   const zelbaros::RunResult r = zelbaros::run(in.data);
   ASSERT_EQ(r.status, zelbaros::Status::Finished);
   EXPECT_FALSE(fs::exists(dir / "WYN")) << "a run in memory writes no file";
@@ -241,7 +243,7 @@ TEST(Library, RefusalsCarryTheProgramsMessages) {
       spit(f, text.replace(at, std::string(row.from).size(), row.to));
     }
     const zelbaros::ReadResult in = zelbaros::read_case(dir);
-    EXPECT_EQ(in.status, zelbaros::Status::Refused) << row.message;
+    EXPECT_EQ(in.status, zelbaros::ReadStatus::Refused) << row.message;
     EXPECT_EQ(in.refusal, row.message);
     EXPECT_EQ(in.past_results, row.past_results) << row.message;
   }

@@ -157,7 +157,7 @@ struct Search {
 // Newton search.
 inline Search search(bearing::Workspace& ws, const zelbaros::BearingData& d, int lp, int last,
                      double wx, double wy, double eps, double gam, double obr,
-                     zelbaros::BearingResult* out = nullptr, bool keep_fields = false,
+                     bearing::Final* out = nullptr, bool keep_fields = false,
                      zelbaros::Search which = zelbaros::Search::Standard) {
   bearing::Bearing B;
   bearing::dane(d, obr, B);

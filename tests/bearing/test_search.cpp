@@ -229,7 +229,7 @@ TEST(Izomes, FinalPassScalesTheCoefficientsAndGivesTheCharacteristics) {
   const Scales sc(d, kObr);
   const double W = 1.0 * sc.FS;
   Rig plain, last;
-  zelbaros::BearingResult out;
+  bearing::Final out;
   const Search a = search(plain.ws, d, 1, 0, 0.0, -W, 0.1, 270 * kDeg, kObr);
   const Search b = search(last.ws, d, 1, 1, 0.0, -W, 0.1, 270 * kDeg, kObr, &out);
   ASSERT_EQ(a.ending, rig::returned());
@@ -278,7 +278,7 @@ TEST(Izomes, FinalPassKeepsTheFieldOfEveryLobe) {
   d.NZ = 4;
   d.PZ = 1.0E5;
   Rig rig;
-  zelbaros::BearingResult out;
+  bearing::Final out;
   const Search s = search(rig.ws, d, 1, 1, 0.0, -Scales(d, kObr).FS, 0.1, 270 * kDeg, kObr,
                           &out, true);
   ASSERT_EQ(s.ending, rig::returned());

@@ -22,7 +22,7 @@ using namespace bearing_rig;
 // One izomes_newton call, as bearing_rig::search makes one izomes call.
 Search newton(bearing::Workspace& ws, const BearingData& d, int lp, int last, double wx,
               double wy, double eps, double gam, double obr,
-              zelbaros::BearingResult* out = nullptr, bool keep_fields = false) {
+              bearing::Final* out = nullptr, bool keep_fields = false) {
   return search(ws, d, lp, last, wx, wy, eps, gam, obr, out, keep_fields, zelbaros::Search::Newton);
 }
 
@@ -96,7 +96,7 @@ TEST(IzomesNewton, FinishesWhereTheStandardSearchStopsAndBalancesTheLoad) {
     EXPECT_EQ(s.ending.status, zelbaros::Status::Stopped) << s.ending;
 
     Rig rig;
-    zelbaros::BearingResult out;
+    bearing::Final out;
     const Search n = newton(rig.ws, c.d, 1, 1, c.wx, c.wy, c.eps, c.gam * kDeg, c.obr, &out);
     ASSERT_EQ(n.ending, rig::returned());
     double fx = 0.0, fy = 0.0;
@@ -275,7 +275,7 @@ TEST(IzomesNewton, FinalPassGivesTheCharacteristicsAtThePositionFound) {
   // film at nearly the same place: the results agree to the tolerances.
   BearingData d = fed_bearing();
   Rig standard, rig;
-  zelbaros::BearingResult so, no;
+  bearing::Final so, no;
   const Search s = search(standard.ws, d, 1, 1, 0.0, -2453.0, 0.5, 300 * kDeg, 3000.0, &so, true);
   ASSERT_EQ(s.ending, rig::returned());
   const Search n = newton(rig.ws, d, 1, 1, 0.0, -2453.0, s.EPS, s.GAM, 3000.0, &no, true);

@@ -170,7 +170,7 @@ TEST(Part, TablesFromPartsEqualTablesFromTheSweep) {
   ScratchDir scratch;
   const fs::path dir = copy_example(scratch, "demo", "case");
   const zelbaros::ReadResult in = zelbaros::read_case(dir);
-  ASSERT_EQ(in.status, zelbaros::Status::Finished);
+  ASSERT_EQ(in.status, zelbaros::ReadStatus::Read);
   const std::vector<double> speeds = {1000.0, 200.0, 2750.0};
   study::SweepOptions opt;
   opt.jobs = 2;

@@ -48,10 +48,9 @@ struct Report {
 inline Report write_reports(const ScratchDir& d, const std::string& notice = "") {
   zelbaros::ReportOptions opt;
   opt.notice = notice;
-  std::string console;
-  opt.console_text = &console;
-  const zelbaros::Status status = zelbaros::write_reports(d.path(), opt);
-  return {status, console};
+  opt.keep_console = true;
+  zelbaros::ReportRun run = zelbaros::write_reports(d.path(), opt);
+  return {run.status, std::move(run.console)};
 }
 
 // A small two-support case with plain bearings (36 x 4 grid).

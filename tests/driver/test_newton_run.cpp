@@ -23,7 +23,7 @@ const std::filesystem::path kExamples =
 
 zelbaros::CaseData example(const char* name) {
   const zelbaros::ReadResult in = zelbaros::read_case(kExamples / name);
-  EXPECT_EQ(in.status, Status::Finished) << name << ": " << in.refusal;
+  EXPECT_EQ(in.status, zelbaros::ReadStatus::Read) << name << ": " << in.refusal;
   return in.data;
 }
 
@@ -194,11 +194,11 @@ TEST(NewtonRun, ReportsSayOnceThatTheNewtonSearchIsUsed) {
   ScratchDir d;
   std::filesystem::copy(kExamples / "demo" / "DAN", d.path() / "DAN");
   zelbaros::ReportOptions opt;
-  std::string console;
-  opt.console_text = &console;
+  opt.keep_console = true;
   opt.search = Search::Newton;
-  ASSERT_EQ(zelbaros::write_reports(d.path(), opt), Status::Finished);
-  const std::vector<std::string> c = rig::records(console);
+  const zelbaros::ReportRun newton = zelbaros::write_reports(d.path(), opt);
+  ASSERT_EQ(newton.status, Status::Finished);
+  const std::vector<std::string> c = rig::records(newton.console);
   EXPECT_EQ(std::count(c.begin(), c.end(), record), 1);
   // After the console heading (8 records and a blank), before the first block.
   ASSERT_GT(c.size(), 12u);
@@ -212,11 +212,10 @@ TEST(NewtonRun, ReportsSayOnceThatTheNewtonSearchIsUsed) {
   EXPECT_EQ(sld[1], record);
 
   // The standard search writes no such record.
-  std::string plain;
-  opt.console_text = &plain;
   opt.search = Search::Standard;
-  ASSERT_EQ(zelbaros::write_reports(d.path(), opt), Status::Finished);
-  EXPECT_EQ(plain.find("BEARING SEARCH"), std::string::npos);
+  const zelbaros::ReportRun plain = zelbaros::write_reports(d.path(), opt);
+  ASSERT_EQ(plain.status, Status::Finished);
+  EXPECT_EQ(plain.console.find("BEARING SEARCH"), std::string::npos);
 }
 
 }  // namespace
@@ -403,13 +402,13 @@ TEST(NewtonRun, ANegativeSpeedIsRefused) {
   c.write(d);
   d.put("WYN/MALY0001.PRZ", "kept");
   zelbaros::ReportOptions opt;
-  std::string console;
-  opt.console_text = &console;
+  opt.keep_console = true;
   opt.search = Search::Newton;
-  EXPECT_EQ(zelbaros::write_reports(d.path(), opt), Status::Refused);
-  EXPECT_EQ(console, " BLEDNE DANE: OBR = -3000 - KANAL 2, ZBIOR DAN/MALY0001.WIR, WIERSZ 10\n");
+  const zelbaros::ReportRun refused = zelbaros::write_reports(d.path(), opt);
+  EXPECT_EQ(refused.status, Status::Refused);
+  EXPECT_EQ(refused.console, " BLEDNE DANE: OBR = -3000 - KANAL 2, ZBIOR DAN/MALY0001.WIR, WIERSZ 10\n");
   EXPECT_EQ(d.get("WYN/MALY0001.PRZ"), "kept");
-  EXPECT_EQ(zelbaros::read_case(d.path()).status, Status::Finished);
+  EXPECT_EQ(zelbaros::read_case(d.path()).status, zelbaros::ReadStatus::Read);
 
   zelbaros::ReadResult in = zelbaros::read_case(d.path());
   const zelbaros::RunResult r = run(in.data, Search::Newton);

@@ -55,7 +55,7 @@ TEST(ReadCase, ReadsTheCaseAndWritesNothing) {
   write_case(d, c);
   d.put("WYN/ROTOR001.REA", "old results\n");
   const zelbaros::ReadResult r = zelbaros::read_case(d.path());
-  ASSERT_EQ(r.status, Status::Finished) << r.refusal;
+  ASSERT_EQ(r.status, zelbaros::ReadStatus::Read) << r.refusal;
   EXPECT_EQ(r.refusal, "");
   const zelbaros::CaseData& cs = r.data;
   EXPECT_EQ(cs.NAZWA, "ROTOR001");
@@ -135,7 +135,7 @@ TEST(ReadCase, ShortNameNoLoadsAndAnEpkAsEpp) {
   c.epp = "      0.51234     300.125\n      0.40000      90.000\n";
   write_case(d, c);
   const zelbaros::ReadResult r = zelbaros::read_case(d.path());
-  ASSERT_EQ(r.status, Status::Finished) << r.refusal;
+  ASSERT_EQ(r.status, zelbaros::ReadStatus::Read) << r.refusal;
   EXPECT_EQ(r.data.NAZWA, "AB      ");
   EXPECT_TRUE(r.data.loads.empty());
   EXPECT_EQ(r.data.supports[1].NWP, 3);
@@ -226,7 +226,7 @@ TEST(ReadCase, RefusesDataTheModelCannotTake) {
     t.change(c);
     write_case(d, c);
     const zelbaros::ReadResult r = zelbaros::read_case(d.path());
-    EXPECT_EQ(r.status, Status::Refused) << t.what;
+    EXPECT_EQ(r.status, zelbaros::ReadStatus::Refused) << t.what;
     EXPECT_NE(r.refusal.find(t.message_part), std::string::npos) << t.what << ": " << r.refusal;
     EXPECT_NE(r.refusal.find("WIERSZ"), std::string::npos) << t.what << ": " << r.refusal;
     // Files are named within the case directory, wherever that is.
@@ -256,7 +256,7 @@ TEST(ReadCase, ARefusedCaseLeavesEarlierResultsAlone) {
     d.put("WYN/ROTOR001.REA", "earlier results\n");
     std::filesystem::remove(d.path() / "DAN/ROTOR001.EPP");
     const zelbaros::ReadResult in = zelbaros::read_case(d.path());
-    EXPECT_EQ(in.status, Status::Refused);
+    EXPECT_EQ(in.status, zelbaros::ReadStatus::Refused);
     EXPECT_EQ(in.refusal, "BRAK ZBIORU DAN/ROTOR001.EPP - KANAL 4");
     EXPECT_FALSE(in.past_results);
     const Report r = write_reports(d);
@@ -271,7 +271,7 @@ TEST(ReadCase, ARefusedCaseLeavesEarlierResultsAlone) {
     write_case(d, c);
     d.put("WYN/ROTOR001.REA", "earlier results\n");
     const zelbaros::ReadResult in = zelbaros::read_case(d.path());
-    EXPECT_EQ(in.status, Status::Refused);
+    EXPECT_EQ(in.status, zelbaros::ReadStatus::Refused);
     EXPECT_TRUE(in.past_results);
     const Report r = write_reports(d);
     EXPECT_EQ(r.status, Status::Refused);
@@ -292,10 +292,10 @@ TEST(ReadCase, GafMattersOnlyWhenIgafIsTwo) {
     write_case(d, c);
     const zelbaros::ReadResult r = zelbaros::read_case(d.path());
     if (igaf == 2) {
-      EXPECT_EQ(r.status, Status::Refused);
+      EXPECT_EQ(r.status, zelbaros::ReadStatus::Refused);
       EXPECT_EQ(r.refusal, "BRAK ZBIORU DAN/ROTOR001.GAF - KANAL 40");
     } else {
-      EXPECT_EQ(r.status, Status::Finished) << igaf << " " << r.refusal;
+      EXPECT_EQ(r.status, zelbaros::ReadStatus::Read) << igaf << " " << r.refusal;
     }
   }
 }
@@ -308,7 +308,7 @@ TEST(ReadCase, GafNullValueKeepsTheEntryOfTheLineBefore) {
   c.gaf = " 1.E9 2 3 4.E9 5 6 7 8\n ,,, 9.E9 /\n";
   write_case(d, c);
   const zelbaros::ReadResult r = zelbaros::read_case(d.path());
-  ASSERT_EQ(r.status, Status::Finished) << r.refusal;
+  ASSERT_EQ(r.status, zelbaros::ReadStatus::Read) << r.refusal;
   EXPECT_EQ(r.data.supports[0].GAF, (std::array<double, 8>{1.E9, 2, 3, 4.E9, 5, 6, 7, 8}));
   EXPECT_EQ(r.data.supports[1].GAF, (std::array<double, 8>{1.E9, 2, 3, 9.E9, 5, 6, 7, 8}));
 }
@@ -319,7 +319,7 @@ TEST(ReadCase, FileEndingEarlyIsReportedWithItsChannel) {
   c.epp = " 0.5 300.\n";  // two supports, one line
   write_case(d, c);
   const zelbaros::ReadResult r = zelbaros::read_case(d.path());
-  EXPECT_EQ(r.status, Status::Refused);
+  EXPECT_EQ(r.status, zelbaros::ReadStatus::Refused);
   EXPECT_EQ(r.refusal, "KONIEC ZBIORU PRZY ODCZYCIE - KANAL 4, ZBIOR DAN/ROTOR001.EPP, WIERSZ 10");
 }
 
@@ -331,7 +331,7 @@ TEST(ReadCase, MissingBearingFileIsNamedBySupport) {
   write_case(d, c);
   std::filesystem::remove(d.path() / "DAN/ROTOR001.II2");
   const zelbaros::ReadResult r = zelbaros::read_case(d.path());
-  EXPECT_EQ(r.status, Status::Refused);
+  EXPECT_EQ(r.status, zelbaros::ReadStatus::Refused);
   EXPECT_EQ(r.refusal, "BRAK ZBIORU DAN/ROTOR001.II2 - KANAL 5");
 }
 
@@ -458,7 +458,7 @@ TEST(ReadCase, WarnsOfProbableMistakesWithFileAndLine) {
     row.change(c);
     write_case(d, c);
     const zelbaros::ReadResult r = zelbaros::read_case(d.path());
-    ASSERT_EQ(r.status, Status::Finished) << row.what << ": " << r.refusal;
+    ASSERT_EQ(r.status, zelbaros::ReadStatus::Read) << row.what << ": " << r.refusal;
     bool found = false;
     for (const zelbaros::Warning& w : r.warnings)
       if (w.file == row.file && w.line == row.line &&
@@ -490,7 +490,7 @@ TEST(ReadCase, WarnsOfProbableMistakesWithFileAndLine) {
     c.supports = "  1  1";
     write_case(d, c);
     const zelbaros::ReadResult r = zelbaros::read_case(d.path());
-    ASSERT_EQ(r.status, Status::Refused);
+    ASSERT_EQ(r.status, zelbaros::ReadStatus::Refused);
     ASSERT_FALSE(r.warnings.empty());
     EXPECT_EQ(r.warnings.front().line, 12);
     EXPECT_NE(r.warnings.front().text.find("'0,3'"), std::string::npos);
@@ -525,7 +525,7 @@ TEST(ReadCase, InputsThatAreNotRegularFilesAreRefused) {
     std::filesystem::remove(p);
     r.make(p);
     const zelbaros::ReadResult in = zelbaros::read_case(d.path());
-    EXPECT_EQ(in.status, Status::Refused) << r.ext;
+    EXPECT_EQ(in.status, zelbaros::ReadStatus::Refused) << r.ext;
     EXPECT_EQ(in.refusal, "ZBIOR " + c.file(r.ext) + " NIE JEST ZWYKLYM PLIKIEM - KANAL " +
                               std::to_string(r.unit));
   }

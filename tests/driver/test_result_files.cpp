@@ -16,7 +16,7 @@
 #include <map>
 #include <string>
 
-#include "output/output.hpp"
+#include "zelbaros/output.hpp"
 #include "tests/scratch_dir.hpp"
 #include "tests/small_fs.hpp"
 #include "zelbaros/zelbaros.hpp"
@@ -47,7 +47,7 @@ void earlier_run(const fs::path& dir) {
   fs::copy(fs::path(ZELBAROS_EXAMPLES) / "demo/DAN", dir / "DAN", fs::copy_options::recursive);
   zelbaros::ReportOptions opt;
   opt.console = nullptr;
-  ASSERT_EQ(zelbaros::write_reports(dir, opt), Status::Finished);
+  ASSERT_EQ(zelbaros::write_reports(dir, opt).status, Status::Finished);
 }
 
 TEST(ResultFiles, AFileThatCannotBeWrittenLeavesTheEarlierResultsWhole) {
@@ -83,10 +83,11 @@ TEST(ResultFiles, AFileThatCannotBeWrittenLeavesTheEarlierResultsWhole) {
     earlier_run(dir);
     r.fault(dir);
     const auto before = wyn_of(dir);
-    std::string console;
     zelbaros::ReportOptions opt;
-    opt.console_text = &console;
-    EXPECT_EQ(zelbaros::write_reports(dir, opt), Status::Refused) << r.what;
+    opt.keep_console = true;
+    const zelbaros::ReportRun run = zelbaros::write_reports(dir, opt);
+    const std::string& console = run.console;
+    EXPECT_EQ(run.status, Status::Refused) << r.what;
     EXPECT_TRUE(console.ends_with(r.message)) << r.what << "\n" << console;
     EXPECT_EQ(console.find("ZAKONCZONO POPRAWNIE"), std::string::npos) << r.what;
     r.undo(dir);
@@ -112,7 +113,7 @@ TEST(ResultFiles, AKilledRunLeavesTheEarlierResultsAndTheNextRunClearsUp) {
     ::close(pipefd[0]);
     zelbaros::ReportOptions opt;
     opt.console = ::fdopen(pipefd[1], "w");
-    ::_exit(static_cast<int>(zelbaros::write_reports(dir, opt)));
+    ::_exit(zelbaros::exit_status(zelbaros::write_reports(dir, opt).status));
   }
   ::close(pipefd[1]);
   // Nobody reads the console: the run blocks once the pipe is full.
@@ -141,7 +142,7 @@ TEST(ResultFiles, AKilledRunLeavesTheEarlierResultsAndTheNextRunClearsUp) {
 
   zelbaros::ReportOptions opt;
   opt.console = nullptr;
-  EXPECT_EQ(zelbaros::write_reports(dir, opt), Status::Finished);
+  EXPECT_EQ(zelbaros::write_reports(dir, opt).status, Status::Finished);
   EXPECT_TRUE(wyn_of(dir) == before);
 }
 

@@ -60,7 +60,7 @@ TEST(Run, ConsoleToAStreamToTextOrNowhere) {
   ASSERT_NE(f, nullptr);
   zelbaros::ReportOptions opt;
   opt.console = f;
-  EXPECT_EQ(zelbaros::write_reports(d.path(), opt), Status::Finished);
+  EXPECT_EQ(zelbaros::write_reports(d.path(), opt).status, Status::Finished);
   std::rewind(f);  // flushed, and still open
   std::string streamed;
   for (int ch; (ch = std::fgetc(f)) != EOF;) streamed.push_back(static_cast<char>(ch));
@@ -69,7 +69,7 @@ TEST(Run, ConsoleToAStreamToTextOrNowhere) {
 
   opt.console = nullptr;
   testing::internal::CaptureStdout();
-  EXPECT_EQ(zelbaros::write_reports(d.path(), opt), Status::Finished);
+  EXPECT_EQ(zelbaros::write_reports(d.path(), opt).status, Status::Finished);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   for (std::size_t k = 0; k < files.size(); ++k)
     EXPECT_EQ(d.get(std::string("WYN/MALY0001") + kResultFiles[k]), files[k]) << kResultFiles[k];
@@ -109,7 +109,7 @@ TEST(Run, StopsInsideTheCalculationLeaveNoBannerAndNoTables) {
 
     // The same case run in memory: the same stop, and no results.
     const zelbaros::ReadResult in = zelbaros::read_case(d.path());
-    ASSERT_EQ(in.status, Status::Finished) << in.refusal;
+    ASSERT_EQ(in.status, zelbaros::ReadStatus::Read) << in.refusal;
     const zelbaros::RunResult r = zelbaros::run(in.data);
     EXPECT_EQ(r.status, Status::Stopped) << s.what;
     EXPECT_EQ(r.stop.kind, s.kind) << s.what;
@@ -219,7 +219,7 @@ TEST(Run, ValuesThatAreNotFiniteNumbersNeverPassForResults) {
   for (const char* ext : kTables) EXPECT_EQ(d.get(std::string("WYN/MALY0001") + ext), "") << ext;
 
   zelbaros::ReadResult in = zelbaros::read_case(d.path());
-  ASSERT_EQ(in.status, Status::Finished);
+  ASSERT_EQ(in.status, zelbaros::ReadStatus::Read);
   EXPECT_EQ(zelbaros::run(in.data).stop.kind, StopKind::NotFinite);
   in.data.E = 2.1E11;
   in.data.OBR = 1.0E308;

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "output/output.hpp"
+#include "zelbaros/output.hpp"
 #include "tests/scratch_dir.hpp"
 #include "tests/small_fs.hpp"
 

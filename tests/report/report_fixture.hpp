@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "report/report.hpp"
 #include "tests/scratch_dir.hpp"
 #include "zelbaros/zelbaros.hpp"
 
@@ -30,10 +31,12 @@ inline Outcome run_example(const ScratchDir& scratch, const std::string& name, b
   copy_example(scratch, name);
   Outcome o{};
   zelbaros::ReportOptions opt;
-  opt.report = report;
   opt.notice = notice;
-  opt.console_text = &o.console;
-  o.status = zelbaros::write_reports(scratch.path(), opt);
+  if (report) report::add_report_files(opt);
+  opt.keep_console = true;
+  zelbaros::ReportRun run = zelbaros::write_reports(scratch.path(), opt);
+  o.status = run.status;
+  o.console = std::move(run.console);
   o.name = zelbaros::read_case(scratch.path()).data.NAZWA;
   return o;
 }

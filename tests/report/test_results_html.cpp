@@ -25,12 +25,11 @@ TEST(Page, CaseTextsAreEscaped) {
   const std::string notice = "<script>alert('n')</script> & \"x\" <!--";
   ScratchDir scratch;
   hostile_case(scratch, nazwa, remark);
-  std::string console;
   zelbaros::ReportOptions opt;
-  opt.report = true;
   opt.notice = notice;
-  opt.console_text = &console;
-  ASSERT_EQ(zelbaros::write_reports(scratch.path(), opt), zelbaros::Status::Finished);
+  report::add_report_files(opt);
+  opt.keep_console = true;
+  ASSERT_EQ(zelbaros::write_reports(scratch.path(), opt).status, zelbaros::Status::Finished);
 
   const std::string html = scratch.get("WYN/" + nazwa + ".html");
   ASSERT_FALSE(html.empty());
@@ -60,9 +59,9 @@ TEST(Page, TextsThatAreNotUtf8AreShownReplaced) {
   ScratchDir scratch;
   hostile_case(scratch, nazwa, remark);
   zelbaros::ReportOptions opt;
-  opt.report = true;
+  report::add_report_files(opt);
   opt.console = nullptr;
-  ASSERT_EQ(zelbaros::write_reports(scratch.path(), opt), zelbaros::Status::Finished);
+  ASSERT_EQ(zelbaros::write_reports(scratch.path(), opt).status, zelbaros::Status::Finished);
   const auto j = nlohmann::json::parse(scratch.get("WYN/" + nazwa + ".json"));
   EXPECT_EQ(j["case"]["NAZWA"], "PRZ\uFFFDKLAD");
   EXPECT_EQ(j["case"]["remarks"][0], "Wa\uFFFD g\uFFFD\uFFFDwny");

@@ -75,7 +75,7 @@ TEST_P(ResultFile, NumbersAreTheRunsAndAgreeWithTheReports) {
 
   // The same case run again through the library, with the pressure fields.
   const zelbaros::ReadResult in = zelbaros::read_case(scratch.path());
-  ASSERT_EQ(in.status, zelbaros::Status::Finished);
+  ASSERT_EQ(in.status, zelbaros::ReadStatus::Read);
   zelbaros::RunOptions ro;
   ro.keep_fields = true;
   const zelbaros::RunResult r = zelbaros::run(in.data, ro);
@@ -261,11 +261,10 @@ TEST(ResultFileRefused, NothingIsWrittenForARefusedCase) {
   ScratchDir scratch;
   copy_example(scratch, "demo");
   scratch.put("DAN/PRZYKLAD.DOK", "only one line\n");
-  std::string console;
   zelbaros::ReportOptions opt;
-  opt.report = true;
-  opt.console_text = &console;
-  EXPECT_EQ(zelbaros::write_reports(scratch.path(), opt), zelbaros::Status::Refused);
+  report::add_report_files(opt);
+  opt.keep_console = true;
+  EXPECT_EQ(zelbaros::write_reports(scratch.path(), opt).status, zelbaros::Status::Refused);
   EXPECT_FALSE(scratch.exists("WYN/PRZYKLAD.json"));
   EXPECT_FALSE(scratch.exists("WYN/PRZYKLAD.html"));
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "report/report.hpp"
 #include "study/study.hpp"
 #include "tests/study/fixture.hpp"
 #include "zelbaros/zelbaros.hpp"
@@ -60,12 +61,11 @@ TEST(Batch, WithTheNewtonSearchAndResultFilesEachCaseWritesWhatItsSingleRunWrite
   opt.report = true;
   const std::vector<study::BatchCase> cases = study::batch(dirs, 2, nullptr, opt);
   for (std::size_t i = 0; i < dirs.size(); ++i) {
-    std::string console;
     zelbaros::ReportOptions ro;
-    ro.console_text = &console;
+    ro.keep_console = true;
     ro.search = zelbaros::Search::Newton;
-    ro.report = true;
-    EXPECT_EQ(cases[i].status, zelbaros::write_reports(alone[i], ro)) << examples[i];
+    report::add_report_files(ro);
+    EXPECT_EQ(cases[i].status, zelbaros::write_reports(alone[i], ro).status) << examples[i];
     const std::string name = cases[i].NAZWA;
     for (const char* ext : {".PRZ", ".GAB", ".REA", ".EPK", ".SLD", ".CHI", ".json", ".html"}) {
       EXPECT_TRUE(fs::exists(dirs[i] / "WYN" / (name + ext))) << examples[i] << ext;

@@ -50,7 +50,7 @@ void film_force(const zelbaros::BearingData& d, double OBR, double x, double y, 
 // A case read from an example with solvers tight enough for derivatives.
 zelbaros::CaseData tight_case(const ScratchDir& scratch, const char* example, bool no_supply) {
   const zelbaros::ReadResult in = zelbaros::read_case(copy_example(scratch, example, example));
-  EXPECT_EQ(in.status, zelbaros::Status::Finished) << in.refusal;
+  EXPECT_EQ(in.status, zelbaros::ReadStatus::Read) << in.refusal;
   zelbaros::CaseData c = in.data;
   for (zelbaros::Support& s : c.supports) {
     s.bearing.ACC = 1.0e-9;
@@ -127,12 +127,11 @@ TEST(Frame, TableIsGabWithTheSignTurned) {
   for (const char* example : {"demo", "three_supports"}) {
     ScratchDir scratch;
     const fs::path dir = copy_example(scratch, example, "case");
-    std::string console;
-    zelbaros::RunResult r;
     zelbaros::ReportOptions ro;
-    ro.console_text = &console;
-    ro.result = &r;
-    ASSERT_EQ(zelbaros::write_reports(dir, ro), zelbaros::Status::Finished) << example;
+    ro.keep_console = true;
+    const zelbaros::ReportRun run = zelbaros::write_reports(dir, ro);
+    const zelbaros::RunResult& r = run.result;
+    ASSERT_EQ(run.status, zelbaros::Status::Finished) << example;
     const zelbaros::ReadResult in = zelbaros::read_case(dir);
     std::istringstream gab(slurp(dir / "WYN" / (in.data.NAZWA + ".GAB")));
     std::string line;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "report/report.hpp"
 #include "study/study.hpp"
 #include "tests/study/fixture.hpp"
 #include "zelbaros/zelbaros.hpp"
@@ -38,7 +39,7 @@ TEST(Sweep, KeptPointsAreTheReportsOfSingleRunsAtThoseSpeeds) {
     ScratchDir scratch;
     const fs::path base = copy_example(scratch, r.example, "base");
     const zelbaros::ReadResult in = zelbaros::read_case(base);
-    ASSERT_EQ(in.status, zelbaros::Status::Finished) << in.refusal;
+    ASSERT_EQ(in.status, zelbaros::ReadStatus::Read) << in.refusal;
     std::vector<double> speeds;
     for (const std::string& s : r.speeds) speeds.push_back(std::stod(s));
     study::SweepOptions opt;
@@ -53,12 +54,13 @@ TEST(Sweep, KeptPointsAreTheReportsOfSingleRunsAtThoseSpeeds) {
       const std::string what = std::string(r.example) + " at " + r.speeds[i];
       const fs::path single = copy_example(scratch, r.example, "single" + std::to_string(i));
       set_speed_in_file(single / "DAN" / r.wir, r.speeds[i]);
-      std::string console;
       zelbaros::ReportOptions ro;
-      ro.console_text = &console;
+      ro.keep_console = true;
       ro.search = r.search;
-      ro.report = r.report;
-      const zelbaros::Status s = zelbaros::write_reports(single, ro);
+      if (r.report) report::add_report_files(ro);
+      const zelbaros::ReportRun alone = zelbaros::write_reports(single, ro);
+      const zelbaros::Status s = alone.status;
+      const std::string& console = alone.console;
       EXPECT_EQ(points[i].result.status, s) << what;
       EXPECT_EQ(points[i].OBR, speeds[i]) << what;
       const fs::path kept = opt.keep / study::speed_label(speeds[i]);
@@ -80,7 +82,7 @@ TEST(Sweep, AStoppedPointIsRecordedAndTheOthersFinish) {
   ScratchDir scratch;
   const fs::path dir = copy_example(scratch, "demo", "case");
   const zelbaros::ReadResult in = zelbaros::read_case(dir);
-  ASSERT_EQ(in.status, zelbaros::Status::Finished) << in.refusal;
+  ASSERT_EQ(in.status, zelbaros::ReadStatus::Read) << in.refusal;
   // At 200 and 30000 rev/min the bearing search of demo cannot turn the
   // journal into the load's direction within ITGMAX corrections.
   const std::vector<study::SweepPoint> points =
@@ -114,7 +116,7 @@ TEST(Sweep, KeptReportsOfAPointThatCannotBeWrittenRefuseOnlyThatPoint) {
   ScratchDir scratch;
   const fs::path dir = copy_example(scratch, "demo", "case");
   const zelbaros::ReadResult in = zelbaros::read_case(dir);
-  ASSERT_EQ(in.status, zelbaros::Status::Finished) << in.refusal;
+  ASSERT_EQ(in.status, zelbaros::ReadStatus::Read) << in.refusal;
   study::SweepOptions opt;
   opt.keep = dir / "WYN" / "sweep";
   fs::create_directories(opt.keep);
@@ -130,7 +132,7 @@ TEST(Sweep, KeptReportsOfAPointThatCannotBeWrittenRefuseOnlyThatPoint) {
 TEST(Sweep, ContinuationStartsEachPointWhereTheLastFinishedOneEndedOnAnyThreadCount) {
   ScratchDir scratch;
   const zelbaros::ReadResult in = zelbaros::read_case(copy_example(scratch, "three_supports", "c"));
-  ASSERT_EQ(in.status, zelbaros::Status::Finished) << in.refusal;
+  ASSERT_EQ(in.status, zelbaros::ReadStatus::Read) << in.refusal;
   // The default search stops at some of these speeds: a stopped point passes
   // the positions of the point before it on to the next one.
   const std::vector<double> speeds = {2000, 3000, 4000, 4500, 5000, 7000, 6000};
@@ -175,7 +177,7 @@ TEST(Sweep, ContinuationStartsEachPointWhereTheLastFinishedOneEndedOnAnyThreadCo
 TEST(Sweep, NewtonSweepOfThreeSupportsFinishesEverySpeed) {
   ScratchDir scratch;
   const zelbaros::ReadResult in = zelbaros::read_case(copy_example(scratch, "three_supports", "c"));
-  ASSERT_EQ(in.status, zelbaros::Status::Finished) << in.refusal;
+  ASSERT_EQ(in.status, zelbaros::ReadStatus::Read) << in.refusal;
   std::vector<double> speeds;
   ASSERT_EQ(study::parse_speeds("500:30000:500", speeds), "");
   study::SweepOptions opt;

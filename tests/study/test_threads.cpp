@@ -24,7 +24,7 @@ bool same_bits(const zelbaros::BearingResult& a, const zelbaros::BearingResult& 
 TEST(ThreadsSweep, PointsOnFourThreadsAreThoseOfSingleRunsInTurn) {
   ScratchDir scratch;
   const zelbaros::ReadResult in = zelbaros::read_case(copy_example(scratch, "three_supports", "c"));
-  ASSERT_EQ(in.status, zelbaros::Status::Finished) << in.refusal;
+  ASSERT_EQ(in.status, zelbaros::ReadStatus::Read) << in.refusal;
   const std::vector<double> speeds = {2000, 3000, 4000, 4500, 5000, 7000};  // some of them stop
   study::SweepOptions opt;
   opt.jobs = 4;
@@ -55,10 +55,11 @@ TEST(ThreadsBatch, CasesOnThreadsWriteWhatSingleRunsWrite) {
   const std::vector<study::BatchCase> cases = study::batch(dirs, 3, nullptr);
   ASSERT_EQ(cases.size(), dirs.size());
   for (std::size_t i = 0; i < dirs.size(); ++i) {
-    std::string console;
     zelbaros::ReportOptions ro;
-    ro.console_text = &console;
-    EXPECT_EQ(cases[i].status, zelbaros::write_reports(alone[i], ro)) << examples[i];
+    ro.keep_console = true;
+    const zelbaros::ReportRun single = zelbaros::write_reports(alone[i], ro);
+    const std::string& console = single.console;
+    EXPECT_EQ(cases[i].status, single.status) << examples[i];
     const std::string name = zelbaros::read_case(alone[i]).data.NAZWA;
     EXPECT_EQ(cases[i].NAZWA, name);
     for (const char* ext : kReports)

@@ -1,3 +1,6 @@
+// The output writer of the library, public: the writers above the library
+// (the result file and page, the studies' tables) use it too.
+//
 // Files written whole or not at all. Every file the program writes is first
 // written to a temporary file beside it and moved into place by a rename once
 // it is complete: a run that is killed, or that cannot write (a full disk, an
