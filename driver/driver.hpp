@@ -94,13 +94,36 @@ bool results_finite(const zelbaros::RunResult& r);
 // constrained DOFs NOK) into node order.
 void ustaw(Vec& DISP, const IVec& NOK, const int& NDOF, const int& NP2);
 
-// The message of a stop as the console shows it, and the layout of its
-// records on the console and .SLD (empty for the stops written as text).
+// The stop-kind table: each kind of stop once.
+enum class StopArgs {
+  None,             // the layout takes nothing
+  Support,          // the layout takes the support (I2)
+  SupportResidual,  // the support and the residual [N] (I2, E10.4)
+  Message,          // a text record: `text` followed by the stop's own message
+};
+enum class StopChannels {
+  Console,        // the console alone
+  ConsoleAndMap,  // the console, then the iteration map (.SLD)
+};
+struct StopKindRow {
+  zelbaros::StopKind kind;
+  const char* name;         // in the result files (zelbaros::stop_kind_name)
+  std::string_view layout;  // its records; empty: a text record
+  StopArgs args;
+  const char* text;         // the text record (with StopArgs::Message, its start)
+  StopChannels channels;
+  bool in_search;           // found inside a bearing search: the search's map is kept
+};
+const StopKindRow& stop_kind(zelbaros::StopKind kind);
+// The arguments of a stop's layout, as its row says.
+std::vector<textio::Item> stop_arguments(const zelbaros::Stop& stop);
+
+// The message of a stop as the console shows it: the first record of its
+// layout without its blanks at either end, or its text record.
 std::string stop_message(const zelbaros::Stop& stop);
 // The English lines that follow a stop of the Newton search: the load, where
 // the search got to, the capacity of the film along the load, what to change.
 std::string newton_advice(const zelbaros::Stop& stop);
-std::string_view stop_layout(zelbaros::StopKind kind);
 
 // ---------------------------------------------------------------------------
 // The fixed-format reports.

@@ -90,39 +90,29 @@ void ReportObserver::characteristics(int /*support*/, const zelbaros::Characteri
 // run: the closing banner follows. Storage and internal faults reach the
 // console only.
 void ReportObserver::stopped(const zelbaros::Stop& stop) {
-  using K = zelbaros::StopKind;
-  switch (stop.kind) {
-    case K::ZeroPivot:
-      textio::write_text(f_.console, stop.message);
-      textio::write_text(f_.out10, stop.message + " ");
-      return;
-    case K::OutOfMemory:
-    case K::Internal:
-    case K::DataRefused:
-    case K::None:
-      textio::write_text(f_.console, stop.message);
-      return;
-    default:
-      break;
+  const StopKindRow& row = stop_kind(stop.kind);
+  textio::Channel* map = row.channels == StopChannels::ConsoleAndMap ? &f_.out10 : nullptr;
+  if (row.layout.empty()) {
+    // A text record; its copy in the map ends in a blank, as it always has.
+    textio::write_text(f_.console, stop.message);
+    if (map != nullptr) textio::write_text(*map, stop.message + " ");
+    return;
   }
-  const std::string_view layout = stop_layout(stop.kind);
-  if (stop.kind == K::NewtonNoConvergence) {
-    textio::write_each({&f_.console, &f_.out10}, layout, {stop.support, stop.residual});
+  const std::vector<textio::Item> args = stop_arguments(stop);
+  textio::write_each({&f_.console, map}, row.layout, args);
+  if (stop.kind == zelbaros::StopKind::NewtonNoConvergence) {
     // What to change, in English, line by line.
     for (std::size_t a = 0, b; a < stop.advice.size(); a = b + 1) {
       b = stop.advice.find('\n', a);
       if (b == std::string::npos) b = stop.advice.size();
-      for (textio::Channel* out : {&f_.console, &f_.out10})
-        textio::write_text(*out, "     " + stop.advice.substr(a, b - a));
+      for (textio::Channel* out : {&f_.console, map})
+        if (out != nullptr) textio::write_text(*out, "     " + stop.advice.substr(a, b - a));
     }
     if (!stop.advice.empty())
-      for (textio::Channel* out : {&f_.console, &f_.out10}) textio::write_text(*out, "");
-  } else if (layout.find("I2") != std::string_view::npos) {
-    textio::write_each({&f_.console, &f_.out10}, layout, {stop.support});
-  } else {
-    textio::write_each({&f_.console, &f_.out10}, layout, {});
+      for (textio::Channel* out : {&f_.console, map})
+        if (out != nullptr) textio::write_text(*out, "");
   }
-  if (stop.kind == K::PassLimit) write_closing_banner(f_);
+  if (stop.kind == zelbaros::StopKind::PassLimit) write_closing_banner(f_);
 }
 
 }  // namespace driver

@@ -68,14 +68,6 @@ class SearchRecorder final : public zelbaros::Observer {
   zelbaros::Observer* next_;
 };
 
-// Whether a stop of this kind comes from inside a bearing search (its
-// evaluations are then the map of the failing search).
-bool inside_search(zelbaros::StopKind k) {
-  using K = zelbaros::StopKind;
-  return k == K::AttitudeLimit || k == K::EccentricityLimit || k == K::ZeroFilmForce ||
-         k == K::PressureSolver || k == K::PerturbationSolver || k == K::NewtonNoConvergence;
-}
-
 }  // namespace
 
 }  // namespace driver
@@ -151,7 +143,7 @@ zelbaros::RunResult zelbaros::run(const CaseData& data, const RunOptions& opt) {
     r.nodes.clear();
     r.reactions.clear();
     r.bearings.clear();
-    if (driver::inside_search(r.stop.kind)) r.stop_search = std::move(recorder.steps);
+    if (driver::stop_kind(r.stop.kind).in_search) r.stop_search = std::move(recorder.steps);
     if (opt.observer != nullptr) opt.observer->stopped(r.stop);
   }
   r.counters = {ws.sweeps, ws.node_updates, ws.evaluations};

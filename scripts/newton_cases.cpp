@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
         const zelbaros::RunResult r = zelbaros::run(c, o);
         std::printf("%s|%s|%s|%d|%s|%lld\n", ex, v.name.c_str(),
                     s == zelbaros::Search::Newton ? "newton" : "standard",
-                    static_cast<int>(r.status), zelbaros::stop_kind_name(r.stop.kind),
+                    zelbaros::exit_status(r.status), zelbaros::stop_kind_name(r.stop.kind),
                     r.counters.evaluations);
 #ifdef NEWTON_DIAGNOSIS
         if (r.stop.kind == zelbaros::StopKind::NewtonNoConvergence)

@@ -93,6 +93,8 @@ void write(Channel& out, std::string_view layout, std::span<const Item> items);
 // skipped. The layout is rendered once.
 void write_each(std::initializer_list<Channel*> outs, std::string_view layout,
                 std::initializer_list<Item> items);
+void write_each(std::initializer_list<Channel*> outs, std::string_view layout,
+                std::span<const Item> items);
 
 // The free-format output record: one blank followed by the text.
 void write_text(Channel& out, std::string_view text);

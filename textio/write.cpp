@@ -117,12 +117,17 @@ void write(Channel& out, std::string_view layout, std::initializer_list<Item> it
 
 void write_each(std::initializer_list<Channel*> outs, std::string_view layout,
                 std::initializer_list<Item> items) {
+  write_each(outs, layout, std::span<const Item>(items.begin(), items.size()));
+}
+
+void write_each(std::initializer_list<Channel*> outs, std::string_view layout,
+                std::span<const Item> items) {
   Channel* first = nullptr;
   for (Channel* out : outs)
     if (first == nullptr) first = out;
   if (first == nullptr) return;
   const auto records =
-      render_ops(first->layouts().get(layout), std::span<const Item>(items.begin(), items.size()));
+      render_ops(first->layouts().get(layout), items);
   for (Channel* out : outs) {
     if (out == nullptr) continue;
     for (const auto& r : records) out->record(r);
