@@ -91,6 +91,15 @@ struct Support {
   BearingData bearing;      // DAN/NAZWA.IIn
 };
 
+// A rigid disc on the shaft (optional DAN/NAZWA.TAR): it adds inertia to the
+// rotor's dynamics only. Its weight is not implied; it is entered as a load.
+struct Disc {
+  int node = 0;       // node of the shaft model the disc sits at
+  double mass = 0.0;  // mass [kg]
+  double Id = 0.0;    // diametral moment of inertia [kg m^2]
+  double Ip = 0.0;    // polar moment of inertia [kg m^2]
+};
+
 // Everything a case directory holds.
 struct CaseData {
   std::string NAZWA;         // case name, 8 characters, blanks included
@@ -108,6 +117,7 @@ struct CaseData {
   double ATOL = 0.0;         // absolute tolerance of the reactions [N]
   int ITERGM = 0;            // largest number of unconverged passes
   std::vector<std::string> remarks;  // the text lines 1-9 of .WIR, trailing blanks cut
+  std::vector<Disc> discs;  // .TAR, in the order of the file; empty when it is absent
 };
 
 // How a reading or a run ended; the value is the exit status of the program.
