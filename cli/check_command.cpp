@@ -65,6 +65,16 @@ void summary(const zelbaros::CaseData& c) {
                 kDofUnit[kind], node, at[static_cast<std::size_t>(node - 1)]);
   }
 
+  if (!c.discs.empty()) {
+    std::printf("Discs (.TAR, for the dynamics only; their weight is a load): %zu\n",
+                c.discs.size());
+    for (const zelbaros::Disc& t : c.discs)
+      std::printf("  Disc at node %d (%.6g m): mass %.6g kg (weight %.6g N), Id %.6g kg m^2, "
+                  "Ip %.6g kg m^2\n",
+                  t.node, at[static_cast<std::size_t>(t.node - 1)], t.mass, t.mass * kG, t.Id,
+                  t.Ip);
+  }
+
   // The first estimate of the reactions, as the first pass takes it.
   driver::Model m;
   driver::form_model(c, m);
