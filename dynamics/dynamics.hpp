@@ -123,11 +123,20 @@ struct ModeSet {
   std::vector<double> overdamped; // real eigenvalues [1/s] found with them, ascending magnitude
 };
 
+// How the eigenproblem is solved: Automatic takes Dense for small models and
+// Arnoldi for the others; both give the same lowest modes.
+enum class Solver { Automatic, Dense, Arnoldi };
+
 // The `count` lowest damped modes at a shaft speed [rev/min] (the gyroscopic
 // terms scale with it; the support coefficients are those in the model).
-// Small models are solved in full; larger ones by shift-invert Arnoldi
-// iteration on the same operator, which converges to the same lowest modes.
-ModeSet damped_modes(const RotorModel& model, double speed_rpm, int count);
+// "Lowest": among the 2 count + 8 eigenvalues of smallest modulus, those of
+// positive damped frequency, in ascending order of it. Small models are
+// solved in full; larger ones by shift-invert block Arnoldi iteration on the same
+// operator, which converges to the same lowest modes. Throws
+// std::runtime_error when the system cannot be solved (a singular dynamic
+// stiffness, no convergence).
+ModeSet damped_modes(const RotorModel& model, double speed_rpm, int count,
+                     Solver solver = Solver::Automatic);
 
 struct Unbalance {
   int node = 0;

@@ -9,6 +9,8 @@ command -v g++ >/dev/null 2>&1 || need="$need g++"
 [ -f /usr/include/gtest/gtest.h ] || need="$need libgtest-dev"
 [ -f /usr/include/benchmark/benchmark.h ] || need="$need libbenchmark-dev"
 [ -f /usr/include/nlohmann/json.hpp ] || need="$need nlohmann-json3-dev"
+# Rotor dynamics: dense and sparse linear algebra.
+[ -f /usr/include/eigen3/Eigen/Dense ] || need="$need libeigen3-dev"
 command -v python3 >/dev/null 2>&1 || need="$need python3"
 # The tests of --report: the schema check and the page in a real browser.
 python3 -c "import jsonschema" >/dev/null 2>&1 || need="$need python3-jsonschema"

@@ -1,0 +1,249 @@
+// damped_modes: the eigenvalues of the rotor-bearing system in state space.
+//
+// With z = (q, q') the equations M q'' + D q' + K q = 0, D = C + Omega G, read
+//   A z = lambda B z,   A = [0 I; -K -D],   B = [I 0; 0 M].
+// M may be singular (the housings of supports in series have no mass); the
+// pencil then has infinite eigenvalues besides the finite ones. Both solvers
+// work on the shift-inverted operator
+//   T = (A - s B)^-1 B,   eigenvalues mu = 1 / (lambda - s),
+// on which the infinite eigenvalues become mu = 0 and the lowest modes the
+// largest mu. Applying T needs one solve with the dynamic stiffness at the
+// real shift s:
+//   (K + s D + s^2 M) w1 = -M x2 - (D + s M) x1,   w2 = x1 + s w1.
+// The shift is a little below zero so that a free rotor (K singular) is
+// solved as well. Small systems: T formed in full and solved densely; larger
+// ones: block Arnoldi iteration on T for the same eigenvalues, those nearest
+// the shift first.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <stdexcept>
+
+#include <Eigen/Dense>
+#include <Eigen/Sparse>
+
+#include "dynamics/dynamics.hpp"
+
+namespace zelbaros::dynamics {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kShift = -1.0;  // [1/s]
+
+using Sparse = Eigen::SparseMatrix<double>;
+
+Sparse sparse(const RotorModel& m, const std::vector<double>& A, double factor = 1.0) {
+  std::vector<Eigen::Triplet<double>> t;
+  for (int i = 0; i < m.dofs; ++i)
+    for (int j = 0; j < m.dofs; ++j) {
+      const double v = m.at(A, i, j);
+      if (v != 0.0) t.emplace_back(i, j, factor * v);
+    }
+  Sparse s(m.dofs, m.dofs);
+  s.setFromTriplets(t.begin(), t.end());
+  return s;
+}
+
+// T = (A - s B)^-1 B, applied to a vector.
+class ShiftInvert {
+ public:
+  using Scalar = double;
+
+  ShiftInvert(const RotorModel& m, double omega) : n_(m.dofs) {
+    M_ = sparse(m, m.M);
+    D_ = sparse(m, m.C) + sparse(m, m.G, omega);
+    const double s = kShift;
+    const Sparse Kd = sparse(m, m.K) + s * D_ + (s * s) * M_;
+    DsM_ = D_ + s * M_;
+    lu_.compute(Kd);
+    if (lu_.info() != Eigen::Success)
+      throw std::runtime_error("the dynamic stiffness of the rotor is singular");
+    rhs_.resize(n_);
+  }
+
+  Eigen::Index rows() const { return 2 * n_; }
+  Eigen::Index cols() const { return 2 * n_; }
+
+  void perform_op(const double* x_in, double* y_out) const {
+    Eigen::Map<const Eigen::VectorXd> x1(x_in, n_), x2(x_in + n_, n_);
+    Eigen::Map<Eigen::VectorXd> w1(y_out, n_), w2(y_out + n_, n_);
+    rhs_.noalias() = -(M_ * x2);
+    rhs_.noalias() -= DsM_ * x1;
+    w1 = lu_.solve(rhs_);
+    w2 = x1 + kShift * w1;
+  }
+
+ private:
+  Eigen::Index n_;
+  Sparse M_, D_, DsM_;
+  Eigen::SparseLU<Sparse> lu_;
+  mutable Eigen::VectorXd rhs_;
+};
+
+struct Eigenpair {
+  std::complex<double> lambda;
+  Eigen::VectorXcd z;
+};
+
+// The `nev` eigenvalues of T of largest modulus, dense.
+std::vector<Eigenpair> dense(const ShiftInvert& op, int nev) {
+  const Eigen::Index N = op.rows();
+  Eigen::MatrixXd T(N, N);
+  Eigen::VectorXd e = Eigen::VectorXd::Zero(N);
+  for (Eigen::Index j = 0; j < N; ++j) {
+    e[j] = 1.0;
+    op.perform_op(e.data(), T.col(j).data());
+    e[j] = 0.0;
+  }
+  Eigen::EigenSolver<Eigen::MatrixXd> es(T, true);
+  if (es.info() != Eigen::Success) throw std::runtime_error("the eigensolver did not converge");
+  std::vector<Eigen::Index> order(static_cast<std::size_t>(N));
+  for (Eigen::Index i = 0; i < N; ++i) order[static_cast<std::size_t>(i)] = i;
+  const Eigen::VectorXcd mu = es.eigenvalues();
+  std::stable_sort(order.begin(), order.end(),
+                   [&](Eigen::Index a, Eigen::Index b) { return std::abs(mu[a]) > std::abs(mu[b]); });
+  std::vector<Eigenpair> out;
+  const double top = N > 0 ? std::abs(mu[order[0]]) : 0.0;
+  for (int k = 0; k < nev && k < N; ++k) {
+    const Eigen::Index i = order[static_cast<std::size_t>(k)];
+    if (std::abs(mu[i]) <= 1e-13 * top) break;  // infinite eigenvalues
+    out.push_back({kShift + 1.0 / mu[i], es.eigenvectors().col(i)});
+  }
+  return out;
+}
+
+// A pseudo-random vector of a fixed sequence (the same on every machine).
+void fill_start(Eigen::Ref<Eigen::VectorXd> v, std::uint64_t seed) {
+  std::uint64_t x = seed * 0x9E3779B97F4A7C15ull + 1;
+  for (Eigen::Index i = 0; i < v.size(); ++i) {
+    x ^= x << 13;
+    x ^= x >> 7;
+    x ^= x << 17;
+    v[i] = static_cast<double>(x >> 11) / 9007199254740992.0 - 0.5;
+  }
+}
+
+// Block Arnoldi iteration with blocks of two: the plane symmetry of a rotor
+// on isotropic supports makes every eigenvalue double at rest, which a
+// single Krylov sequence cannot see twice. The basis V grows by T applied to
+// its last block, orthogonalized twice against all of V; the Ritz values of
+// Vt T V converge first to the largest mu, the lowest modes. It grows until
+// the `nev` largest Ritz pairs have residuals |T x - mu x| below 1e-10 |mu_1|
+// (or V spans everything, when they are exact).
+std::vector<Eigenpair> block_arnoldi(const ShiftInvert& op, int nev) {
+  const Eigen::Index N = op.rows();
+  Eigen::Index m = std::min<Eigen::Index>(N, 2 * nev + 12);
+  Eigen::MatrixXd V(N, N < 2 * m ? N : 2 * m), Z(N, V.cols());
+  Eigen::Index cols = 0;
+  std::uint64_t seed = 1;
+  auto add_column = [&](Eigen::VectorXd w) {
+    double before = w.norm();
+    for (int pass = 0; pass < 2; ++pass)
+      w -= V.leftCols(cols) * (V.leftCols(cols).transpose() * w);
+    double after = w.norm();
+    while (!(after > 1e-10 * before) && cols < N) {  // breakdown: take a fresh direction
+      fill_start(w, seed++);
+      for (int pass = 0; pass < 2; ++pass)
+        w -= V.leftCols(cols) * (V.leftCols(cols).transpose() * w);
+      before = 1.0;
+      after = w.norm();
+    }
+    V.col(cols) = w / after;
+    op.perform_op(V.col(cols).data(), Z.col(cols).data());
+    ++cols;
+  };
+  Eigen::VectorXd w(N);
+  for (int k = 0; k < 2 && cols < N; ++k) {
+    fill_start(w, seed++);
+    add_column(w);
+  }
+  for (;;) {
+    while (cols < m) add_column(Z.col(cols - 2));
+    const Eigen::MatrixXd H = V.leftCols(cols).transpose() * Z.leftCols(cols);
+    Eigen::EigenSolver<Eigen::MatrixXd> es(H, true);
+    if (es.info() != Eigen::Success) throw std::runtime_error("the eigensolver did not converge");
+    const Eigen::VectorXcd mu = es.eigenvalues();
+    std::vector<Eigen::Index> order(static_cast<std::size_t>(cols));
+    for (Eigen::Index i = 0; i < cols; ++i) order[static_cast<std::size_t>(i)] = i;
+    std::stable_sort(order.begin(), order.end(), [&](Eigen::Index a, Eigen::Index b) {
+      return std::abs(mu[a]) > std::abs(mu[b]);
+    });
+    const double top = std::abs(mu[order[0]]);
+    std::vector<Eigenpair> out;
+    bool converged = true;
+    for (int k = 0; k < nev && k < cols; ++k) {
+      const Eigen::Index i = order[static_cast<std::size_t>(k)];
+      if (std::abs(mu[i]) <= 1e-13 * top) break;
+      const Eigen::VectorXcd y = es.eigenvectors().col(i);
+      Eigen::VectorXcd x = V.leftCols(cols).cast<std::complex<double>>() * y;
+      const Eigen::VectorXcd r = Z.leftCols(cols).cast<std::complex<double>>() * y - mu[i] * x;
+      if (r.norm() > 1e-10 * top * x.norm()) converged = false;
+      out.push_back({kShift + 1.0 / mu[i], std::move(x)});
+    }
+    if (converged || cols == N) return out;
+    m = std::min(N, m + m / 2 + 2);
+    if (m > V.cols()) {
+      V.conservativeResize(N, std::min(N, 2 * m));
+      Z.conservativeResize(N, V.cols());
+    }
+  }
+}
+
+Mode make_mode(const RotorModel& m, const Eigenpair& p) {
+  Mode md;
+  md.lambda = p.lambda;
+  md.omega_d = p.lambda.imag();
+  md.freq_hz = md.omega_d / (2.0 * kPi);
+  md.log_dec = -2.0 * kPi * p.lambda.real() / p.lambda.imag();
+  md.damping_ratio = -p.lambda.real() / std::abs(p.lambda);
+  md.shape.resize(static_cast<std::size_t>(m.nodes));
+  std::complex<double> ref = 0.0;
+  double forward = 0.0, backward = 0.0;
+  for (int n = 1; n <= m.nodes; ++n) {
+    const std::complex<double> X = p.z[RotorModel::dof(n, 0)], Y = p.z[RotorModel::dof(n, 2)];
+    md.shape[static_cast<std::size_t>(n - 1)] = {X, Y};
+    for (std::complex<double> v : {X, Y})
+      if (std::abs(v) > std::abs(ref)) ref = v;
+    // With time as exp(i omega_d t): forward circle (X + iY)/2, backward (X - iY)/2.
+    const std::complex<double> I(0.0, 1.0);
+    forward += std::norm(0.5 * (X + I * Y));
+    backward += std::norm(0.5 * (X - I * Y));
+  }
+  md.whirl = forward >= backward ? Whirl::Forward : Whirl::Backward;
+  if (std::abs(ref) > 0.0)
+    for (NodeShape& s : md.shape) {
+      s.x /= ref;
+      s.y /= ref;
+    }
+  return md;
+}
+
+}  // namespace
+
+ModeSet damped_modes(const RotorModel& model, double speed_rpm, int count, Solver solver) {
+  ModeSet out;
+  if (count <= 0 || model.dofs == 0) return out;
+  const double omega = speed_rpm * kPi / 30.0;
+  ShiftInvert op(model, omega);
+  const int N = 2 * model.dofs;
+  const int nev = std::min(2 * count + 8, N - 2);
+  const bool full = solver == Solver::Dense || (solver == Solver::Automatic && N <= 2 * nev + 12);
+  std::vector<Eigenpair> pairs = full ? dense(op, nev) : block_arnoldi(op, nev);
+  for (const Eigenpair& p : pairs) {
+    const double mag = std::abs(p.lambda);
+    if (std::abs(p.lambda.imag()) <= 1e-9 * mag) {
+      out.overdamped.push_back(p.lambda.real());
+    } else if (p.lambda.imag() > 0.0) {
+      out.modes.push_back(make_mode(model, p));
+    }
+  }
+  std::stable_sort(out.modes.begin(), out.modes.end(),
+                   [](const Mode& a, const Mode& b) { return a.omega_d < b.omega_d; });
+  if (out.modes.size() > static_cast<std::size_t>(count)) out.modes.resize(static_cast<std::size_t>(count));
+  std::stable_sort(out.overdamped.begin(), out.overdamped.end(),
+                   [](double a, double b) { return std::abs(a) < std::abs(b); });
+  return out;
+}
+
+}  // namespace zelbaros::dynamics
