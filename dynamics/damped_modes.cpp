@@ -30,6 +30,10 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kShift = -1.0;  // [1/s]
+// The infinite eigenvalues of dofs without mass come out of T as rounding
+// noise around mu = 0: anything below this fraction of the largest mu, a mode
+// 10^9 times faster than the lowest, is taken for one of them.
+constexpr double kInfinite = 1e-9;
 
 using Sparse = Eigen::SparseMatrix<double>;
 
@@ -107,7 +111,7 @@ std::vector<Eigenpair> dense(const ShiftInvert& op, int nev) {
   const double top = N > 0 ? std::abs(mu[order[0]]) : 0.0;
   for (int k = 0; k < nev && k < N; ++k) {
     const Eigen::Index i = order[static_cast<std::size_t>(k)];
-    if (std::abs(mu[i]) <= 1e-13 * top) break;  // infinite eigenvalues
+    if (std::abs(mu[i]) <= kInfinite * top) break;
     out.push_back({kShift + 1.0 / mu[i], es.eigenvectors().col(i)});
   }
   return out;
@@ -174,7 +178,7 @@ std::vector<Eigenpair> block_arnoldi(const ShiftInvert& op, int nev) {
     bool converged = true;
     for (int k = 0; k < nev && k < cols; ++k) {
       const Eigen::Index i = order[static_cast<std::size_t>(k)];
-      if (std::abs(mu[i]) <= 1e-13 * top) break;
+      if (std::abs(mu[i]) <= kInfinite * top) break;
       const Eigen::VectorXcd y = es.eigenvectors().col(i);
       Eigen::VectorXcd x = V.leftCols(cols).cast<std::complex<double>>() * y;
       const Eigen::VectorXcd r = Z.leftCols(cols).cast<std::complex<double>>() * y - mu[i] * x;
