@@ -108,11 +108,12 @@ std::vector<Eigenpair> dense(const ShiftInvert& op, int nev) {
   std::stable_sort(order.begin(), order.end(),
                    [&](Eigen::Index a, Eigen::Index b) { return std::abs(mu[a]) > std::abs(mu[b]); });
   std::vector<Eigenpair> out;
+  const Eigen::MatrixXcd vectors = es.eigenvectors();
   const double top = N > 0 ? std::abs(mu[order[0]]) : 0.0;
   for (int k = 0; k < nev && k < N; ++k) {
     const Eigen::Index i = order[static_cast<std::size_t>(k)];
     if (std::abs(mu[i]) <= kInfinite * top) break;
-    out.push_back({kShift + 1.0 / mu[i], es.eigenvectors().col(i)});
+    out.push_back({kShift + 1.0 / mu[i], vectors.col(i)});
   }
   return out;
 }
@@ -128,30 +129,44 @@ void fill_start(Eigen::Ref<Eigen::VectorXd> v, std::uint64_t seed) {
   }
 }
 
+// The eigenpairs of those of the nev largest mu that damped_modes returns:
+// positive damped frequency, the `count` lowest of it.
+std::vector<std::size_t> chosen(const std::vector<std::complex<double>>& lambda, int count) {
+  std::vector<std::size_t> idx;
+  for (std::size_t i = 0; i < lambda.size(); ++i)
+    if (lambda[i].imag() > 1e-9 * std::abs(lambda[i])) idx.push_back(i);
+  std::stable_sort(idx.begin(), idx.end(),
+                   [&](std::size_t a, std::size_t b) { return lambda[a].imag() < lambda[b].imag(); });
+  if (idx.size() > static_cast<std::size_t>(count)) idx.resize(static_cast<std::size_t>(count));
+  return idx;
+}
+
 // Block Arnoldi iteration with blocks of two: the plane symmetry of a rotor
 // on isotropic supports makes every eigenvalue double at rest, which a
 // single Krylov sequence cannot see twice. The basis V grows by T applied to
 // its last block, orthogonalized twice against all of V; the Ritz values of
 // Vt T V converge first to the largest mu, the lowest modes. It grows until
-// the `nev` largest Ritz pairs have residuals |T x - mu x| below 1e-10 |mu_1|
-// (or V spans everything, when they are exact).
-std::vector<Eigenpair> block_arnoldi(const ShiftInvert& op, int nev) {
+// the Ritz pairs of the modes returned have residuals |T x - mu x| below
+// 1e-10 |mu_1| and the other of the `nev` largest below 1e-6 |mu_1|, enough
+// to rank them (or until V spans everything, when they are exact).
+std::vector<Eigenpair> block_arnoldi(const ShiftInvert& op, int nev, int count) {
+  using Complex = std::complex<double>;
   const Eigen::Index N = op.rows();
-  Eigen::Index m = std::min<Eigen::Index>(N, 2 * nev + 12);
-  Eigen::MatrixXd V(N, N < 2 * m ? N : 2 * m), Z(N, V.cols());
+  Eigen::Index m = std::min<Eigen::Index>(N, nev + 16);
+  Eigen::MatrixXd V(N, std::min(N, 2 * m)), Z(N, V.cols());
   Eigen::Index cols = 0;
   std::uint64_t seed = 1;
+  auto orthogonalize = [&](Eigen::VectorXd& w) {
+    for (int pass = 0; pass < 2; ++pass) w -= V.leftCols(cols) * (V.leftCols(cols).transpose() * w);
+  };
   auto add_column = [&](Eigen::VectorXd w) {
-    double before = w.norm();
-    for (int pass = 0; pass < 2; ++pass)
-      w -= V.leftCols(cols) * (V.leftCols(cols).transpose() * w);
+    const double before = w.norm();
+    orthogonalize(w);
     double after = w.norm();
     while (!(after > 1e-10 * before) && cols < N) {  // breakdown: take a fresh direction
       fill_start(w, seed++);
-      for (int pass = 0; pass < 2; ++pass)
-        w -= V.leftCols(cols) * (V.leftCols(cols).transpose() * w);
-      before = 1.0;
-      after = w.norm();
+      orthogonalize(w);
+      after = w.norm() / std::max(before, 1.0) > 1e-10 ? w.norm() : 0.0;
     }
     V.col(cols) = w / after;
     op.perform_op(V.col(cols).data(), Z.col(cols).data());
@@ -174,16 +189,34 @@ std::vector<Eigenpair> block_arnoldi(const ShiftInvert& op, int nev) {
       return std::abs(mu[a]) > std::abs(mu[b]);
     });
     const double top = std::abs(mu[order[0]]);
-    std::vector<Eigenpair> out;
+    int k = 0;
+    while (k < nev && k < cols && std::abs(mu[order[static_cast<std::size_t>(k)]]) > kInfinite * top) ++k;
+    const Eigen::MatrixXcd Yall = es.eigenvectors();
+    Eigen::MatrixXcd Y(cols, k);
+    std::vector<Complex> lambda(static_cast<std::size_t>(k));
+    for (int j = 0; j < k; ++j) {
+      Y.col(j) = Yall.col(order[static_cast<std::size_t>(j)]);
+      lambda[static_cast<std::size_t>(j)] = kShift + 1.0 / mu[order[static_cast<std::size_t>(j)]];
+    }
+    const Eigen::MatrixXd Yr = Y.real(), Yi = Y.imag();
+    const Eigen::MatrixXd Xr = V.leftCols(cols) * Yr, Xi = V.leftCols(cols) * Yi;
+    const Eigen::MatrixXd Tr = Z.leftCols(cols) * Yr, Ti = Z.leftCols(cols) * Yi;
+    std::vector<double> tol(static_cast<std::size_t>(k), 1e-6 * top);
+    for (std::size_t j : chosen(lambda, count)) tol[j] = 1e-10 * top;
     bool converged = true;
-    for (int k = 0; k < nev && k < cols; ++k) {
-      const Eigen::Index i = order[static_cast<std::size_t>(k)];
-      if (std::abs(mu[i]) <= kInfinite * top) break;
-      const Eigen::VectorXcd y = es.eigenvectors().col(i);
-      Eigen::VectorXcd x = V.leftCols(cols).cast<std::complex<double>>() * y;
-      const Eigen::VectorXcd r = Z.leftCols(cols).cast<std::complex<double>>() * y - mu[i] * x;
-      if (r.norm() > 1e-10 * top * x.norm()) converged = false;
-      out.push_back({kShift + 1.0 / mu[i], std::move(x)});
+    std::vector<Eigenpair> out;
+    for (int j = 0; j < k; ++j) {
+      const Complex u = mu[order[static_cast<std::size_t>(j)]];
+      // T x - mu x with x = Xr + i Xi.
+      const Eigen::VectorXd rr = Tr.col(j) - u.real() * Xr.col(j) + u.imag() * Xi.col(j);
+      const Eigen::VectorXd ri = Ti.col(j) - u.real() * Xi.col(j) - u.imag() * Xr.col(j);
+      const double xn = std::sqrt(Xr.col(j).squaredNorm() + Xi.col(j).squaredNorm());
+      if (std::sqrt(rr.squaredNorm() + ri.squaredNorm()) > tol[static_cast<std::size_t>(j)] * xn)
+        converged = false;
+      Eigen::VectorXcd x(N);
+      x.real() = Xr.col(j);
+      x.imag() = Xi.col(j);
+      out.push_back({lambda[static_cast<std::size_t>(j)], std::move(x)});
     }
     if (converged || cols == N) return out;
     m = std::min(N, m + m / 2 + 2);
@@ -233,7 +266,7 @@ ModeSet damped_modes(const RotorModel& model, double speed_rpm, int count, Solve
   const int N = 2 * model.dofs;
   const int nev = std::min(2 * count + 8, N - 2);
   const bool full = solver == Solver::Dense || (solver == Solver::Automatic && N <= 2 * nev + 12);
-  std::vector<Eigenpair> pairs = full ? dense(op, nev) : block_arnoldi(op, nev);
+  std::vector<Eigenpair> pairs = full ? dense(op, nev) : block_arnoldi(op, nev, count);
   for (const Eigenpair& p : pairs) {
     const double mag = std::abs(p.lambda);
     if (std::abs(p.lambda.imag()) <= 1e-9 * mag) {
