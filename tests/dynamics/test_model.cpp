@@ -58,7 +58,7 @@ std::vector<double> roots(const std::function<double(double)>& f, double lo, dou
 // Pinned-pinned (stiff springs at the ends) and free-free, Bernoulli closed
 // forms (beta L)^2 sqrt(EI / (rho A L^4)); every frequency twice, one per plane.
 TEST(ShaftModes, UniformShaftMatchesBernoulliClosedForms) {
-  const double L = 2.0, D = 0.05;  // slender: rotary inertia below 0.05 %
+  const double L = 2.0, D = 0.02;  // slender: rotary inertia below 0.05 %
   const double I = kPi * std::pow(D, 4) / 64.0, A = kPi * D * D / 4.0;
   const double unit = std::sqrt(kE * I / (kRO * A * std::pow(L, 4)));
   struct Case {
