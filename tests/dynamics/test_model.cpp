@@ -112,6 +112,28 @@ TEST(ShaftModes, ThickShaftMatchesTimoshenkoWithTheElementsShearParameter) {
   }
 }
 
+// A spinning pinned-pinned shaft with rotary inertia (Bernoulli elements): a
+// circular whirl w of mode n, k = n pi / L, satisfies
+//   (rho A + rho I k^2) w^2 -+ 2 rho I k^2 W w - E I k^4 = 0   (- forward, + backward),
+// the polar inertia 2 rho I of the section stiffening forward whirl.
+TEST(ShaftModes, SpinningShaftGyroscopicSplit) {
+  const double L = 1.0, D = 0.2, rpm = 30000.0, W = rpm * kPi / 30.0;
+  const double I = kPi * std::pow(D, 4) / 64.0, A = kPi * D * D / 4.0, k = kPi / L;
+  zd::RotorModel m = uniform(L, D, 40, false);
+  zd::add_spring(m, 1, 1e15);
+  zd::add_spring(m, m.nodes, 1e15);
+  const zd::ModeSet ms = zd::damped_modes(m, rpm, 4);
+  ASSERT_GE(ms.modes.size(), 2u);
+  const double a = kRO * A + kRO * I * k * k, g = 2.0 * kRO * I * k * k * W, c = kE * I * std::pow(k, 4);
+  const double forward = (g + std::sqrt(g * g + 4 * a * c)) / (2 * a);
+  const double backward = (-g + std::sqrt(g * g + 4 * a * c)) / (2 * a);
+  EXPECT_EQ(ms.modes[0].whirl, zd::Whirl::Backward);
+  EXPECT_EQ(ms.modes[1].whirl, zd::Whirl::Forward);
+  EXPECT_NEAR(ms.modes[0].omega_d / backward, 1.0, 5e-4);
+  EXPECT_NEAR(ms.modes[1].omega_d / forward, 1.0, 5e-4);
+  EXPECT_GT(forward / backward, 1.05);  // the split is far above the tolerance
+}
+
 // A disc at the middle of a massless shaft (midspan stiffness 48 EI / l^3) on
 // two supports: plain springs k, or springs kf and ks in series; and with
 // dampers in series the eigenvalue solves
