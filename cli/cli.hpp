@@ -75,6 +75,7 @@ int check_command(const std::vector<std::string>& args);
 int sweep_command(const std::vector<std::string>& args);  // zelbaros sweep
 int batch_command(const std::vector<std::string>& args);  // zelbaros batch
 int collect_command(const std::vector<std::string>& args);  // zelbaros collect JOBDIR
+int dynamics_command(const std::vector<std::string>& args);  // zelbaros dynamics
 
 // The summaries of the studies, shared by the local run and collect: a line
 // per point (returns how many did not finish), a line per case (adds each

@@ -31,6 +31,8 @@ constexpr const char* kHelp =
     "  sweep                the case at many speeds, coefficient tables (docs/sweeps.md)\n"
     "  batch                many case directories on every core\n"
     "  collect              the tables of a sweep or batch run on a cluster (docs/cluster.md)\n"
+    "  dynamics             damped modes, stability threshold, critical speeds and\n"
+    "                       unbalance response over speed (docs/dynamics.md)\n"
     "\n"
     "Options:\n"
     "  -C DIR, -CDIR        the case directory (holding DAN/ and WYN/)\n"

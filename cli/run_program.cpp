@@ -21,6 +21,7 @@ constexpr Command kCommands[] = {
     {"sweep", sweep_command},
     {"batch", batch_command},
     {"collect", collect_command},
+    {"dynamics", dynamics_command},
 };
 
 }  // namespace

@@ -179,7 +179,10 @@ std::vector<Eigenpair> block_arnoldi(const ShiftInvert& op, int nev, int count) 
   }
   for (;;) {
     while (cols < m) add_column(Z.col(cols - 2));
-    const Eigen::MatrixXd H = V.leftCols(cols).transpose() * Z.leftCols(cols);
+    // Products by coefficients (lazyProduct): the blocked matrix product
+    // splits its sums by the cache sizes of the machine, which would change
+    // the last bits from one machine to another.
+    const Eigen::MatrixXd H = V.leftCols(cols).transpose().lazyProduct(Z.leftCols(cols));
     Eigen::EigenSolver<Eigen::MatrixXd> es(H, true);
     if (es.info() != Eigen::Success) throw std::runtime_error("the eigensolver did not converge");
     const Eigen::VectorXcd mu = es.eigenvalues();
@@ -199,8 +202,8 @@ std::vector<Eigenpair> block_arnoldi(const ShiftInvert& op, int nev, int count) 
       lambda[static_cast<std::size_t>(j)] = kShift + 1.0 / mu[order[static_cast<std::size_t>(j)]];
     }
     const Eigen::MatrixXd Yr = Y.real(), Yi = Y.imag();
-    const Eigen::MatrixXd Xr = V.leftCols(cols) * Yr, Xi = V.leftCols(cols) * Yi;
-    const Eigen::MatrixXd Tr = Z.leftCols(cols) * Yr, Ti = Z.leftCols(cols) * Yi;
+    const Eigen::MatrixXd Xr = V.leftCols(cols).lazyProduct(Yr), Xi = V.leftCols(cols).lazyProduct(Yi);
+    const Eigen::MatrixXd Tr = Z.leftCols(cols).lazyProduct(Yr), Ti = Z.leftCols(cols).lazyProduct(Yi);
     std::vector<double> tol(static_cast<std::size_t>(k), 1e-6 * top);
     for (std::size_t j : chosen(lambda, count)) tol[j] = 1e-10 * top;
     bool converged = true;

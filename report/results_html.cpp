@@ -20,20 +20,6 @@ const char* status_text(zelbaros::Status s) {
   return "";
 }
 
-// The result data inside a script element: JSON text with every '<' written
-// as \u003c, so that no text of the case can close the element.
-void put_data(std::string& h, std::string_view json) {
-  h += "<script type=\"application/json\" id=\"results\">";
-  std::size_t from = 0;
-  for (std::size_t p = json.find('<'); p != std::string_view::npos; p = json.find('<', from)) {
-    h.append(json.substr(from, p - from));
-    h += "\\u003c";
-    from = p + 1;
-  }
-  h.append(json.substr(from));
-  h += "</script>\n";
-}
-
 }  // namespace
 
 std::string results_html(const zelbaros::CaseData& data, const zelbaros::RunResult& r,
@@ -96,10 +82,9 @@ std::string results_html(const zelbaros::CaseData& data, const zelbaros::RunResu
   h += pass_table(r);
   h += results_tables(data, r);
   h += "<div id=\"hover\"></div>\n";
-  put_data(h, json);
-  h += "<script>";
-  h += page_script();
-  h += "</script>\n</main></body></html>\n";
+  h += data_element(json);
+  h += script_element(page_script());
+  h += "</main></body></html>\n";
   return h;
 }
 

@@ -5,22 +5,6 @@
 
 namespace study {
 
-namespace {
-
-// A text field of CSV: quoted, inner quotes doubled, line ends as blanks.
-std::string quoted(const std::string& s) {
-  std::string q = "\"";
-  for (char ch : s) {
-    if (ch == '"') q += "\"\"";
-    else if (ch == '\n' || ch == '\r') q += ' ';
-    else q += ch;
-  }
-  while (q.size() > 1 && q.back() == ' ') q.pop_back();
-  return q + "\"";
-}
-
-}  // namespace
-
 std::string write_sweep_csv(const std::filesystem::path& file, const zelbaros::CaseData& data,
                             const std::vector<SweepPoint>& points) {
   std::ofstream out(file, std::ios::binary);
@@ -44,7 +28,7 @@ std::string write_sweep_csv(const std::filesystem::path& file, const zelbaros::C
         out << ",\n";
       } else {
         for (int k = 0; k < 19; ++k) out << ',';
-        out << ',' << quoted(pt.result.stop.message) << '\n';
+        out << ',' << csv_quoted(pt.result.stop.message) << '\n';
       }
     }
   }
