@@ -15,6 +15,8 @@ struct BatchCase;
 }  // namespace study
 namespace zelbaros {
 enum class Status;
+class CaseDirectoryLock;
+struct ReadResult;
 }  // namespace zelbaros
 namespace cluster {
 struct Manifest;
@@ -68,6 +70,17 @@ bool usable_directory(std::string_view command, const std::string& dir);
 
 // Checks a --jobs value (1 to 1024 threads) into `jobs`: empty when usable, else why not.
 std::string jobs_problem(const std::string& text, unsigned& jobs);
+
+// The start of the studies of one case over speed (sweep, dynamics): no
+// positional argument, --speed into `speeds`, --jobs into `jobs` (0: every
+// processor). Returns -1 to go on, or the exit status of the usage error.
+int speed_options(std::string_view command, const Parsed& p, std::vector<double>& speeds,
+                  unsigned& jobs);
+// Reads the case of `dir` for a study holding `lock` into `in`: -1 to go on,
+// or the exit status after saying on standard error that the directory is in
+// use by another run or that the case is refused.
+int read_study_case(std::string_view command, const std::string& dir,
+                    const zelbaros::CaseDirectoryLock& lock, zelbaros::ReadResult& in);
 
 // The commands; each takes the arguments after its name.
 int run_command(const std::vector<std::string>& args);

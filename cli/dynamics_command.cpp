@@ -137,16 +137,9 @@ int dynamics_command(const std::vector<std::string>& args) {
   Parsed p;
   if (const int status = parse_command(kName, args, kOptions, kHelp, p); status >= 0)
     return status;
-  if (!p.positional.empty())
-    return usage_error(kName, "unexpected argument '" + p.positional[0] + "'");
-  if (!p.has("speed")) return usage_error(kName, "the speeds are missing (--speed)");
-  std::vector<double> speeds;
-  if (std::string e = study::parse_speeds(p.value("speed"), speeds); !e.empty())
-    return usage_error(kName, e);
   study::DynamicsOptions opt;
-  if (p.has("jobs"))
-    if (std::string e = jobs_problem(p.value("jobs"), opt.jobs); !e.empty())
-      return usage_error(kName, e);
+  std::vector<double> speeds;
+  if (const int status = speed_options(kName, p, speeds, opt.jobs); status >= 0) return status;
   const std::string search = p.value("search", "standard");
   if (search == "newton") {
     opt.search = zelbaros::Search::Newton;
@@ -168,20 +161,8 @@ int dynamics_command(const std::vector<std::string>& args) {
 
   // 1. The case directory, for this study alone; the case, read once.
   const zelbaros::CaseDirectoryLock lock(dir);
-  if (!lock.held()) {
-    std::fprintf(stderr,
-                 "zelbaros dynamics: the case directory '%s' is in use by another run of "
-                 "zelbaros: nothing was read or written\n",
-                 dir.c_str());
-    return static_cast<int>(zelbaros::Status::Refused);
-  }
-  const zelbaros::ReadResult in = zelbaros::read_case(dir);
-  if (in.status != zelbaros::Status::Finished) {
-    std::fprintf(stderr, "zelbaros dynamics: the case in '%s' is refused:\n%s", dir.c_str(),
-                 in.refusal.c_str());
-    if (!in.refusal.empty() && in.refusal.back() != '\n') std::fputc('\n', stderr);
-    return static_cast<int>(zelbaros::Status::Refused);
-  }
+  zelbaros::ReadResult in;
+  if (const int status = read_study_case(kName, dir, lock, in); status >= 0) return status;
   const zelbaros::CaseData& data = in.data;
   const int nodes = static_cast<int>(data.elements.size()) + 1;
   for (const zelbaros::dynamics::Unbalance& u : opt.unbalances)

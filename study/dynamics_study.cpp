@@ -56,14 +56,8 @@ DynamicsPoint evaluate(const zelbaros::CaseData& data, double OBR, const Dynamic
         pt.failure = e.what();
       }
     }
-  } catch (const std::bad_alloc&) {
-    pt.result = {};
-    pt.result.status = zelbaros::Status::Refused;
-    pt.result.stop = {zelbaros::StopKind::OutOfMemory, 0, "out of memory"};
   } catch (const std::exception& e) {
-    pt.result = {};
-    pt.result.status = zelbaros::Status::Stopped;
-    pt.result.stop = {zelbaros::StopKind::Internal, 0, e.what()};
+    pt.result = thrown_result(e);
   }
   pt.seconds = now_seconds() - t0;
   return pt;

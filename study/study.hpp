@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <mutex>
@@ -80,6 +81,10 @@ struct SweepPoint {
 // stops is recorded with its stop; the others go on.
 std::vector<SweepPoint> sweep(const zelbaros::CaseData& data, const std::vector<double>& speeds,
                               const SweepOptions& options);
+
+// The outcome of a point whose run threw: exhausted memory is Refused
+// (OutOfMemory), anything else Stopped (Internal, with its message).
+zelbaros::RunResult thrown_result(const std::exception& e);
 
 // The eight film coefficients of a bearing in the frame of rotordynamic
 // bearing elements: the force on the journal is F = -K x - C xdot, with x

@@ -38,14 +38,8 @@ std::vector<SweepPoint> sweep(const zelbaros::CaseData& data, const std::vector<
           std::fclose(log);
         }
       }
-    } catch (const std::bad_alloc&) {
-      pt.result = {};
-      pt.result.status = zelbaros::Status::Refused;
-      pt.result.stop = {zelbaros::StopKind::OutOfMemory, 0, "out of memory"};
     } catch (const std::exception& e) {
-      pt.result = {};
-      pt.result.status = zelbaros::Status::Stopped;
-      pt.result.stop = {zelbaros::StopKind::Internal, 0, e.what()};
+      pt.result = thrown_result(e);
     }
     pt.seconds = now_seconds() - t0;
     if (options.progress != nullptr)

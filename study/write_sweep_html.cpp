@@ -1,7 +1,6 @@
 // write_sweep_html: a self-contained page of the sweep: coefficients and eccentricity against speed.
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <numeric>
 
 #include "report/report.hpp"
@@ -80,12 +79,7 @@ std::string write_sweep_html(const std::filesystem::path& file, const zelbaros::
   }
   o += "</body>\n</html>\n";
 
-  std::ofstream out(file, std::ios::binary);
-  if (!out) return "cannot write " + file.string();
-  out << o;
-  out.close();
-  if (!out) return "cannot write " + file.string();
-  return {};
+  return write_text_file(file, o);
 }
 
 }  // namespace study
