@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <functional>
+#include <string>
 
 #include "dynamics/dynamics.hpp"
 
@@ -119,5 +120,42 @@ TEST(Eigensolvers, ArnoldiMatchesDenseOnTheThreeSupportExample) {
     EXPECT_EQ(a.modes[i].whirl, d.modes[i].whirl) << i;
     for (std::size_t n = 0; n < d.modes[i].shape.size(); ++n)
       EXPECT_LT(std::abs(a.modes[i].shape[n].y - d.modes[i].shape[n].y), 1e-6) << i << " node " << n + 1;
+  }
+}
+
+// The supports of a case: the film of each bearing at its node, and with
+// IGAF = 2 the .GAF structure (layout and signs of .GAB) behind a housing.
+TEST(FormRotor, FilmsAndStructuresOfTheCase) {
+  for (const char* name : {"demo", "three_supports"}) {
+    SCOPED_TRACE(name);
+    zelbaros::ReadResult in = zelbaros::read_case(std::string(ZELBAROS_EXAMPLES "/") + name);
+    ASSERT_EQ(in.status, zelbaros::Status::Finished) << in.refusal;
+    const zelbaros::CaseData& c = in.data;
+    const zelbaros::RunResult r = zelbaros::run(c);
+    ASSERT_EQ(r.status, zelbaros::Status::Finished);
+    const zd::RotorModel m = zd::form_rotor(c, r, c.OBR);
+    const zd::RotorModel shaft = zd::form_shaft(c);
+    const bool series = c.IGAF == 2;
+    ASSERT_EQ(m.dofs, 4 * (static_cast<int>(c.elements.size()) + 1) +
+                          (series ? 2 * static_cast<int>(c.supports.size()) : 0));
+    ASSERT_EQ(m.supports.size(), c.supports.size());
+    for (std::size_t s = 0; s < c.supports.size(); ++s) {
+      const zelbaros::BearingResult& b = r.bearings[s];
+      const std::array<double, 8>& g = c.supports[s].GAF;
+      const int x = zd::RotorModel::dof(c.supports[s].NWP, 0), y = zd::RotorModel::dof(c.supports[s].NWP, 2);
+      // kxy = -GAM12 in F = -K x - C xdot, added to the shaft's own stiffness.
+      EXPECT_DOUBLE_EQ(m.at(m.K, x, y) - shaft.at(shaft.K, x, y), -b.K[1]);
+      EXPECT_DOUBLE_EQ(m.at(m.C, y, x), -b.B[2]);
+      if (series) {
+        const int h = m.supports[s].housing;
+        EXPECT_DOUBLE_EQ(m.at(m.K, x, h), b.K[0]);
+        EXPECT_DOUBLE_EQ(m.at(m.K, h, h), -b.K[0] - g[0]);
+        EXPECT_DOUBLE_EQ(m.at(m.K, h + 1, h + 1), -b.K[3] - g[3]);
+        EXPECT_DOUBLE_EQ(m.at(m.C, h, h + 1), -b.B[1] - g[5]);
+        EXPECT_EQ(m.at(m.M, h, h), 0.0);
+      } else {
+        EXPECT_EQ(m.supports[s].housing, -1);
+      }
+    }
   }
 }
