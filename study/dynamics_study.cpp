@@ -70,16 +70,17 @@ const dyn::Mode& least_damped(const DynamicsPoint& p) {
   });
 }
 
-// The threshold from the grid (in increasing speed): the first unstable
-// speed and the one below it; then, while both are analysed, the interval
-// between them cut into parts, each a static solution, keeping the first part
-// where the decrement changes sign.
-void narrow_threshold(const zelbaros::CaseData& data, const DynamicsOptions& o,
-                      const std::vector<const DynamicsPoint*>& grid, DynamicsStudy& st) {
-  Threshold& t = st.threshold;
+}  // namespace
+
+Threshold locate_threshold(const std::vector<const DynamicsPoint*>& grid,
+                           const std::function<DynamicsPoint(double)>& solve, unsigned jobs,
+                           std::vector<DynamicsPoint>& solved) {
+  Threshold t;
   std::size_t u = 0;
   while (u < grid.size() && !grid[u]->unstable()) ++u;
-  if (u == grid.size()) return;  // stable throughout
+  if (u == grid.size()) return t;  // stable throughout
+  solved.clear();
+  solved.reserve(kSteps * (kParts - 1));  // the pointers into it stay valid
   const DynamicsPoint* hi = grid[u];
   t.kind = Threshold::Kind::AtOrBelow;
   t.rpm = t.hi_rpm = hi->OBR;
@@ -87,18 +88,16 @@ void narrow_threshold(const zelbaros::CaseData& data, const DynamicsOptions& o,
   t.lo_rpm = lo != nullptr ? lo->OBR : kNaN;
   int hi_index = -1;
   for (int step = 0; lo != nullptr && step < kSteps && hi->OBR - lo->OBR > kWidth; ++step) {
-    const std::size_t first = st.refinement.size();
-    st.refinement.resize(first + kParts - 1);
+    const std::size_t first = solved.size();
+    solved.resize(first + kParts - 1);
     const double a = lo->OBR, b = hi->OBR;
-    run_pool(kParts - 1, o.jobs, [&](std::size_t k) {
-      const double s = a + (b - a) * double(k + 1) / double(kParts);
-      st.refinement[first + k] = evaluate(data, s, o, st.response_nodes);
+    run_pool(kParts - 1, jobs, [&](std::size_t k) {
+      solved[first + k] = solve(a + (b - a) * double(k + 1) / double(kParts));
     });
-    // (refinement was reserved whole: the pointers into it stay valid.)
     const DynamicsPoint* prev = lo;  // the last stable speed, null after a stop
     const DynamicsPoint* next_hi = hi;
     for (int k = 0; k < kParts - 1; ++k) {
-      const DynamicsPoint& p = st.refinement[first + static_cast<std::size_t>(k)];
+      const DynamicsPoint& p = solved[first + static_cast<std::size_t>(k)];
       if (!p.analysed) {
         prev = nullptr;
       } else if (p.unstable()) {
@@ -132,7 +131,10 @@ void narrow_threshold(const zelbaros::CaseData& data, const DynamicsOptions& o,
     t.frequency_hz = near->freq_hz + f * (m.freq_hz - near->freq_hz);
   }
   t.whirl_ratio = t.frequency_hz * 60.0 / t.rpm;
+  return t;
 }
+
+namespace {
 
 // Critical speeds: a forward mode's frequency against the running speed
 // changes sign between two analysed grid speeds next to each other. A mode is
@@ -233,8 +235,9 @@ DynamicsStudy dynamics_study(const zelbaros::CaseData& data, const std::vector<d
   for (const DynamicsPoint& p : st.points) grid.push_back(&p);
   std::stable_sort(grid.begin(), grid.end(),
                    [](const DynamicsPoint* a, const DynamicsPoint* b) { return a->OBR < b->OBR; });
-  st.refinement.reserve(kSteps * (kParts - 1));
-  narrow_threshold(data, options, grid, st);
+  st.threshold = locate_threshold(
+      grid, [&](double s) { return evaluate(data, s, options, st.response_nodes); }, options.jobs,
+      st.refinement);
   find_critical_speeds(grid, st);
   find_peaks(data, grid, st);
   return st;

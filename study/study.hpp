@@ -175,6 +175,18 @@ struct Threshold {
   int hi_point = -1;  // index in DynamicsStudy::refinement (or -1: the grid point hi_rpm)
 };
 
+// The threshold among the grid's points (in increasing speed): the first
+// unstable one and the analysed one below it, the interval between them cut
+// into 8 parts, each a point solve(speed) (7 at a time on `jobs` threads),
+// keeping the first part where the decrement changes sign, until it is
+// narrower than 0.5 rev/min; the points solved are left in `solved`. The
+// zero of the smallest decrement is then interpolated between the two
+// last bounds. When a stopped speed lies right below the first unstable
+// one, the threshold is AtOrBelow it: nothing is interpolated across a stop.
+Threshold locate_threshold(const std::vector<const DynamicsPoint*>& grid,
+                           const std::function<DynamicsPoint(double)>& solve, unsigned jobs,
+                           std::vector<DynamicsPoint>& solved);
+
 // A critical speed: a forward damped natural frequency equal to the running speed.
 struct CriticalSpeed {
   double rpm = 0.0;          // interpolated between two analysed grid speeds next to each other
