@@ -129,10 +129,12 @@ enum class Solver { Automatic, Dense, Arnoldi };
 
 // The `count` lowest damped modes at a shaft speed [rev/min] (the gyroscopic
 // terms scale with it; the support coefficients are those in the model).
-// "Lowest": among the 2 count + 8 eigenvalues of smallest modulus, those of
-// positive damped frequency, in ascending order of it. Small models are
-// solved in full; larger ones by shift-invert block Arnoldi iteration on the same
-// operator, which converges to the same lowest modes. Throws
+// "Lowest": among the 2 count + 8 eigenvalues nearest to -1/s (in effect of
+// smallest modulus), those of positive damped frequency, in ascending order
+// of it; a mode damped so strongly that its eigenvalue lies beyond these is
+// not listed. Small models are solved in full; larger ones by shift-invert
+// block Arnoldi iteration on the same operator, which converges to the same
+// lowest modes (to 1e-10 of the lowest eigenvalue's size). Throws
 // std::runtime_error when the system cannot be solved (a singular dynamic
 // stiffness, no convergence).
 ModeSet damped_modes(const RotorModel& model, double speed_rpm, int count,
@@ -178,6 +180,12 @@ struct Peak {
   double required_separation_margin = 0.0;  // [%]; 0 when none is required; NaN when AF is
 };
 
+// Speeds ascending, one amplitude each; a NaN amplitude (a stopped point)
+// breaks the curve: no half-power point is sought across it. A peak is a
+// point above both neighbours that stands at least 5 % of its height above
+// the curve's lowest point on either side before a higher one; its speed and
+// height are refined by the parabola through it and its neighbours. Empty
+// when the sizes differ or there are fewer than three points.
 std::vector<Peak> peak_analysis(const std::vector<double>& speeds_rpm,
                                  const std::vector<double>& amplitudes, double operating_rpm);
 
