@@ -183,7 +183,7 @@ struct Peak {
 // Speeds ascending, one amplitude each; a NaN amplitude (a stopped point)
 // breaks the curve: no half-power point is sought across it. A peak is a
 // point above both neighbours that stands at least 5 % of its height above
-// the curve's lowest point on either side before a higher one; its speed and
+// the lowest point on each side (looking as far as a higher point); its speed and
 // height are refined by the parabola through it and its neighbours. Empty
 // when the sizes differ or there are fewer than three points.
 std::vector<Peak> peak_analysis(const std::vector<double>& speeds_rpm,

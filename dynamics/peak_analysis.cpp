@@ -1,9 +1,9 @@
 // peak_analysis: resonance peaks of an amplitude curve over speed by the
 // half-power method.
 //
-// A peak is a grid point higher than both neighbours whose height stands out
-// by at least 5 % of it above the lower ground on either side up to the next
-// higher point (smaller ripples are not resonances). Its speed and amplitude
+// A peak is a grid point higher than both neighbours that stands at least
+// 5 % of its height above the lowest point on each side, looking as far as the
+// next higher point (smaller ripples are not resonances). Its speed and amplitude
 // are those of the parabola through the peak and its neighbours; N1 and N2
 // are where the curve, interpolated linearly, falls to the amplitude over
 // sqrt(2) on the lower and on the upper side. A stopped point (NaN) or the end
