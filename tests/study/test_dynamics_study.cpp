@@ -105,10 +105,7 @@ Outcome zelbaros(std::vector<std::string> args) {
 
 // The demo with its disc: 203.87 kg at node 5, whose weight is the demo's load there.
 fs::path demo_with_disc(const ScratchDir& d, const std::string& as) {
-  const fs::path dir = copy_example(d, "demo", as);
-  std::ofstream(dir / "DAN/PRZYKLAD.TAR", std::ios::binary)
-      << "tarcze\n\n\n\n\n\n\n\n\n 5 203.87 8.5 16.9\n";
-  return dir;
+  return copy_example(d, "demo_disc", as);
 }
 
 TEST(DynamicsCommand, SameBytesOnOneAndEightThreadsAndTheThresholdBetweenItsSpeeds) {
