@@ -259,17 +259,79 @@ Mode make_mode(const RotorModel& m, const Eigenpair& p) {
   return md;
 }
 
+// Dofs without mass and damping (their rows and columns of M, C and G all
+// zero, e.g. the rotations of shaft sections without mass or disc) are
+// algebraic: K_bb q_b = -K_br q_r. They are condensed out before the
+// eigenproblem, so that they leave no infinite eigenvalues whose rounding
+// noise could pass for modes, and their amplitudes come back by the same
+// relation.
+struct Condensed {
+  RotorModel model;             // the remaining dofs (only the matrices are used)
+  std::vector<int> kept, dropped;
+  Eigen::MatrixXd back;         // q_dropped = back * q_kept
+};
+
+bool condense(const RotorModel& m, Condensed& c) {
+  for (int i = 0; i < m.dofs; ++i) {
+    bool inert = true;
+    for (int j = 0; j < m.dofs && inert; ++j)
+      for (const std::vector<double>* A : {&m.M, &m.C, &m.G})
+        if (m.at(*A, i, j) != 0.0 || m.at(*A, j, i) != 0.0) inert = false;
+    (inert ? c.dropped : c.kept).push_back(i);
+  }
+  if (c.dropped.empty() || c.kept.empty()) return false;
+  const Eigen::Index r = static_cast<Eigen::Index>(c.kept.size());
+  const Eigen::Index b = static_cast<Eigen::Index>(c.dropped.size());
+  Eigen::MatrixXd Kbb(b, b), Kbr(b, r);
+  for (Eigen::Index i = 0; i < b; ++i) {
+    for (Eigen::Index j = 0; j < b; ++j) Kbb(i, j) = m.at(m.K, c.dropped[i], c.dropped[j]);
+    for (Eigen::Index j = 0; j < r; ++j) Kbr(i, j) = m.at(m.K, c.dropped[i], c.kept[j]);
+  }
+  const Eigen::FullPivLU<Eigen::MatrixXd> lu(Kbb);
+  if (!lu.isInvertible()) return false;
+  c.back = -lu.solve(Kbr);
+  RotorModel& k = c.model;
+  k.dofs = static_cast<int>(r);
+  for (std::vector<double>* A : {&k.M, &k.K, &k.C, &k.G}) A->assign(static_cast<std::size_t>(r * r), 0.0);
+  for (Eigen::Index i = 0; i < r; ++i)
+    for (Eigen::Index j = 0; j < r; ++j) {
+      const int fi = c.kept[i], fj = c.kept[j];
+      k.at(k.M, int(i), int(j)) = m.at(m.M, fi, fj);
+      k.at(k.C, int(i), int(j)) = m.at(m.C, fi, fj);
+      k.at(k.G, int(i), int(j)) = m.at(m.G, fi, fj);
+      double v = m.at(m.K, fi, fj);
+      for (Eigen::Index l = 0; l < b; ++l) v += m.at(m.K, fi, c.dropped[l]) * c.back(l, j);
+      k.at(k.K, int(i), int(j)) = v;
+    }
+  return true;
+}
+
 }  // namespace
 
 ModeSet damped_modes(const RotorModel& model, double speed_rpm, int count, Solver solver) {
   ModeSet out;
   if (count <= 0 || model.dofs == 0) return out;
   const double omega = speed_rpm * kPi / 30.0;
-  ShiftInvert op(model, omega);
-  const int N = 2 * model.dofs;
+  Condensed cond;
+  const bool condensed = condense(model, cond);
+  const RotorModel& reduced = condensed ? cond.model : model;
+  ShiftInvert op(reduced, omega);
+  const int N = 2 * reduced.dofs;
   const int nev = std::min(2 * count + 8, N - 2);
+  if (nev < 1) return out;
   const bool full = solver == Solver::Dense || (solver == Solver::Automatic && N <= 2 * nev + 12);
   std::vector<Eigenpair> pairs = full ? dense(op, nev) : block_arnoldi(op, nev, count);
+  if (condensed)
+    for (Eigenpair& p : pairs) {
+      const Eigen::Index r = static_cast<Eigen::Index>(cond.kept.size());
+      const Eigen::VectorXcd qr = p.z.head(r);
+      Eigen::VectorXcd q(model.dofs);
+      for (Eigen::Index i = 0; i < r; ++i) q[cond.kept[i]] = qr[i];
+      const Eigen::VectorXd br = cond.back.lazyProduct(qr.real()), bi = cond.back.lazyProduct(qr.imag());
+      for (std::size_t l = 0; l < cond.dropped.size(); ++l)
+        q[cond.dropped[l]] = {br[Eigen::Index(l)], bi[Eigen::Index(l)]};
+      p.z = std::move(q);
+    }
   for (const Eigenpair& p : pairs) {
     const double mag = std::abs(p.lambda);
     if (std::abs(p.lambda.imag()) <= 1e-9 * mag) {

@@ -178,6 +178,12 @@ TEST(DiscModes, DiscOnSpringsAndSpringsInSeries) {
       const double k2 = c.kst == 0.0 ? c.kf : c.kf * c.kst / (c.kf + c.kst);
       EXPECT_NEAR(disc->omega_d / std::sqrt(1.0 / (mass * (1.0 / ks + 1.0 / (2.0 * k2)))), 1.0, 1e-7);
       EXPECT_NEAR(disc->log_dec, 0.0, 1e-9);
+      // The supports' nodes, without mass, move with the disc in the ratio of
+      // their flexibility to the whole: 1 / 2k over 1 / ks + 1 / 2k.
+      auto size = [](const zd::NodeShape& n) { return std::sqrt(std::norm(n.x) + std::norm(n.y)); };
+      const double ratio = (0.5 / k2) / (1.0 / ks + 0.5 / k2);
+      EXPECT_NEAR(size(disc->shape[0]) / size(disc->shape[1]), ratio, 1e-6);
+      EXPECT_NEAR(size(disc->shape[2]) / size(disc->shape[1]), ratio, 1e-6);
     } else {
       EXPECT_GT(disc->log_dec, 0.01);
     }
