@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/cli.hpp"
+#include "study/study.hpp"
 #include "zelbaros/zelbaros.hpp"
 
 namespace cli {
@@ -44,7 +45,8 @@ constexpr const char* kHelp =
     "                       iteration for cases where it stops (docs/newton-search.md)\n"
     "  --report             also write WYN/NAZWA.json (every result at full\n"
     "                       precision, docs/results-json.md) and WYN/NAZWA.html\n"
-    "                       (figures and tables, opens in any browser)\n"
+    "                       (figures and tables, opens in any browser), with the\n"
+    "                       damped modes at the run's speed (docs/dynamics.md)\n"
     "  --                   end of options\n"
     "  -h, --help           this text\n"
     "  --version            the program's version\n"
@@ -90,6 +92,10 @@ int run_command(const std::vector<std::string>& args) {
   zelbaros::ReportOptions opt;
   opt.notice = p.value("notice");
   opt.report = p.has("report");
+  if (opt.report)
+    opt.report_dynamics = [](const zelbaros::CaseData& data, const zelbaros::RunResult& r) {
+      return study::modes_at_speed_json(data, r, 6);
+    };
   if (std::string e = notice_problem(opt.notice); !e.empty()) return usage_error("", e);
   const std::string search = p.value("search", "standard");
   if (search == "newton") {

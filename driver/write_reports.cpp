@@ -67,9 +67,13 @@ zelbaros::Status run_into(Files& files, const zelbaros::CaseData& data,
     driver::write_results(files, data, r, opt.notice);
     driver::write_closing_banner(files);
   }
-  if (opt.report)
-    if (std::string e = report::write_report_files(stem, data, r, opt.notice); !e.empty())
+  if (opt.report) {
+    const std::string dynamics = r.status == zelbaros::Status::Finished && opt.report_dynamics
+                                     ? opt.report_dynamics(data, r)
+                                     : std::string();
+    if (std::string e = report::write_report_files(stem, data, r, opt.notice, dynamics); !e.empty())
       std::fprintf(stderr, "zelbaros: %s\n", e.c_str());
+  }
   const zelbaros::Status s = r.status;
   if (opt.result != nullptr) *opt.result = std::move(r);
   return s;

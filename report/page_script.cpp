@@ -123,6 +123,24 @@ function arrowMarker(svg, id) {
   return 'url(#' + id + ')';
 }
 
+// ---- A table of rows of texts (put in as text, never as markup).
+function table(holder, caption, head, rows) {
+  var t = document.createElement('table'), c = document.createElement('caption');
+  c.textContent = caption;
+  t.appendChild(c);
+  [head].concat(rows).forEach(function (row, i) {
+    var tr = document.createElement('tr');
+    row.forEach(function (v) {
+      var td = document.createElement(i === 0 ? 'th' : 'td');
+      td.textContent = v;
+      tr.appendChild(td);
+    });
+    t.appendChild(tr);
+  });
+  holder.appendChild(t);
+  return t;
+}
+
 // ---- Hover: the title of the element under the pointer, beside it.
 var hover = document.getElementById('hover');
 document.addEventListener('mousemove', function (e) {
@@ -551,7 +569,26 @@ function convergence(holder) {
 }
 
 
+// ---- The damped modes at the run's speed (zelbaros --report), when given.
+function modes(holder) {
+  var D = R.dynamics;
+  if (D.message) {
+    var p = document.createElement('p');
+    p.textContent = 'No modes: ' + D.message;
+    holder.appendChild(p);
+  }
+  table(holder, 'Damped modes of the rotor in its bearings at ' + num(D.speed_rpm, 6) +
+        ' rev/min (docs/dynamics.md)',
+        ['mode', 'frequency [Hz]', 'whirl', 'whirl ratio', 'log. decrement', 'damping ratio'],
+        D.modes.map(function (m) {
+          return [String(m.mode), num(m.frequency_hz, 5), m.whirl, num(m.whirl_ratio, 3),
+                  num(m.log_decrement, 3) + (val(m.log_decrement) < 0 ? ' (unstable)' : ''),
+                  num(m.damping_ratio, 3)];
+        }));
+}
+
 // ---- Draw, then record what was drawn.
+if (R.dynamics) draw('modes', modes);
 draw('rotor', rotor);
 draw('deflection', deflection);
 R.bearings.forEach(function (b, s) {

@@ -23,7 +23,8 @@ const char* status_text(zelbaros::Status s) {
 }  // namespace
 
 std::string results_html(const zelbaros::CaseData& data, const zelbaros::RunResult& r,
-                         const std::string& notice, std::string_view json) {
+                         const std::string& notice, std::string_view json,
+                         bool with_dynamics) {
   const std::string name = html_escape(data.NAZWA);
   std::string h;
   h.reserve(json.size() + 40000);
@@ -78,6 +79,8 @@ std::string results_html(const zelbaros::CaseData& data, const zelbaros::RunResu
          " MPa, friction power " + num(b.chi.GM, 4) + " kW, oil flow " + num(b.chi.QC * 6e4, 4) +
          " l/min.</p></div></div>\n<div id=\"pressure-" + k + "\"></div>\n";
   }
+  if (with_dynamics)
+    h += "<h2>Damped modes at the run's speed</h2>\n<div id=\"modes\"></div>\n";
   h += "<h2>Convergence</h2>\n<div id=\"convergence\"></div>\n";
   h += pass_table(r);
   h += results_tables(data, r);

@@ -33,11 +33,19 @@ bool put(const std::filesystem::path& path, const std::string& text) {
 
 std::string write_report_files(const std::filesystem::path& stem,
                                const zelbaros::CaseData& data, const zelbaros::RunResult& r,
-                               const std::string& notice) {
+                               const std::string& notice, const std::string& dynamics) {
   const std::filesystem::path json = stem.string() + ".json", html = stem.string() + ".html";
-  const std::string text = results_json(data, r, notice).dump() + "\n";
+  nlohmann::ordered_json j = results_json(data, r, notice);
+  if (!dynamics.empty()) {
+    nlohmann::ordered_json notes = std::move(j["notes"]);
+    j.erase("notes");
+    j["dynamics"] = nlohmann::ordered_json::parse(dynamics);
+    j["notes"] = std::move(notes);
+  }
+  const std::string text = j.dump() + "\n";
   if (!put(json, text)) return "cannot write " + json.string();
-  if (!put(html, results_html(data, r, notice, text))) return "cannot write " + html.string();
+  if (!put(html, results_html(data, r, notice, text, !dynamics.empty())))
+    return "cannot write " + html.string();
   return {};
 }
 

@@ -182,4 +182,27 @@ std::string dynamics_json(const zelbaros::CaseData& data, const DynamicsOptions&
   return doc.dump(1, ' ', false, ordered_json::error_handler_t::replace) + "\n";
 }
 
+std::string modes_at_speed_json(const zelbaros::CaseData& data, const zelbaros::RunResult& result,
+                                int modes) {
+  DynamicsPoint p;
+  p.OBR = data.OBR;
+  try {
+    const dyn::RotorModel model = dyn::form_rotor(data, result, data.OBR);
+    p.modes = dyn::damped_modes(model, data.OBR, modes).modes;
+    p.analysed = true;
+  } catch (const std::exception& e) {
+    p.failure = e.what();
+  }
+  ordered_json j;
+  j["speed_rpm"] = p.OBR;
+  j["modes"] = point_json(p, {}, true)["modes"];
+  j["min_log_decrement"] = p.min_log_dec();
+  j["stable"] = p.analysed ? ordered_json(!p.unstable()) : ordered_json(nullptr);
+  j["message"] = p.analysed ? ordered_json(nullptr) : ordered_json(p.failure);
+  ordered_json notes = ordered_json::array();
+  report::null_non_finite(j, notes, "/dynamics");
+  j["notes"] = std::move(notes);
+  return j.dump();
+}
+
 }  // namespace study

@@ -222,6 +222,12 @@ DynamicsStudy dynamics_study(const zelbaros::CaseData& data, const std::vector<d
 // and mode, one with a row per speed and response node, and the page.
 std::string dynamics_json(const zelbaros::CaseData& data, const DynamicsOptions& options,
                           const DynamicsStudy& study);
+// The damped modes (with their shapes) about a finished run of `data`, at its
+// speed, as the JSON text of the "dynamics" object of a run's result file
+// (zelbaros --report): speed_rpm, modes, min_log_decrement, stable, and a
+// message instead when they cannot be found.
+std::string modes_at_speed_json(const zelbaros::CaseData& data, const zelbaros::RunResult& result,
+                                int modes);
 std::string write_dynamics_csv(const std::filesystem::path& file, const DynamicsStudy& study);
 std::string write_unbalance_csv(const std::filesystem::path& file, const DynamicsStudy& study);
 std::string write_dynamics_html(const std::filesystem::path& file, const zelbaros::CaseData& data,

@@ -24,6 +24,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -310,6 +311,11 @@ struct ReportOptions {
   std::string* console_text = nullptr;  // if set, the console log is kept here instead
   RunResult* result = nullptr;    // if set, receives the result of the run (untouched when
                                   // the case was refused before it)
+  // With report, once the run has finished: the JSON text of an object that
+  // WYN/NAZWA.json and the page add as "dynamics" (the command line puts the
+  // damped modes at the run's speed there); empty text adds nothing. The
+  // fixed-format reports are written before it is called and never see it.
+  std::function<std::string(const CaseData&, const RunResult&)> report_dynamics;
 };
 
 // A case directory held for one run (an advisory lock on the directory

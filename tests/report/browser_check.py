@@ -97,6 +97,10 @@ def check(exe, prog, name, work, extra, shots):
         problems.append(f"{figures.group(1)} figures, expected {expected}")
     if dom.count("<title>") < expected:
         problems.append("figures without hover values")
+    # A finished run's page lists the damped modes at its speed.
+    if result["outcome"]["status"] == "finished" and (
+            not result.get("dynamics", {}).get("modes") or "Damped modes of the rotor" not in dom):
+        problems.append("no damped modes at the run's speed")
     sizes = re.findall(r'data-size="(\d+)x(\d+)"', dom)
     if any(int(w) == 0 or int(h) == 0 for w, h in sizes):
         problems.append(f"a figure without size: {sizes}")
