@@ -3,7 +3,9 @@
 // With z = (q, q') the equations M q'' + D q' + K q = 0, D = C + Omega G, read
 //   A z = lambda B z,   A = [0 I; -K -D],   B = [I 0; 0 M].
 // M may be singular (the housings of supports in series have no mass); the
-// pencil then has infinite eigenvalues besides the finite ones. Both solvers
+// pencil then has infinite eigenvalues besides the finite ones. Dofs with
+// neither mass nor damping are condensed out first (below); those with
+// damping but no mass (the housings) stay, of first order. Both solvers
 // work on the shift-inverted operator
 //   T = (A - s B)^-1 B,   eigenvalues mu = 1 / (lambda - s),
 // on which the infinite eigenvalues become mu = 0 and the lowest modes the
