@@ -3,11 +3,14 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "zelbaros/zelbaros.hpp"
 
 namespace study {
 struct SweepPoint;
@@ -15,7 +18,6 @@ struct BatchCase;
 }  // namespace study
 namespace zelbaros {
 enum class Status;
-class CaseDirectoryLock;
 struct ReadResult;
 }  // namespace zelbaros
 namespace cluster {
@@ -76,11 +78,12 @@ std::string jobs_problem(const std::string& text, unsigned& jobs);
 // processor). Returns -1 to go on, or the exit status of the usage error.
 int speed_options(std::string_view command, const Parsed& p, std::vector<double>& speeds,
                   unsigned& jobs);
-// Reads the case of `dir` for a study holding `lock` into `in`: -1 to go on,
-// or the exit status after saying on standard error that the directory is in
-// use by another run or that the case is refused.
+// Reads the case of `dir` for a study into `in`, holding the directory with
+// `lock` for as long as the caller keeps it: -1 to go on, or the exit status
+// after saying on standard error that the directory cannot be used, is in use
+// by another run, or that the case is refused.
 int read_study_case(std::string_view command, const std::string& dir,
-                    const zelbaros::CaseDirectoryLock& lock, zelbaros::ReadResult& in);
+                    std::optional<zelbaros::CaseDirectoryLock>& lock, zelbaros::ReadResult& in);
 
 // The commands; each takes the arguments after its name.
 int run_command(const std::vector<std::string>& args);

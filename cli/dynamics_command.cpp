@@ -157,10 +157,9 @@ int dynamics_command(const std::vector<std::string>& args) {
     opt.unbalances.push_back(u);
   }
   const std::string dir = p.value("directory", ".");
-  if (!usable_directory(kName, dir)) return static_cast<int>(zelbaros::Status::Refused);
 
   // 1. The case directory, for this study alone; the case, read once.
-  const zelbaros::CaseDirectoryLock lock(dir);
+  std::optional<zelbaros::CaseDirectoryLock> lock;
   zelbaros::ReadResult in;
   if (const int status = read_study_case(kName, dir, lock, in); status >= 0) return status;
   const zelbaros::CaseData& data = in.data;

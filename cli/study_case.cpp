@@ -1,6 +1,7 @@
 // study_case: the start shared by the studies of one case over speed (sweep,
 // dynamics): their speeds and threads, and the case read under its lock.
 #include <cstdio>
+#include <optional>
 
 #include "cli/cli.hpp"
 #include "study/study.hpp"
@@ -23,9 +24,11 @@ int speed_options(std::string_view command, const Parsed& p, std::vector<double>
 }
 
 int read_study_case(std::string_view command, const std::string& dir,
-                    const zelbaros::CaseDirectoryLock& lock, zelbaros::ReadResult& in) {
+                    std::optional<zelbaros::CaseDirectoryLock>& lock, zelbaros::ReadResult& in) {
   const std::string name(command);
-  if (!lock.held()) {
+  if (!usable_directory(command, dir)) return static_cast<int>(zelbaros::Status::Refused);
+  lock.emplace(dir);
+  if (!lock->held()) {
     std::fprintf(stderr,
                  "zelbaros %s: the case directory '%s' is in use by another run of zelbaros: "
                  "nothing was read or written\n",

@@ -76,10 +76,9 @@ int sweep_command(const std::vector<std::string>& args) {
   unsigned jobs = 0;
   if (const int status = speed_options(kName, p, speeds, jobs); status >= 0) return status;
   const std::string dir = p.value("directory", ".");
-  if (!usable_directory(kName, dir)) return static_cast<int>(zelbaros::Status::Refused);
 
   // 1. The case directory, for this sweep alone; the case, read once.
-  const zelbaros::CaseDirectoryLock lock(dir);
+  std::optional<zelbaros::CaseDirectoryLock> lock;
   zelbaros::ReadResult in;
   if (const int status = read_study_case(kName, dir, lock, in); status >= 0) return status;
   const zelbaros::CaseData& data = in.data;

@@ -120,14 +120,22 @@ def check(exe, prog, name, work, extra, shots):
     return problems
 
 
-def main():
-    prog, examples = sys.argv[1], pathlib.Path(sys.argv[2])
-    shots = pathlib.Path(sys.argv[3]).resolve() if len(sys.argv) > 3 else None
+def arguments(argv):
+    """ZELBAROS EXAMPLES [SHOTS_DIR] and the browser: (prog, examples, shots, exe);
+    exe is None (and said) when there is no browser."""
+    prog, examples = argv[1], pathlib.Path(argv[2])
+    shots = pathlib.Path(argv[3]).resolve() if len(argv) > 3 else None
     if shots:
         shots.mkdir(parents=True, exist_ok=True)
     exe = browser()
     if exe is None:
         print("no chromium: scripts/setup.sh installs it")
+    return prog, examples, shots, exe
+
+
+def main():
+    prog, examples, shots, exe = arguments(sys.argv)
+    if exe is None:
         return 1
     failed = 0
     with tempfile.TemporaryDirectory() as scratch:

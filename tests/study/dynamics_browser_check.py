@@ -16,7 +16,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, str(pathlib.Path(__file__).resolve().parent.parent / "report"))
-from browser_check import browser, hostile_case, run_browser  # noqa: E402
+from browser_check import arguments, hostile_case, run_browser  # noqa: E402
 
 
 def check(exe, prog, name, work, args, shots):
@@ -54,13 +54,8 @@ def check(exe, prog, name, work, args, shots):
 
 
 def main():
-    prog, examples = sys.argv[1], pathlib.Path(sys.argv[2])
-    shots = pathlib.Path(sys.argv[3]).resolve() if len(sys.argv) > 3 else None
-    if shots:
-        shots.mkdir(parents=True, exist_ok=True)
-    exe = browser()
+    prog, examples, shots, exe = arguments(sys.argv)
     if exe is None:
-        print("no chromium: scripts/setup.sh installs it")
         return 1
     failed = 0
     with tempfile.TemporaryDirectory() as scratch:

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/cli.hpp"
 #include "study/study.hpp"
+#include "tests/cli/command_line.hpp"
 #include "tests/study/fixture.hpp"
 
 namespace {
@@ -85,24 +85,6 @@ TEST(DynamicsThreshold, NarrowedBetweenGridSpeedsAndNeverAcrossAStop) {
   }
 }
 
-// The whole command line, standard output and error kept.
-struct Outcome {
-  int status;
-  std::string out, err;
-};
-
-Outcome zelbaros(std::vector<std::string> args) {
-  args.insert(args.begin(), "zelbaros");
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  const int status = cli::run_program(static_cast<int>(argv.size()), argv.data());
-  Outcome o{status, testing::internal::GetCapturedStdout(), ""};
-  o.err = testing::internal::GetCapturedStderr();
-  return o;
-}
-
 // The demo with its disc: 203.87 kg at node 5, whose weight is the demo's load there.
 fs::path demo_with_disc(const ScratchDir& d, const std::string& as) {
   return copy_example(d, "demo_disc", as);
@@ -115,7 +97,7 @@ TEST(DynamicsCommand, SameBytesOnOneAndEightThreadsAndTheThresholdBetweenItsSpee
   for (int k = 0; k < 2; ++k) {
     const fs::path dir = demo_with_disc(d, k == 0 ? "one" : "eight");
     // 8500 and 9000 rev/min stop with the standard search (the demo's DEPS is too large there).
-    const Outcome o = zelbaros({"dynamics", "-C", dir.string(), "--speed", "5000:9000:500",
+    const Ran o = command({"dynamics", "-C", dir.string(), "--speed", "5000:9000:500",
                                 "--unbalance", "5:1e-4:90", "--jobs", k == 0 ? "1" : "8"});
     EXPECT_EQ(o.status, 2) << o.out << o.err;
     EXPECT_NE(o.out.find("threshold: 69"), std::string::npos) << o.out;
@@ -183,7 +165,7 @@ TEST(DynamicsCommand, CommandLinesThatCannotBeUnderstoodExit64) {
   for (const Row& r : rows) {
     std::vector<std::string> args = {"dynamics"};
     args.insert(args.end(), r.args.begin(), r.args.end());
-    const Outcome o = zelbaros(args);
+    const Ran o = command(args);
     EXPECT_EQ(o.status, 64) << r.message;
     EXPECT_NE(o.err.find(r.message), std::string::npos) << o.err;
     EXPECT_FALSE(fs::exists(dir / "WYN/PRZYKLAD.dynamics.json")) << r.message;
