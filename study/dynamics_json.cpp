@@ -44,14 +44,21 @@ ordered_json point_json(const DynamicsPoint& p, const std::vector<int>& nodes, b
   ordered_json j;
   j["speed_rpm"] = p.OBR;
   j["speed_rad_s"] = angular_speed(p.OBR);
+  // As a sweep records its points; statics that finished without modes are
+  // "no_modes", with the eigen-analysis's message as their stop.
   const bool finished = r.status == zelbaros::Status::Finished;
-  j["outcome"] = finished && !p.analysed ? "no_modes" : outcome_name(r.status);
-  if (finished) {
-    j["message"] = p.analysed ? ordered_json(nullptr) : ordered_json(p.failure);
-  } else {
-    j["message"] = r.stop.message;
-    j["stop_kind"] = zelbaros::stop_kind_name(r.stop.kind);
-  }
+  ordered_json outcome;
+  outcome["status"] = finished && !p.analysed ? "no_modes" : outcome_name(r.status);
+  outcome["exit_status"] = finished && !p.analysed ? 2 : static_cast<int>(r.status);
+  if (p.analysed)
+    outcome["stop"] = nullptr;
+  else if (finished)
+    outcome["stop"] = {{"kind", "no_modes"}, {"support", 0}, {"message", p.failure}};
+  else
+    outcome["stop"] = {{"kind", zelbaros::stop_kind_name(r.stop.kind)},
+                       {"support", r.stop.support},
+                       {"message", r.stop.message}};
+  j["outcome"] = std::move(outcome);
   j["passes"] = r.passes.empty() ? 0 : r.passes.back().ITERG;
   j["stable"] = p.analysed ? ordered_json(!p.unstable()) : ordered_json(nullptr);
   j["min_log_decrement"] = p.min_log_dec();

@@ -11,7 +11,8 @@ std::string_view dynamics_page_script() {
 var R = JSON.parse(document.getElementById('results').textContent);
 var FWD = '#1f77b4', BWD = '#ff7f0e', BAD = '#b00020';
 
-function analysed(p) { return p.outcome === 'finished'; }
+function analysed(p) { return p.outcome.status === 'finished'; }
+function why(p) { return p.outcome.status + (p.outcome.stop ? ' - ' + p.outcome.stop.message : ''); }
 function speedsOf(list) { return list.map(function (p) { return val(p.speed_rpm); }); }
 var GRID = R.points.slice().sort(function (a, b) { return a.speed_rpm - b.speed_rpm; });
 var XS = speedsOf(GRID);
@@ -39,7 +40,7 @@ function stoppedMarks(P) {
     tip(el('path', {d: 'M' + r1(x - 4) + ' ' + r1(y - 4) + 'L' + r1(x + 4) + ' ' + r1(y + 4) + 'M' +
                        r1(x - 4) + ' ' + r1(y + 4) + 'L' + r1(x + 4) + ' ' + r1(y - 4),
                     stroke: '#888', 'stroke-width': 2}, P.svg),
-        num(p.speed_rpm, 7) + ' rev/min: ' + p.outcome + (p.message ? ' - ' + p.message : ''));
+        num(p.speed_rpm, 7) + ' rev/min: ' + why(p));
   });
 }
 // A mode's marker: forward a filled circle, backward an open square; a ring
@@ -127,8 +128,8 @@ function decrement(holder) {
 function shapes(holder, point, only) {
   if (!point || !analysed(point)) {
     var p = document.createElement('p');
-    p.textContent = point ? 'No modes at ' + num(point.speed_rpm, 6) + ' rev/min: ' + point.outcome +
-                    (point.message ? ' - ' + point.message : '') : 'No modes.';
+    p.textContent = point ? 'No modes at ' + num(point.speed_rpm, 6) + ' rev/min: ' + why(point)
+                          : 'No modes.';
     holder.appendChild(p);
     return;
   }

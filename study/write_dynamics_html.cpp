@@ -41,7 +41,7 @@ std::string write_dynamics_html(const std::filesystem::path& file, const zelbaro
   h += "</style></head>\n<body><main>\n<h1>Rotor dynamics of case <code>" + name + "</code></h1>\n";
   const ordered_json& pts = d["points"];
   std::size_t analysed = 0;
-  for (const ordered_json& p : pts) analysed += p["outcome"] == "finished";
+  for (const ordered_json& p : pts) analysed += p["outcome"]["status"] == "finished";
   h += "<p class=\"meta\">zelbaros 1.0.0 &#183; " + std::to_string(pts.size()) + " speeds, " +
        std::to_string(analysed) + " analysed &#183; case speed " + report::num(data.OBR, 6) +
        " rev/min &#183; " + std::to_string(data.discs.size()) +
@@ -104,10 +104,10 @@ std::string write_dynamics_html(const std::filesystem::path& file, const zelbaro
   }
   std::string stopped;
   for (const ordered_json& p : pts)
-    if (p["outcome"] != "finished")
+    if (p["outcome"]["status"] != "finished")
       stopped += "<tr><td>" + n(p["speed_rpm"], 7) + "</td><td>" +
-                 report::html_escape(p["outcome"].get<std::string>()) + "</td><td><code>" +
-                 report::html_escape(p["message"].is_string() ? p["message"].get<std::string>() : "") +
+                 report::html_escape(p["outcome"]["status"].get<std::string>()) + "</td><td><code>" +
+                 report::html_escape(p["outcome"]["stop"]["message"].get<std::string>()) +
                  "</code></td></tr>\n";
   if (!stopped.empty())
     h += "<h2>Speeds without modes</h2>\n<p>Their static solution stopped (or the modes could not "

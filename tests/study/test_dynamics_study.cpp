@@ -114,7 +114,9 @@ TEST(DynamicsCommand, SameBytesOnOneAndEightThreadsAndTheThresholdBetweenItsSpee
   // Between the grid speeds where the sign of the smallest decrement changes.
   double below = 0.0, above = 0.0;
   for (const auto& p : j["points"]) {
-    if (p["outcome"] != "finished") {
+    if (p["outcome"]["status"] != "finished") {
+      EXPECT_EQ(p["outcome"]["exit_status"], 2);
+      EXPECT_NE(p["outcome"]["stop"]["message"].get<std::string>().find("PRZERWANO"), std::string::npos);
       EXPECT_TRUE(p["modes"].empty());
       EXPECT_TRUE(p["min_log_decrement"].is_null());
       continue;
