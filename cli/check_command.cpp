@@ -1,6 +1,6 @@
 // check_command: `zelbaros check [-C DIR]`: reads the whole case as a run
 // would (the same refusals with the same messages, exit 1) and computes
-// nothing: prints an English summary of the rotor, its loads and bearings,
+// nothing: prints an English summary of the rotor, its loads, discs and bearings,
 // then the warnings of what the format accepts but is probably a mistake.
 // Writes no file. Exit 0 when nothing is refused.
 #include <cmath>
@@ -22,8 +22,8 @@ constexpr const char* kHelp =
     "\n"
     "Reads the case of DIR (the working directory unless given) as a run would,\n"
     "refusing what a run refuses, and computes nothing. Prints a summary of the\n"
-    "rotor, the loads and the bearings, then a warning, with file and line, for\n"
-    "everything the case files accept but that is probably a mistake.\n"
+    "rotor, the loads, the discs and the bearings, then a warning, with file and\n"
+    "line, for everything the case files accept but that is probably a mistake.\n"
     "Writes no file. Exit status: 0 case readable, 1 case refused, 64 usage error.\n";
 
 constexpr Option kOptions[] = {
