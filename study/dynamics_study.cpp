@@ -118,7 +118,9 @@ Threshold locate_threshold(const std::vector<const DynamicsPoint*>& grid,
   t.frequency_hz = m.freq_hz;
   t.whirl = m.whirl;
   t.rpm = hi->OBR;
-  if (lo != nullptr) {
+  if (lo != nullptr && lo->modes.empty()) {
+    t.kind = Threshold::Kind::Found;  // no oscillating mode below: the upper bound
+  } else if (lo != nullptr) {
     // Between the last bounds: where the smallest decrement reaches zero, and
     // the frequency of the mode there (the mode of nearest frequency below).
     const double d0 = lo->min_log_dec(), d1 = m.log_dec;
