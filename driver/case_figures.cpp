@@ -9,7 +9,7 @@
 zelbaros::RotorWeight zelbaros::rotor_weight(const CaseData& data) {
   RotorWeight w;
   for (const Element& e : data.elements) w.weight += shaft::element_weight(e.DZM, e.DWM, e.L, data.RO);
-  w.mass = w.weight / shaft::kGravity;
+  w.mass = w.weight / kGravity;
   return w;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,8 +32,11 @@ void null_non_finite(nlohmann::ordered_json& j, nlohmann::ordered_json& notes, c
 // The page: one self-contained HTML file: the case, the outcome and the
 // tables, and the result data `json` (the text of the result file) from which
 // the page's own script draws the figures as inline SVG.
+// With `with_dynamics` the page also shows the damped modes of the data's
+// "dynamics" object.
 std::string results_html(const zelbaros::CaseData& data, const zelbaros::RunResult& r,
-                         const std::string& notice, std::string_view json);
+                         const std::string& notice, std::string_view json,
+                         bool with_dynamics = false);
 
 // Text made safe for HTML content and attribute values: & < > " ' escaped;
 // bytes outside printable ASCII other than tab and line feed become '?', so
@@ -43,16 +47,20 @@ std::string html_escape(std::string_view s);
 // that is not finite).
 std::string num(double v, int digits = 4);
 
-// Writes `stem`.json and `stem`.html (stem: the case directory's WYN/NAZWA).
-// Returns an empty string, or the message naming the file that could not be
-// written.
+// Writes `stem`.json and `stem`.html (stem: the case directory's WYN/NAZWA);
+// `dynamics`, when not empty, is the JSON text of the object added to both as
+// "dynamics" (before "notes"). Returns an empty string, or the message naming
+// the file that could not be written.
 std::string write_report_files(const std::filesystem::path& stem,
                                const zelbaros::CaseData& data, const zelbaros::RunResult& r,
-                               const std::string& notice);
+                               const std::string& notice, const std::string& dynamics = {});
 
 // Asks `options` (ReportOptions::written) for these two files of its run,
-// with its notice, and for the pressure fields the page draws. A failure to
-// write them is said on standard error and leaves the outcome as it is.
-void add_report_files(zelbaros::ReportOptions& options);
+// with its notice, and for the pressure fields the page draws; `dynamics`,
+// when given, makes the text of their "dynamics" object after a run that
+// finished (empty text adds nothing). A failure to write them is said on
+// standard error and leaves the outcome as it is.
+using DynamicsText = std::function<std::string(const zelbaros::CaseData&, const zelbaros::RunResult&)>;
+void add_report_files(zelbaros::ReportOptions& options, DynamicsText dynamics = {});
 
 }  // namespace report

@@ -6,6 +6,7 @@
 // Never stops the run.
 #include "shaft/element_parts.hpp"
 #include "shaft/shaft.hpp"
+#include "zelbaros/zelbaros.hpp"
 
 namespace shaft {
 
@@ -14,7 +15,7 @@ constexpr double kPi = double(3.1415f);  // the weight's own value of pi
 }  // namespace
 
 double element_weight(const double& D, const double& DW, const double& EL, const double& RO) {
-  return ((D * D) - (DW * DW)) * EL * kPi * RO * kGravity * 0.25;
+  return ((D * D) - (DW * DW)) * EL * kPi * RO * zelbaros::kGravity * 0.25;
 }
 
 void force(const int& IEL, const IMat& NW, const Vec& L, const Vec& DZM, const Vec& DWM,

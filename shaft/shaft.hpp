@@ -25,9 +25,8 @@ void sbeamt(const int& IEL, const IMat& NW, const Vec& DZB, const Vec& DWB, cons
             const double& E, const double& NU, KE8& KE, ID8& IDOF, const int& NE);
 
 // The weight [N] of an element of length EL, outer and inner diameters D, DW
-// and density RO, as force loads the shaft with it; and the gravity it uses.
+// and density RO, as force loads the shaft with it (zelbaros::kGravity).
 double element_weight(const double& D, const double& DW, const double& EL, const double& RO);
-inline constexpr double kGravity = double(9.81f);  // [m/s^2]
 
 // Weight load FE of element IEL in local DOF order, and its IDOF.
 void force(const int& IEL, const IMat& NW, const Vec& L, const Vec& DZM, const Vec& DWM,

@@ -92,6 +92,15 @@ struct Support {
   BearingData bearing;      // DAN/NAZWA.IIn
 };
 
+// A rigid disc on the shaft (optional DAN/NAZWA.TAR): it adds inertia to the
+// rotor's dynamics only. Its weight is not implied; it is entered as a load.
+struct Disc {
+  int node = 0;       // node of the shaft model the disc sits at
+  double mass = 0.0;  // mass [kg]
+  double Id = 0.0;    // diametral moment of inertia [kg m^2]
+  double Ip = 0.0;    // polar moment of inertia [kg m^2]
+};
+
 // Everything a case directory holds.
 struct CaseData {
   std::string NAZWA;         // case name, 8 characters, blanks included
@@ -109,6 +118,7 @@ struct CaseData {
   double ATOL = 0.0;         // absolute tolerance of the reactions [N]
   int ITERGM = 0;            // largest number of unconverged passes
   std::vector<std::string> remarks;  // the text lines 1-9 of .WIR, trailing blanks cut
+  std::vector<Disc> discs;  // .TAR, in the order of the file; empty when it is absent
 };
 
 // How reading a case ended.
@@ -178,6 +188,9 @@ ReadResult read_case(const std::filesystem::path& dir, Search search = Search::S
 // The rotor's own weight [N], as the run loads the shaft with it (with the
 // calculation's own constants), and its mass [kg]: the weight over the
 // run's gravity.
+// The gravity of a run [m/s^2]: the weight of the shaft and of every disc.
+inline constexpr double kGravity = double(9.81f);
+
 struct RotorWeight {
   double weight = 0.0;
   double mass = 0.0;
