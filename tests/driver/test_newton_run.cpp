@@ -142,6 +142,22 @@ TEST(NewtonRun, TheLoopLowersAnOverRelaxationThatMakesTheReactionsGrow) {
       EXPECT_NEAR(n.reactions[b][k], ref.reactions[b][k],
                   4 * (std::fabs(data.RTOL * ref.reactions[b][k]) + data.ATOL));
   EXPECT_EQ(run(over, Search::Standard).status, Status::Stopped);
+
+  // The adaptation is an option of the loop (RunOptions::relaxation): asked
+  // for, the standard search converges too; turned off, the Newton search
+  // swings as the standard one does.
+  zelbaros::RunOptions o;
+  o.keep_fields = false;
+  o.relaxation = zelbaros::Relaxation::Adaptive;
+  const zelbaros::RunResult s = zelbaros::run(over, o);
+  EXPECT_EQ(s.status, Status::Finished) << s.stop.message;
+  o.search = Search::Newton;
+  o.relaxation = zelbaros::Relaxation::Fixed;
+  zelbaros::CaseData capped = over;  // as many passes as the adapting loop needed
+  capped.ITERGM = static_cast<int>(n.passes.size());
+  const zelbaros::RunResult f = zelbaros::run(capped, o);
+  EXPECT_EQ(f.status, Status::Stopped);
+  EXPECT_EQ(f.stop.kind, zelbaros::StopKind::PassLimit);
 }
 
 TEST(NewtonRun, ThePassLimitStillStopsIt) {

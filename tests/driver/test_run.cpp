@@ -170,6 +170,9 @@ TEST(Run, ResultFilesAreMadeAnewAndTheCaseDirectoryIsHeldForTheRun) {
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
     const Report held = write_reports(d);
+    const zelbaros::CaseDirectoryLock second(d.path());
+    EXPECT_TRUE(second.in_use());
+    EXPECT_FALSE(second.held());
     ::close(fd);
     EXPECT_EQ(held.status, Status::Refused);
     EXPECT_EQ(held.console,
@@ -177,6 +180,20 @@ TEST(Run, ResultFilesAreMadeAnewAndTheCaseDirectoryIsHeldForTheRun) {
               "written\n");
     EXPECT_EQ(d.get("WYN/MALY0001.REA"), "results of the run going on\n");
     EXPECT_FALSE(d.exists("WYN/MALY0001.PRZ"));
+  }
+
+  {  // A directory that cannot be opened is not held, and the reading says so.
+    const zelbaros::CaseDirectoryLock missing(d.path() / "none");
+    EXPECT_FALSE(missing.held());
+    EXPECT_FALSE(missing.in_use());
+    EXPECT_TRUE(missing.cannot_open());
+    EXPECT_EQ(missing.error(), "No such file or directory");
+    zelbaros::ReportOptions opt;
+    opt.keep_console = true;
+    const zelbaros::ReportRun run = zelbaros::write_reports(d.path() / "none", opt);
+    EXPECT_EQ(run.status, Status::Refused);
+    EXPECT_EQ(run.console, " " + run.message + "\n");
+    EXPECT_EQ(run.message.find("in use"), std::string::npos) << run.message;
   }
 
   {  // A link in place of a result file: the file it points to keeps its text.
@@ -195,10 +212,14 @@ TEST(Run, ResultFilesAreMadeAnewAndTheCaseDirectoryIsHeldForTheRun) {
   {  // A result file that cannot be made names the reason.
     std::filesystem::remove(d.path() / "WYN/MALY0001.CHI");
     std::filesystem::create_directory(d.path() / "WYN/MALY0001.CHI");
-    const Report blocked = write_reports(d);
+    zelbaros::ReportOptions opt;
+    opt.keep_console = true;
+    const zelbaros::ReportRun blocked = zelbaros::write_reports(d.path(), opt);
     EXPECT_EQ(blocked.status, Status::Refused);
-    EXPECT_EQ(blocked.console,
-              " NIE MOZNA UTWORZYC ZBIORU WYN/MALY0001.CHI - a directory stands in its place\n");
+    EXPECT_EQ(blocked.message,
+              "NIE MOZNA UTWORZYC ZBIORU WYN/MALY0001.CHI - a directory stands in its place");
+    EXPECT_EQ(blocked.console, " " + blocked.message + "\n");
+    EXPECT_EQ(blocked.data.NAZWA, "MALY0001");
   }
 }
 
@@ -217,6 +238,13 @@ TEST(Run, ValuesThatAreNotFiniteNumbersNeverPassForResults) {
       << o.console;
   EXPECT_EQ(o.console.find("ZAKONCZONO"), std::string::npos);
   for (const char* ext : kTables) EXPECT_EQ(d.get(std::string("WYN/MALY0001") + ext), "") << ext;
+  zelbaros::ReportOptions opt;
+  opt.console = nullptr;
+  const zelbaros::ReportRun stopped = zelbaros::write_reports(d.path(), opt);
+  EXPECT_EQ(stopped.status, Status::Stopped);
+  EXPECT_EQ(stopped.message, "OBLICZENIA PRZERWANO - WYNIKI NIE SA LICZBAMI SKONCZONYMI");
+  EXPECT_EQ(stopped.result.stop.message, stopped.message);
+  EXPECT_EQ(stopped.console, "");
 
   zelbaros::ReadResult in = zelbaros::read_case(d.path());
   ASSERT_EQ(in.status, zelbaros::ReadStatus::Read);
