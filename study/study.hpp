@@ -123,11 +123,6 @@ double angular_speed(double OBR);
 // double ("2.5e-05", "3000"), the same on every machine.
 std::string number_text(double v);
 
-// The last record of a console log that is not blank, without its blanks at
-// either end: the message of a refused run.
-std::string last_record(const std::string& console);
-
-
 // The sweep's files: one row per support and speed (CSV), the same as JSON,
 // and a page with the coefficients and the eccentricity against speed.
 std::string sweep_csv(const zelbaros::CaseData& data, const std::vector<SweepPoint>& points);
