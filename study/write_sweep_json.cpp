@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "study/study.hpp"
+#include "zelbaros/version.hpp"
 
 namespace study {
 
@@ -17,7 +18,7 @@ std::string write_sweep_json(const std::filesystem::path& file, const zelbaros::
                              const std::vector<SweepPoint>& points) {
   using nlohmann::ordered_json;
   ordered_json doc;
-  doc["program"] = {{"name", "zelbaros"}, {"version", "1.0.0"}};
+  doc["program"] = {{"name", "zelbaros"}, {"version", ZELBAROS_VERSION}};
   doc["case"] = {{"NAZWA", data.NAZWA}};
   doc["frame"] =
       "force on the journal F = -K x - C xdot; x horizontal, y vertical upward; journal "

@@ -1,14 +1,12 @@
-// page_script: the page's own script. It draws every figure as inline SVG
-// from the result data embedded in the page (the same JSON as WYN/NAZWA.json),
+// page.js: the page's own script. It draws every figure as inline SVG from
+// the result data embedded in the page (the same JSON as WYN/NAZWA.json),
 // shows values on hover, and records each figure's drawn size and any script
 // error into the DOM for whoever checks the page. Case texts only ever reach
 // the page through textContent, never as markup.
-#include "report/page.hpp"
+//
+// The build compiles this file into the program (report::page_script()); the
+// page gets it from the first empty line on, so these lines stay out of it.
 
-namespace report {
-
-std::string_view page_script() {
-  return R"JS(
 (function () {
 'use strict';
 var errors = [];
@@ -662,7 +660,3 @@ document.body.setAttribute('data-figures', figs.length);
 document.body.setAttribute('data-figures-drawn', drawn);
 document.body.setAttribute('data-errors', errors.join(' | '));
 })();
-)JS";
-}
-
-}  // namespace report
