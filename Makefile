@@ -41,15 +41,16 @@ test: build
 install: program
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
-# Each fuzz target of fuzz/ for FUZZ_SECONDS, from seeds made of the examples;
+# Each fuzz target of fuzz/ for FUZZ_SECONDS, from seeds made of the examples
+# (and of job directories that the program writes of them);
 # a crash leaves its input in build-fuzz/ and fails the target.
 fuzz:
 	./scripts/setup.sh test
 	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ -DZELBAROS_FUZZ=ON \
 	  -DZELBAROS_WERROR=$(WERROR)
-	cmake --build build-fuzz -j $(JOBS) --target fuzz_read fuzz_write fuzz_case
-	./fuzz/make_seeds.sh . build-fuzz/seeds
-	for t in read write case; do \
+	cmake --build build-fuzz -j $(JOBS) --target fuzz_read fuzz_write fuzz_case fuzz_jobdir zelbaros
+	./fuzz/make_seeds.sh . build-fuzz/seeds build-fuzz/zelbaros
+	for t in read write case jobdir; do \
 	  mkdir -p build-fuzz/corpus-$$t && \
 	  (cd build-fuzz && ./fuzz_$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 -rss_limit_mb=2048 \
 	    -max_len=65536 -print_final_stats=1 corpus-$$t seeds/$$t) || exit 1; \

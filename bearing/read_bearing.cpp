@@ -11,6 +11,7 @@
 // refused by the reader. What is accepted but probably a mistake becomes a
 // note of the file (the case check shows them).
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
@@ -20,6 +21,10 @@
 namespace bearing {
 
 namespace {
+
+// The coarsest circumferential division [degrees] that keeps the film
+// coefficients within a few per cent of a fine grid.
+constexpr double kCoarsestDivision = 10.0;
 
 // What a journal bearing plausibly has; beyond these the data are most likely
 // in other units.
@@ -176,6 +181,20 @@ void read_bearing(textio::Input& in, zelbaros::BearingData& data, const double& 
     const int n = b.seg[k - 1].NPTS;
     if (n < 2 || n > common::kGridI - 1 || n % 2 != 0) textio::refuse(in, entry("NPTS", k), n);
   }
+  // Measured on the examples (docs/sweeps.md, grid resolution): beyond 10
+  // degrees per division the film coefficients move by 5 to 25 % of the
+  // largest term against the finest grid; within it by at most about 7 %.
+  for (int k = 1; k <= b.NSEG; ++k) {
+    const double arc = b.seg[k - 1].FI2 - b.seg[k - 1].FI1, step = arc / b.seg[k - 1].NPTS;
+    char each[32];
+    std::snprintf(each, sizeof each, "%.3g", step);
+    if (step > kCoarsestDivision)
+      in.note("NPTS(" + std::to_string(k) + ") = " + std::to_string(b.seg[k - 1].NPTS) +
+              " divisions of a " + textio::shown(arc) + "-degree lobe, " + each +
+              " degrees each: coarser than 10 degrees, the film coefficients may be off by 5 % "
+              "or more; give at least " +
+              std::to_string(2 * static_cast<int>(std::ceil(arc / kCoarsestDivision / 2.0))));
+  }
 
   // 5. Grid, solver and search settings.
   textio::skip_lines(in, 2);
@@ -193,6 +212,10 @@ void read_bearing(textio::Input& in, zelbaros::BearingData& data, const double& 
     g.read(in);
   }
   if (b.NZ < 2 || b.NZ > common::kGridJ - 1 || b.NZ % 2 != 0) textio::refuse(in, "NZ", b.NZ);
+  if (b.NZ < 4)
+    in.note("NZ = " + std::to_string(b.NZ) +
+            ": fewer than 4 axial divisions add about 2 % of error to the film coefficients; "
+            "give 4 or more");
   // With IMAX below 2 a solver attempt would never end before convergence;
   // the limits are bounded far above any real case, so that no counter can
   // overflow and no run can go on for ever.

@@ -1,4 +1,4 @@
-// batch_command: `zelbaros batch DIR... [--jobs N]`: many case directories on
+// batch_command: `zelbaros batch DIR... [--jobs N] [--search S] [--report]`: many case directories on
 // several threads, each written as a single run would write it, with a summary.
 #include <algorithm>
 #include <cstdio>
@@ -15,7 +15,8 @@ namespace cli {
 namespace {
 
 constexpr const char* kHelp =
-    "Usage: zelbaros batch DIR... [--jobs N] [--out OUTDIR]\n"
+    "Usage: zelbaros batch DIR... [--jobs N] [--out OUTDIR] [--search standard|newton]\n"
+    "                      [--report]\n"
     "\n"
     "Computes the case of every directory DIR (each holding DAN/ and WYN/), several\n"
     "at a time. Each case writes its WYN/ exactly as `zelbaros -C DIR` would; its\n"
@@ -35,6 +36,9 @@ constexpr const char* kHelp =
     "\n"
     "Options:\n"
     "  --jobs N      threads (default: the processors available)\n"
+    "  --search standard|newton\n"
+    "                the bearing search of every case (as `zelbaros run`)\n"
+    "  --report      also WYN/NAZWA.json and WYN/NAZWA.html of every case\n"
     "  --out OUTDIR  where the comparison goes (created when missing)\n"
     "  --            end of options (for directories starting with '-')\n"
     "  -h, --help    this text\n"
@@ -59,8 +63,9 @@ constexpr Option kOptions[] = {
     {"jobs", 0, true},
     {"out", 0, true},
     {"help", 'h', false},
-    {"slurm", 0, true}, {"chunk", 0, true}, {"sbatch", 0, true},
+    {"slurm", 0, true, true}, {"chunk", 0, true}, {"sbatch", 0, true},
     {"submit", 0, false}, {"task", 0, true}, {"tasks", 0, true},
+    {"search", 0, true}, {"report", 0, false},
 };
 
 }  // namespace
@@ -75,10 +80,17 @@ int batch_command(const std::vector<std::string>& args) {
     return usage_error(kName, "--out belongs to a batch run here, not on a cluster");
   if (p.has("task") || p.has("tasks")) return task_command(kName, p);
   if (p.positional.empty()) return usage_error(kName, "no case directory given");
+  for (const std::string& d : p.positional)
+    if (d.empty()) return usage_error(kName, "a case directory has an empty name");
   unsigned jobs = 0;
   if (p.has("jobs"))
     if (std::string e = jobs_problem(p.value("jobs"), jobs); !e.empty())
       return usage_error(kName, e);
+
+  study::BatchOptions options;
+  options.report = p.has("report");
+  if (std::string e = search_problem(p.value("search", "standard"), options.search); !e.empty())
+    return usage_error(kName, e);
 
   // The same directory twice would have two threads writing one WYN/.
   auto same_place = [](const std::string& a, const std::string& b) {
@@ -98,6 +110,8 @@ int batch_command(const std::vector<std::string>& args) {
   if (p.has("slurm")) {
     cluster::Manifest m;
     m.given = p.positional;
+    m.search = options.search;
+    m.report = options.report;
     for (const std::string& d : p.positional)
       m.cases.push_back(std::filesystem::absolute(d).lexically_normal());
     return write_job(kName, p, m, {});
@@ -115,7 +129,7 @@ int batch_command(const std::vector<std::string>& args) {
   std::vector<study::BatchCase> cases;
   {
     study::Progress progress(stderr, "batch", dirs.size());
-    cases = study::batch(dirs, jobs, &progress);
+    cases = study::batch(dirs, jobs, &progress, options);
   }
   const double elapsed = study::now_seconds() - t0;
 

@@ -32,7 +32,7 @@ constexpr const char* kHelp =
     "Writes no file. Exit status: 0 case readable, 1 case refused, 64 usage error.\n";
 
 constexpr Option kOptions[] = {
-    {"directory", 'C', true},
+    {"directory", 'C', true, true},
     {"help", 'h', false},
 };
 

@@ -15,6 +15,7 @@ struct BatchCase;
 }  // namespace study
 namespace zelbaros {
 enum class Status;
+enum class Search;
 }  // namespace zelbaros
 namespace cluster {
 struct Manifest;
@@ -32,6 +33,7 @@ struct Option {
   std::string_view name;  // without the dashes
   char letter = 0;        // short form, 0 for none
   bool takes_value = false;
+  bool names_path = false;  // its value is a file or directory name: never empty
 };
 
 struct Parsed {
@@ -66,6 +68,10 @@ std::string directory_problem(const std::string& dir);
 // standard error ("zelbaros[ COMMAND]: cannot use the case directory ...").
 bool usable_directory(std::string_view command, const std::string& dir);
 
+// Reads a --search value ("standard" or "newton") into `search`: empty when
+// understood, else why not.
+std::string search_problem(const std::string& text, zelbaros::Search& search);
+
 // Checks a --jobs value (1 to 1024 threads) into `jobs`: empty when usable, else why not.
 std::string jobs_problem(const std::string& text, unsigned& jobs);
 
@@ -77,8 +83,9 @@ int batch_command(const std::vector<std::string>& args);  // zelbaros batch
 int collect_command(const std::vector<std::string>& args);  // zelbaros collect JOBDIR
 
 // The summaries of the studies, shared by the local run and collect: a line
-// per point (returns how many did not finish), a line per case (adds each
-// outcome to counts[status]; returns the worst).
+// per point (returns how many did not finish; the speeds that did not are
+// also listed on standard error), a line per case (adds each outcome to
+// counts[status]; returns the worst).
 std::size_t print_sweep_table(const std::vector<study::SweepPoint>& points);
 zelbaros::Status print_batch_table(const std::vector<std::string>& given,
                                    const std::vector<study::BatchCase>& rows,

@@ -22,6 +22,19 @@ std::size_t print_sweep_table(const std::vector<study::SweepPoint>& points) {
     std::printf("%15s  %-8s  %6d  %s\n", study::speed_label(pt.OBR).c_str(),
                 study::outcome_name(pt.result.status), passes, msg.c_str());
   }
+  // The gaps of the tables, where a reader would not look for them: an
+  // interpolation across one of these speeds has no data behind it.
+  if (stopped > 0) {
+    std::string list;
+    for (const study::SweepPoint& pt : points)
+      if (pt.result.status != zelbaros::Status::Finished)
+        list += (list.empty() ? "" : ", ") + study::speed_label(pt.OBR);
+    std::fflush(stdout);
+    std::fprintf(stderr,
+                 "zelbaros: %zu of %zu speeds did not finish: %s rev/min. Their rows in the "
+                 "tables have no numbers; do not interpolate the coefficients across them.\n",
+                 stopped, points.size(), list.c_str());
+  }
   return stopped;
 }
 

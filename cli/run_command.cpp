@@ -59,7 +59,7 @@ constexpr const char* kHelp =
     "Case files: docs/case-files.md; messages: docs/messages.md.\n";
 
 constexpr Option kOptions[] = {
-    {"directory", 'C', true},
+    {"directory", 'C', true, true},
     {"notice", 0, true},
     {"search", 0, true},
     {"report", 0, false},
@@ -134,12 +134,8 @@ int run_command(const std::vector<std::string>& args) {
   opt.notice = p.value("notice");
   opt.report = p.has("report");
   if (std::string e = notice_problem(opt.notice); !e.empty()) return usage_error("", e);
-  const std::string search = p.value("search", "standard");
-  if (search == "newton") {
-    opt.search = zelbaros::Search::Newton;
-  } else if (search != "standard") {
-    return usage_error("", "unknown search '" + search + "' (standard or newton)");
-  }
+  if (std::string e = search_problem(p.value("search", "standard"), opt.search); !e.empty())
+    return usage_error("", e);
   const std::string dir = p.value("directory", ".");
   if (!usable_directory("", dir)) return static_cast<int>(zelbaros::Status::Refused);
   if (!p.has("quiet")) {

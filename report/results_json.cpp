@@ -99,10 +99,15 @@ json bearing_json(int support, const zelbaros::BearingResult& b) {
           {"WX_N", b.WX},
           {"WY_N", b.WY},
           {"residual_N", b.residual},
-          {"K_N_per_m",
+          // The .GAB values: derivatives of the film force on the journal.
+          {"GAM_N_per_m",
            {{"GAM11", b.K[0]}, {"GAM12", b.K[1]}, {"GAM21", b.K[2]}, {"GAM22", b.K[3]}}},
-          {"B_N_s_per_m",
+          {"BETA_N_s_per_m",
            {{"BETA11", b.B[0]}, {"BETA12", b.B[1]}, {"BETA21", b.B[2]}, {"BETA22", b.B[3]}}},
+          // The same as a bearing element's K and C (F = -K x - C xdot), as the
+          // sweep tables give them: each the negative of its .GAB entry.
+          {"stiffness_N_per_m", {{"kxx", -b.K[0]}, {"kxy", -b.K[1]}, {"kyx", -b.K[2]}, {"kyy", -b.K[3]}}},
+          {"damping_N_s_per_m", {{"cxx", -b.B[0]}, {"cxy", -b.B[1]}, {"cyx", -b.B[2]}, {"cyy", -b.B[3]}}},
           {"characteristics",
            {{"EPS", c.EPS}, {"GAM_deg", c.GAM}, {"FI_deg", c.FI}, {"GM_kW", c.GM},
             {"QC_m3_per_s", c.QC}, {"PMAX_Pa", c.PMAX}, {"HMIN_m", c.HMIN}}},

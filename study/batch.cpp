@@ -7,7 +7,7 @@
 namespace study {
 
 std::vector<BatchCase> batch(const std::vector<std::filesystem::path>& dirs, unsigned jobs,
-                             Progress* progress) {
+                             Progress* progress, const BatchOptions& options) {
   std::vector<BatchCase> cases(dirs.size());
   run_pool(dirs.size(), jobs, [&](std::size_t i) {
     BatchCase& c = cases[i];  // this thread's own slot
@@ -19,6 +19,8 @@ std::vector<BatchCase> batch(const std::vector<std::filesystem::path>& dirs, uns
       zelbaros::ReportOptions opt;
       opt.console_text = &console;
       opt.result = &r;
+      opt.search = options.search;
+      opt.report = options.report;
       c.status = zelbaros::write_reports(c.dir, opt);
       c.seconds = now_seconds() - t0;
       c.passes = r.passes.empty() ? 0 : r.passes.back().ITERG;

@@ -66,17 +66,28 @@ struct SweepOptions {
                                      // into keep/<speed_label>/
   std::string notice;                // notice line of the kept reports
   Progress* progress = nullptr;      // told of every point that ends
+  zelbaros::Search search = zelbaros::Search::Standard;  // the bearing search of every point
+  bool report = false;               // kept points also get NAZWA.json and NAZWA.html
+  // Continuation: each point starts from the journal positions of the last
+  // point before it (in the order of the speeds) that finished, instead of
+  // the case's own start positions. The points then run one after another on
+  // one thread whatever `jobs` says, so the results do not depend on it; they
+  // may differ from single runs.
+  bool continuation = false;
 };
 
 struct SweepPoint {
   double OBR = 0.0;           // speed [rev/min]
   zelbaros::RunResult result; // status, stop, passes, bearings (no pressure fields)
   double seconds = 0.0;       // wall time of the point
+  double start_OBR = 0.0;     // the speed whose converged positions started this point
+                              // (continuation); 0: the case's own start positions
 };
 
 // Runs `data` at every speed: each point is zelbaros::run of a copy of the
-// case with OBR changed, from the case's own start positions. A point that
-// stops is recorded with its stop; the others go on.
+// case with OBR changed, from the case's own start positions (or, with
+// continuation, from the previous finished point's). A point that stops is
+// recorded with its stop; the others go on.
 std::vector<SweepPoint> sweep(const zelbaros::CaseData& data, const std::vector<double>& speeds,
                               const SweepOptions& options);
 
@@ -88,6 +99,15 @@ struct Coefficients {
   double cxx = 0.0, cxy = 0.0, cyx = 0.0, cyy = 0.0;
 };
 Coefficients coefficients(const zelbaros::BearingResult& b);
+
+// The support structure of a support in the same frame, from its .GAF line
+// (which holds, like .GAB, the derivatives of the force on the housing:
+// housing kxx = -GAF(1), ..., cyy = -GAF(8)). The tables give it only when the
+// case's structure deflects (IGAF = 2).
+Coefficients housing_coefficients(const zelbaros::Support& s);
+
+// An attitude angle [degrees] brought into [0, 360), as the tables give it.
+double attitude_deg(double GAM_deg);
 
 // Angular speed [rad/s] of a shaft speed [rev/min].
 double angular_speed(double OBR);
@@ -158,8 +178,12 @@ struct BatchCase {
 // Runs every case directory as the zelbaros command would (its WYN/ exactly as
 // a single run leaves it) on `jobs` threads; each console log goes to the
 // case's WYN/NAZWA.LOG instead of standard output.
+struct BatchOptions {
+  zelbaros::Search search = zelbaros::Search::Standard;  // the bearing search of every case
+  bool report = false;  // also WYN/NAZWA.json and WYN/NAZWA.html of every case
+};
 std::vector<BatchCase> batch(const std::vector<std::filesystem::path>& dirs, unsigned jobs,
-                             Progress* progress);
+                             Progress* progress, const BatchOptions& options = {});
 
 // The comparison of a batch's cases (`given`: the directories as named, in
 // the order of `cases`): one row per case and bearing with its position,

@@ -41,8 +41,7 @@ std::string write_batch_csv(const std::filesystem::path& file, const std::vector
     for (std::size_t s = 0; s < c.bearings.size(); ++s) {
       const zelbaros::BearingResult& b = c.bearings[s];
       const Coefficients k = coefficients(b);
-      double att = std::fmod(b.chi.GAM, 360.0);
-      if (att < 0) att += 360.0;
+      const double att = attitude_deg(b.chi.GAM);
       out << head << s + 1 << ',' << (s < c.nodes.size() ? c.nodes[s] : 0);
       for (double v : {b.EPS, att, b.chi.HMIN, s < c.HLIM.size() ? c.HLIM[s] : NAN, b.chi.PMAX,
                        b.chi.GM * 1000.0, b.chi.QC, b.WX, b.WY, k.kxx, k.kxy, k.kyx, k.kyy,

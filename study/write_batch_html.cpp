@@ -55,8 +55,7 @@ std::string write_batch_html(const std::filesystem::path& file, const std::vecto
       const zelbaros::BearingResult& b = c.bearings[s];
       const Coefficients k = coefficients(b);
       const double hlim = s < c.HLIM.size() ? c.HLIM[s] : NAN;
-      double att = std::fmod(b.chi.GAM, 360.0);
-      if (att < 0) att += 360.0;
+      const double att = attitude_deg(b.chi.GAM);
       o += std::string("<tr") + (s == 0 ? " class=\"first\"" : "") + ">" +
            (s == 0 ? head : "<td></td><td></td><td></td><td></td>") + td(std::to_string(s + 1)) +
            td(s < c.nodes.size() ? std::to_string(c.nodes[s]) : "") + td(report::num(b.EPS, 4)) +

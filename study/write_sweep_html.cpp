@@ -78,9 +78,9 @@ std::string write_sweep_html(const std::filesystem::path& file, const zelbaros::
         k[j].y.push_back(ok ? kv[j] : nan);
         c[j].y.push_back(ok ? cv[j] : nan);
       }
-      const double att = std::fmod(b.chi.GAM, 360.0);
+      const double att = attitude_deg(b.chi.GAM);
       e[0].y.push_back(ok ? b.EPS : nan);
-      a[0].y.push_back(ok ? (att < 0 ? att + 360.0 : att) : nan);
+      a[0].y.push_back(ok ? att : nan);
       h[0].y.push_back(ok ? b.chi.HMIN * 1e6 : nan);
       f[0].y.push_back(ok ? b.chi.GM * 1e3 : nan);
       q[0].y.push_back(ok ? b.chi.QC * 6e4 : nan);

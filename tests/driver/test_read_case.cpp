@@ -377,6 +377,21 @@ TEST(ReadCase, WarnsOfProbableMistakesWithFileAndLine) {
          b.seg[1] = {180.0, 350.0, 0.0, 0.0, 36};
          c.bearing = rig::bearing_text(b); },
        "DAN/ROTOR001.II1", 13, "lobe 2 starts at 180 degrees, before lobe 1 ends"},
+      // The coarsest grid that keeps the film coefficients within a few per
+      // cent: 10 degrees per division, 4 axial divisions.
+      {"coarse circumferential grid", [](CaseText& c) {
+         zelbaros::BearingData b = small_bearing();
+         b.NSEG = 2;
+         b.seg[0] = {0.0, 100.0, 0.0, 0.0, 10};  // 10 degrees: no warning
+         b.seg[1] = {110.0, 450.0, 0.0, 0.0, 32};
+         c.bearing = rig::bearing_text(b); },
+       "DAN/ROTOR001.II1", 19, "NPTS(2) = 32 divisions of a 340-degree lobe, 10.6 degrees each: "
+       "coarser than 10 degrees, the film coefficients may be off by 5 % or more; give at least 34"},
+      {"coarse axial grid", [](CaseText& c) {
+         zelbaros::BearingData b = small_bearing();
+         b.NZ = 2;
+         c.bearing = rig::bearing_text(b); },
+       "DAN/ROTOR001.II1", 22, "NZ = 2: fewer than 4 axial divisions"},
       // Values in other units, and what else leads a new user astray.
       {"element length in millimetres", [](CaseText& c) {
          c.elements = "  1  1  2  500  0.1  0.0  0.1  0.0\n  2  2  3  0.5  0.1  0.0  0.1  0.0\n"; },
@@ -453,6 +468,7 @@ TEST(ReadCase, WarnsOfProbableMistakesWithFileAndLine) {
     for (const zelbaros::Warning& w : r.warnings)
       seen += w.file + ":" + std::to_string(w.line) + ": " + w.text + "\n";
     EXPECT_TRUE(found) << row.what << "\n" << seen;
+    EXPECT_EQ(seen.find("NPTS(1)"), std::string::npos) << row.what << "\n" << seen;
   }
   // Only a clearance not below the radius is a value no machine has.
   {

@@ -37,7 +37,10 @@ TEST(Commands, SweepWritesItsTablesAndPageAndTellsOfStoppedPoints) {
   const fs::path dir = copy_example(scratch, "demo", "case");
   const Ran r = command({"sweep", "-C", dir.string(), "--speed", "1000,200,3000", "--jobs", "2"});
   EXPECT_EQ(r.status, 2) << r.err;  // 200 stops
-  EXPECT_EQ(r.err, "");             // not a terminal: no progress line
+  // Not a terminal: no progress line; the gap in the tables is named.
+  EXPECT_EQ(r.err,
+            "zelbaros: 1 of 3 speeds did not finish: 200 rev/min. Their rows in the tables have "
+            "no numbers; do not interpolate the coefficients across them.\n");
   EXPECT_NE(r.out.find("3 speeds: 2 finished, 1 stopped"), std::string::npos) << r.out;
   EXPECT_FALSE(fs::exists(dir / "WYN" / "sweep"));  // only with --keep
 
@@ -160,6 +163,9 @@ TEST(Commands, CommandLinesThatCannotBeUnderstoodExit64) {
       {{"batch", "--jobs", "-1", "a"}, "not a whole number"},
       {{"batch", "a", "./a/"}, "is given twice"},
       {{"batch", "--speed", "1000", "a"}, "unknown option '--speed'"},
+      {{"sweep", "--speed", "1000", "--search", "fast"}, "unknown search 'fast'"},
+      {{"batch", "--search", "Newton", "a"}, "unknown search 'Newton'"},
+      {{"batch", "--continuation", "a"}, "unknown option '--continuation'"},
       {{"batch", "--out", "o", "--slurm", "j", "a"}, "not on a cluster"},
   };
   for (const auto& r : rows) {

@@ -18,14 +18,20 @@ using namespace study_fixture;
 TEST(Sweep, KeptPointsAreTheReportsOfSingleRunsAtThoseSpeeds) {
   // demo stops at 200 rev/min (attitude limit of the search) and finishes at
   // the others; three_supports has three offset two-lobe bearings and a flexible
-  // support structure.
+  // support structure. With the Newton search and result files, the kept
+  // .json and .html are those of the single run too.
+  using zelbaros::Search;
   const struct {
     const char* example;
     const char* wir;
     std::vector<std::string> speeds;  // as written in .WIR
+    Search search;
+    bool report;
   } rows[] = {
-      {"demo", "PRZYKLAD.WIR", {"200.", "1500.", "3000.", "5500."}},
-      {"three_supports", "TRZYPODP.WIR", {"2000.", "4000.", "4500."}},
+      {"demo", "PRZYKLAD.WIR", {"200.", "1500.", "3000.", "5500."}, Search::Standard, false},
+      {"three_supports", "TRZYPODP.WIR", {"2000.", "4000.", "4500."}, Search::Standard, false},
+      {"three_supports", "TRZYPODP.WIR", {"500.", "4500.", "15750.", "30000."}, Search::Newton, true},
+      {"demo", "PRZYKLAD.WIR", {"200.", "3000."}, Search::Newton, true},
   };
   for (const auto& r : rows) {
     ScratchDir scratch;
@@ -37,6 +43,8 @@ TEST(Sweep, KeptPointsAreTheReportsOfSingleRunsAtThoseSpeeds) {
     study::SweepOptions opt;
     opt.jobs = 2;
     opt.keep = base / "WYN" / "sweep";
+    opt.search = r.search;
+    opt.report = r.report;
     const std::vector<study::SweepPoint> points = study::sweep(in.data, speeds, opt);
     ASSERT_EQ(points.size(), speeds.size());
 
@@ -47,6 +55,8 @@ TEST(Sweep, KeptPointsAreTheReportsOfSingleRunsAtThoseSpeeds) {
       std::string console;
       zelbaros::ReportOptions ro;
       ro.console_text = &console;
+      ro.search = r.search;
+      ro.report = r.report;
       const zelbaros::Status s = zelbaros::write_reports(single, ro);
       EXPECT_EQ(points[i].result.status, s) << what;
       EXPECT_EQ(points[i].OBR, speeds[i]) << what;
@@ -55,6 +65,11 @@ TEST(Sweep, KeptPointsAreTheReportsOfSingleRunsAtThoseSpeeds) {
       for (const char* ext : kReports)
         EXPECT_TRUE(slurp(kept / (name + ext)) == slurp(single / "WYN" / (name + ext)))
             << what << ext;
+      for (const char* ext : {".json", ".html"}) {
+        EXPECT_EQ(fs::exists(kept / (name + ext)), r.report) << what << ext;
+        EXPECT_TRUE(slurp(kept / (name + ext)) == slurp(single / "WYN" / (name + ext)))
+            << what << ext;
+      }
       EXPECT_EQ(slurp(kept / (name + ".LOG")), console) << what;
     }
   }
@@ -90,9 +105,10 @@ TEST(Sweep, AStoppedPointIsRecordedAndTheOthersFinish) {
     lines.push_back(text.substr(a, b - a));
   ASSERT_EQ(lines.size(), 1u + 4u * 2u);
   EXPECT_EQ(lines[3].rfind("200,20.943951023931", 0), 0u) << lines[3];
-  EXPECT_NE(lines[3].find(",stopped,,,,,,,,,,,,,,,,,,,,\"OBLICZENIA PRZERWANO"), std::string::npos)
+  EXPECT_NE(lines[3].find(",stopped" + std::string(28, ',') + "\"OBLICZENIA PRZERWANO"),
+            std::string::npos)
       << lines[3];
-  for (const std::string& l : lines) EXPECT_EQ(std::count(l.begin(), l.end(), ','), 24) << l;
+  for (const std::string& l : lines) EXPECT_EQ(std::count(l.begin(), l.end(), ','), 32) << l;
 }
 
 TEST(Sweep, KeptReportsOfAPointThatCannotBeWrittenRefuseOnlyThatPoint) {
@@ -110,6 +126,72 @@ TEST(Sweep, KeptReportsOfAPointThatCannotBeWrittenRefuseOnlyThatPoint) {
   EXPECT_NE(points[1].result.stop.message.find("NIE MOZNA UTWORZYC ZBIORU"), std::string::npos);
   EXPECT_EQ(study::worst(points[0].result.status, points[1].result.status),
             zelbaros::Status::Refused);
+}
+
+TEST(Sweep, ContinuationStartsEachPointWhereTheLastFinishedOneEndedOnAnyThreadCount) {
+  ScratchDir scratch;
+  const zelbaros::ReadResult in = zelbaros::read_case(copy_example(scratch, "three_supports", "c"));
+  ASSERT_EQ(in.status, zelbaros::Status::Finished) << in.refusal;
+  // The default search stops at some of these speeds: a stopped point passes
+  // the positions of the point before it on to the next one.
+  const std::vector<double> speeds = {2000, 3000, 4000, 4500, 5000, 7000, 6000};
+  std::vector<std::vector<study::SweepPoint>> runs;
+  for (unsigned jobs : {1u, 4u}) {
+    study::SweepOptions opt;
+    opt.jobs = jobs;
+    opt.continuation = true;
+    runs.push_back(study::sweep(in.data, speeds, opt));
+  }
+  const std::vector<study::SweepPoint>& a = runs[0];
+  const std::vector<study::SweepPoint>& b = runs[1];
+  ScratchDir out;
+  for (const std::vector<study::SweepPoint>* pts : {&a, &b})
+    ASSERT_EQ(study::write_sweep_json(out.path() / (pts == &a ? "a" : "b"), in.data, *pts), "");
+  EXPECT_EQ(slurp(out.path() / "a"), slurp(out.path() / "b"));  // the thread count changes nothing
+
+  const study::SweepPoint* last = nullptr;  // the last finished point
+  std::size_t finished = 0, stopped = 0;
+  for (const study::SweepPoint& p : a) {
+    const zelbaros::RunResult& r = p.result;
+    ASSERT_FALSE(r.passes.empty()) << p.OBR;
+    if (last == nullptr) {
+      EXPECT_EQ(p.start_OBR, 0.0);
+      EXPECT_EQ(r.passes[0].supports[0].EPS, in.data.supports[0].EPS0);
+    } else {
+      EXPECT_EQ(p.start_OBR, last->OBR) << p.OBR;
+      for (std::size_t s = 0; s < in.data.supports.size(); ++s) {
+        EXPECT_EQ(r.passes[0].supports[s].EPS, last->result.bearings[s].EPS) << p.OBR;
+        EXPECT_NEAR(r.passes[0].supports[s].GAM, last->result.bearings[s].GAM, 1e-6) << p.OBR;
+      }
+    }
+    if (r.status == zelbaros::Status::Finished) {
+      last = &p;
+      ++finished;
+    } else {
+      ++stopped;
+    }
+  }
+  EXPECT_GT(finished, 1u);
+  EXPECT_GT(stopped, 0u);
+}
+
+// Depends on the Newton search finishing wherever an equilibrium exists.
+TEST(Sweep, NewtonSweepOfThreeSupportsFinishesEverySpeed) {
+  ScratchDir scratch;
+  const zelbaros::ReadResult in = zelbaros::read_case(copy_example(scratch, "three_supports", "c"));
+  ASSERT_EQ(in.status, zelbaros::Status::Finished) << in.refusal;
+  std::vector<double> speeds;
+  ASSERT_EQ(study::parse_speeds("500:30000:500", speeds), "");
+  study::SweepOptions opt;
+  opt.search = zelbaros::Search::Newton;
+  const std::vector<study::SweepPoint> points = study::sweep(in.data, speeds, opt);
+  ASSERT_EQ(points.size(), 60u);
+  for (const study::SweepPoint& p : points) {
+    EXPECT_EQ(p.result.status, zelbaros::Status::Finished) << p.OBR << ": " << p.result.stop.message;
+    EXPECT_EQ(p.result.search, zelbaros::Search::Newton);
+    for (const zelbaros::BearingResult& b : p.result.bearings)
+      EXPECT_GE(b.chi.HMIN, in.data.supports[0].bearing.HLIM * (1.0 - 1e-12)) << p.OBR;
+  }
 }
 
 }  // namespace
