@@ -105,6 +105,9 @@ void ustaw(Vec& DISP, const IVec& NOK, const int& NDOF, const int& NP2);
 // The message of a stop as the console shows it, and the layout of its
 // records on the console and .SLD (empty for the stops written as text).
 std::string stop_message(const zelbaros::Stop& stop);
+// The English lines that follow a stop of the Newton search: the load, where
+// the search got to, the capacity of the film along the load, what to change.
+std::string newton_advice(const zelbaros::Stop& stop);
 std::string_view stop_layout(zelbaros::StopKind kind);
 
 // ---------------------------------------------------------------------------
@@ -136,6 +139,7 @@ class ReportObserver : public zelbaros::Observer {
   void search_started(int support) override;
   void search_step(const zelbaros::SearchStep& step) override;
   void film_floor() override;
+  void no_equilibrium(int support, double residual) override;
   void pressure_retry(int IOMEG) override;
   void characteristics(int support, const zelbaros::Characteristics& chi) override;
   void pass_done(const zelbaros::Pass& pass) override;

@@ -41,7 +41,8 @@ std::string shown_name(const std::string& name) {
 // The reading of one case directory.
 class Reader {
  public:
-  Reader(const fs::path& dir, zelbaros::ReadResult& out) : dir_(dir), out_(out) {}
+  Reader(const fs::path& dir, zelbaros::ReadResult& out, zelbaros::Search search)
+      : dir_(dir), out_(out), search_(search) {}
   void read();
   // After a refusal: the notes of the file that was being read, so that the
   // case check shows what it met before the refusal.
@@ -74,6 +75,7 @@ class Reader {
 
   fs::path dir_;
   zelbaros::ReadResult& out_;
+  zelbaros::Search search_;
   std::string dan_;
   int NE_ = 0, NQ_ = 0;
   textio::Input wir_, dok_, epp_, in5_, gaf_;
@@ -119,6 +121,9 @@ void Reader::read() {
   if (cs.IBELKA != 0 && cs.IBELKA != 1) textio::refuse(wir, "IBELKA", cs.IBELKA);
   // Every scale of the bearing model is proportional to the speed.
   if (cs.OBR == 0.0) textio::refuse(wir, "OBR", cs.OBR);
+  // The Newton search takes the sense of rotation as fixed (x towards y): a
+  // film turning the other way would be computed without cavitation.
+  if (cs.OBR < 0.0 && search_ == zelbaros::Search::Newton) textio::refuse(wir, "OBR", cs.OBR);
   if (NE > INT_MAX / 4 - 1) textio::refuse(wir, "NE", NE);
   if (NP == 1)
     wir.note("one support leaves the shaft free to tilt about it: its rotations are not "
@@ -301,9 +306,9 @@ std::string bearing_file(const std::string& NAZWA, int LP) {
 
 }  // namespace driver
 
-zelbaros::ReadResult zelbaros::read_case(const std::filesystem::path& dir) {
+zelbaros::ReadResult zelbaros::read_case(const std::filesystem::path& dir, Search search) {
   ReadResult out;
-  driver::Reader reader(dir, out);
+  driver::Reader reader(dir, out, search);
   try {
     reader.read();
   } catch (const textio::Refused& r) {

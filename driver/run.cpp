@@ -53,6 +53,9 @@ class SearchRecorder final : public zelbaros::Observer {
     if (next_) next_->search_step(s);
   }
   void film_floor() override { if (next_) next_->film_floor(); }
+  void no_equilibrium(int support, double residual) override {
+    if (next_) next_->no_equilibrium(support, residual);
+  }
   void pressure_retry(int IOMEG) override { if (next_) next_->pressure_retry(IOMEG); }
   void characteristics(int support, const zelbaros::Characteristics& c) override {
     if (next_) next_->characteristics(support, c);
@@ -81,6 +84,16 @@ zelbaros::RunResult zelbaros::run(const CaseData& data, const RunOptions& opt) {
   RunResult r;
   r.search = opt.search;
   bearing::Workspace ws;
+  // A speed set by a caller: the Newton search turns the journal one way only
+  // (read_case refuses such a case file at its line).
+  if (opt.search == Search::Newton && data.OBR < 0.0) {
+    r.status = Status::Refused;
+    r.stop = {StopKind::DataRefused, 0, "a negative speed (OBR = " + textio::shown(data.OBR) +
+                                            ") cannot be run with the Newton search: the shaft "
+                                            "turns from x towards y; mirror the case instead"};
+    if (opt.observer != nullptr) opt.observer->stopped(r.stop);
+    return r;
+  }
   driver::SearchRecorder recorder(opt.observer);
   RunOptions ropt = opt;
   ropt.observer = &recorder;
@@ -124,7 +137,7 @@ zelbaros::RunResult zelbaros::run(const CaseData& data, const RunOptions& opt) {
     }
   } catch (const common::RunStopped& s) {
     r.status = Status::Stopped;
-    r.stop = {s.kind, s.support, "", s.residual};
+    r.stop = {s.kind, s.support, "", s.residual, s.newton, ""};
   } catch (const std::bad_alloc&) {
     r.status = Status::Refused;
     r.stop = {StopKind::OutOfMemory, 0, ""};
@@ -134,6 +147,7 @@ zelbaros::RunResult zelbaros::run(const CaseData& data, const RunOptions& opt) {
   }
   if (r.status != Status::Finished) {
     r.stop.message = driver::stop_message(r.stop);
+    if (r.stop.kind == StopKind::NewtonNoConvergence) r.stop.advice = driver::newton_advice(r.stop);
     r.nodes.clear();
     r.reactions.clear();
     r.bearings.clear();

@@ -93,7 +93,7 @@ zelbaros::Status zelbaros::write_reports(const std::filesystem::path& dir,
                        "read or written");
     return driver::finish(files, opt, Status::Refused);
   }
-  const ReadResult in = read_case(dir);
+  const ReadResult in = read_case(dir, opt.search);
   // A refused case leaves WYN/ exactly as it was: the whole case is read and
   // checked before any result file is touched.
   if (in.status != Status::Finished) {

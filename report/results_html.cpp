@@ -80,6 +80,9 @@ std::string results_html(const zelbaros::CaseData& data, const zelbaros::RunResu
          (r.stop.support > 0 ? " (support " + std::to_string(r.stop.support) + ")" : "");
   h += ".</div>\n";
   if (!finished) {
+    // After a stop of the Newton search without equilibrium: what to change.
+    if (!r.stop.advice.empty())
+      h += "<pre class=\"advice\">" + html_escape(r.stop.advice) + "</pre>\n";
     // What the message means and what to change: the guide's own section.
     const std::string help = stop_help_html(r.stop.kind);
     if (!help.empty())

@@ -130,6 +130,8 @@ json results_json(const zelbaros::CaseData& data, const zelbaros::RunResult& r,
                         {"EPS", e.EPS}, {"GAM_deg", e.GAM}, {"WX_N", e.WX}, {"WY_N", e.WY}});
     stop = {{"kind", zelbaros::stop_kind_name(r.stop.kind)}, {"support", r.stop.support},
             {"message", r.stop.message}, {"search", std::move(search)}};
+    // The Newton search's lines on what to change (English), when it has any.
+    if (!r.stop.advice.empty()) stop["advice"] = r.stop.advice;
   }
   j["outcome"] = {{"status", status_name(r.status)},
                   {"exit_status", static_cast<int>(r.status)},

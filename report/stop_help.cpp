@@ -27,6 +27,7 @@ std::string_view heading(zelbaros::StopKind kind) {
     case K::Internal: return "### `BLAD WEWNETRZNY`";
     case K::NewtonNoConvergence: return "### `BRAK ZBIEZNOSCI METODY NEWTONA`";
     case K::NotFinite: return "### `WYNIKI NIE SA LICZBAMI SKONCZONYMI`";
+    case K::DataRefused: return "### A value outside its range";
     case K::None: break;
   }
   return {};
