@@ -1,6 +1,7 @@
 // stop_message, stop_layout and stop_kind_name: how each stop of a run reads. The layout is
 // what the console and .SLD receive; the message is its text record, as a
 // library user sees it in the run's result.
+#include <cstdarg>
 #include <cstdio>
 #include <string>
 
@@ -64,10 +65,12 @@ std::string stop_message(const zelbaros::Stop& stop) {
 
 namespace {
 
-template <typename... A>
-std::string line(const char* format, A... a) {
+[[gnu::format(printf, 1, 2)]] std::string line(const char* format, ...) {
   char buf[200];
-  std::snprintf(buf, sizeof buf, format, a...);
+  std::va_list a;
+  va_start(a, format);
+  std::vsnprintf(buf, sizeof buf, format, a);
+  va_end(a);
   return std::string(buf) + "\n";
 }
 
