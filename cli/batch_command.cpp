@@ -158,9 +158,7 @@ int batch_command(const std::vector<std::string>& args) {
   std::error_code ec;
   std::filesystem::create_directories(out, ec);
   const std::filesystem::path csv = out / "batch_comparison.csv", html = out / "batch_comparison.html";
-  std::string e = study::write_batch_csv(csv, p.positional, rows);
-  if (e.empty()) e = study::write_batch_html(html, p.positional, rows);
-  if (!e.empty()) {
+  if (std::string e = study::write_batch_comparison(out, p.positional, rows); !e.empty()) {
     std::fprintf(stderr, "zelbaros batch: %s\n", e.c_str());
     worst = zelbaros::Status::Refused;
   } else {

@@ -83,10 +83,10 @@ int batch_command(const std::vector<std::string>& args);  // zelbaros batch
 int collect_command(const std::vector<std::string>& args);  // zelbaros collect JOBDIR
 
 // The summaries of the studies, shared by the local run and collect: a line
-// per point (returns how many did not finish; the speeds that did not are
-// also listed on standard error), a line per case (adds each outcome to
-// counts[status]; returns the worst).
-std::size_t print_sweep_table(const std::vector<study::SweepPoint>& points);
+// per point (returns "N speeds: a finished, b stopped[, c refused]"; the
+// speeds that did not finish are also listed on standard error), a line per
+// case (adds each outcome to counts[status]; returns the worst).
+std::string print_sweep_table(const std::vector<study::SweepPoint>& points);
 zelbaros::Status print_batch_table(const std::vector<std::string>& given,
                                    const std::vector<study::BatchCase>& rows,
                                    std::size_t counts[3]);

@@ -137,18 +137,12 @@ int collect_command(const std::vector<std::string>& args) {
     return 1;
   }
   int status = 0;
-  for (const auto& [ext, writer] :
-       {std::pair{".sweep.csv", &study::write_sweep_csv},
-        std::pair{".sweep.json", &study::write_sweep_json},
-        std::pair{".sweep.html", &study::write_sweep_html}}) {
-    if (std::string e = writer(wyn / (in.data.NAZWA + ext), in.data, c.points); !e.empty()) {
-      std::fprintf(stderr, "zelbaros collect: %s\n", e.c_str());
-      status = static_cast<int>(zelbaros::Status::Refused);
-    }
+  if (std::string e = study::write_sweep_tables(wyn, in.data, c.points); !e.empty()) {
+    std::fprintf(stderr, "zelbaros collect: %s\n", e.c_str());
+    status = static_cast<int>(zelbaros::Status::Refused);
   }
-  const std::size_t stopped = print_sweep_table(c.points);
-  std::printf("%zu speeds: %zu finished, %zu stopped; %.2f s of work in %zu tasks\n",
-              c.points.size(), c.points.size() - stopped, stopped, c.task_seconds, m.tasks());
+  const std::string counts = print_sweep_table(c.points);
+  std::printf("%s; %.2f s of work in %zu tasks\n", counts.c_str(), c.task_seconds, m.tasks());
   std::printf("tables: %s, %s, %s\n", (wyn / (in.data.NAZWA + ".sweep.csv")).c_str(),
               (wyn / (in.data.NAZWA + ".sweep.json")).c_str(),
               (wyn / (in.data.NAZWA + ".sweep.html")).c_str());

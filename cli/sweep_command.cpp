@@ -158,19 +158,14 @@ int sweep_command(const std::vector<std::string>& args) {
 
   // 3. The tables and the page.
   int status = 0;
-  for (const auto& [ext, writer] :
-       {std::pair{".sweep.csv", &study::write_sweep_csv}, std::pair{".sweep.json", &study::write_sweep_json},
-        std::pair{".sweep.html", &study::write_sweep_html}}) {
-    if (std::string e = writer(wyn / (data.NAZWA + ext), data, points); !e.empty()) {
-      std::fprintf(stderr, "zelbaros sweep: %s\n", e.c_str());
-      status = static_cast<int>(zelbaros::Status::Refused);
-    }
+  if (std::string e = study::write_sweep_tables(wyn, data, points); !e.empty()) {
+    std::fprintf(stderr, "zelbaros sweep: %s\n", e.c_str());
+    status = static_cast<int>(zelbaros::Status::Refused);
   }
 
   // 4. The summary.
-  const std::size_t stopped = print_sweep_table(points);
-  std::printf("%zu speeds: %zu finished, %zu stopped; %.2f s on %u threads\n", points.size(),
-              points.size() - stopped, stopped, elapsed,
+  const std::string counts = print_sweep_table(points);
+  std::printf("%s; %.2f s on %u threads\n", counts.c_str(), elapsed,
               opt.continuation ? 1u
                                : static_cast<unsigned>(std::min<std::size_t>(
                                      jobs == 0 ? study::available_cores() : jobs, points.size())));

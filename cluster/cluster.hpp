@@ -100,8 +100,10 @@ std::string read_part(const std::filesystem::path& file, const Manifest& m, std:
                       std::vector<study::BatchCase>& cases);
 
 // Writes `text` to `file` through a temporary file renamed over it, so that
-// a reader sees the old file or the whole new one, never a part of it.
-std::string write_whole(const std::filesystem::path& file, const std::string& text);
+// a reader sees the old file or the whole new one, never a part of it; with
+// permissions `mode` less the umask. Empty, or "cannot write FILE: reason".
+std::string write_whole(const std::filesystem::path& file, const std::string& text,
+                        unsigned mode = 0666);
 
 // Runs one task of the job directory: its points or cases, on `jobs` threads,
 // into its part file (a failure into its .failed file instead). Returns the

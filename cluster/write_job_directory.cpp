@@ -30,13 +30,7 @@ std::string head(const Manifest& m, const std::filesystem::path& jobdir, const s
 }
 
 std::string script(const std::filesystem::path& file, const std::string& text) {
-  if (std::string e = write_whole(file, text); !e.empty()) return e;
-  std::error_code ec;
-  std::filesystem::permissions(file, std::filesystem::perms::owner_exec |
-                                         std::filesystem::perms::group_exec |
-                                         std::filesystem::perms::others_exec,
-                               std::filesystem::perm_options::add, ec);
-  return {};
+  return write_whole(file, text, 0777);
 }
 
 // Text that a JSON document can hold as it is: job directories keep paths in

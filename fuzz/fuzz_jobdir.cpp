@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   zelbaros::CaseData cs;
   cs.NAZWA = "FUZZ";
   cs.supports.resize(supports);
-  (void)study::write_sweep_json(dir / "FUZZ.sweep.json", cs, c.points);
-  (void)study::write_sweep_csv(dir / "FUZZ.sweep.csv", cs, c.points);
+  (void)study::sweep_json(cs, c.points);
+  (void)study::sweep_csv(cs, c.points);
   return 0;
 }

@@ -56,22 +56,35 @@ function tip(node, s) {
   node.appendChild(t);
   return node;
 }
-function r1(v) { return Math.round(v * 10) / 10; }
+// A coordinate to a tenth of a pixel; one that overflowed lies far off the figure.
+function r1(v) { return isFinite(v) ? Math.round(v * 10) / 10 : v > 0 ? 1e6 : v < 0 ? -1e6 : 0; }
+// Halves first: the span of two finite values may itself overflow (the
+// halving is exact).
 function scale(d0, d1, p0, p1) {
-  return function (v) { return d1 === d0 ? (p0 + p1) / 2 : p0 + (v - d0) / (d1 - d0) * (p1 - p0); };
+  var h = d1 / 2 - d0 / 2;
+  return function (v) { return !(h > 0 || h < 0) ? (p0 + p1) / 2 : p0 + (v / 2 - d0 / 2) / h * (p1 - p0); };
 }
-// Round ticks covering [lo, hi]; lo and hi widened to the outer ticks.
+// Round ticks covering [lo, hi]; lo and hi widened to the outer ticks. Where
+// round ticks cannot be had (a span that overflows, or one too small for a
+// step), the two ends alone.
 function niceTicks(lo, hi, n) {
   if (!isFinite(lo) || !isFinite(hi)) { lo = 0; hi = 1; }
   if (hi < lo) { var t = lo; lo = hi; hi = t; }
-  if (hi === lo) { var dd = lo === 0 ? 1 : Math.abs(lo) * 0.1; lo -= dd; hi += dd; }
+  if (hi === lo) {
+    var dd = lo === 0 ? 1 : Math.max(Math.abs(lo) * 0.1, 1e-300);
+    lo = Math.max(lo - dd, -Number.MAX_VALUE);
+    hi = Math.min(hi + dd, Number.MAX_VALUE);
+  }
   var raw = (hi - lo) / n, mag = Math.pow(10, Math.floor(Math.log10(raw))), step = mag;
   var ms = [1, 2, 2.5, 5, 10];
   for (var i = 0; i < ms.length; ++i) if (ms[i] * mag >= raw) { step = ms[i] * mag; break; }
-  lo = Math.floor(lo / step) * step;
-  hi = Math.ceil(hi / step) * step;
+  var a = Math.floor(lo / step) * step, b = Math.ceil(hi / step) * step, count = (b - a) / step;
+  if (!(isFinite(step) && step > 0 && isFinite(a) && isFinite(b) && count <= 100))
+    return {lo: lo, hi: hi, ticks: [lo, hi]};
+  lo = a;
+  hi = b;
   var ticks = [];
-  for (var k = 0; k <= Math.round((hi - lo) / step); ++k) {
+  for (var k = 0; k <= Math.round(count); ++k) {
     var v = lo + k * step;
     if (Math.abs(v) < step * 1e-9) v = 0;
     ticks.push(Number(v.toPrecision(12)));

@@ -1,6 +1,5 @@
 // batch: many case directories run as the zelbaros command runs them, on a thread pool.
 #include <exception>
-#include <fstream>
 
 #include "study/study.hpp"
 
@@ -19,6 +18,7 @@ std::vector<BatchCase> batch(const std::vector<std::filesystem::path>& dirs, uns
       zelbaros::ReportOptions opt;
       opt.console_text = &console;
       opt.result = &r;
+      opt.log = &c.log;
       opt.search = options.search;
       opt.report = options.report;
       c.status = zelbaros::write_reports(c.dir, opt);
@@ -27,24 +27,19 @@ std::vector<BatchCase> batch(const std::vector<std::filesystem::path>& dirs, uns
       c.bearings = std::move(r.bearings);
       for (zelbaros::BearingResult& b : c.bearings) b.segments.clear();
       if (c.status == zelbaros::Status::Stopped) c.message = r.stop.message;
-      // The name, for the log: only one that the reader accepted (a refused
-      // name could point outside WYN/).
-      const zelbaros::ReadResult in = zelbaros::read_case(c.dir);
-      if (c.status == zelbaros::Status::Refused) c.message = in.refusal.empty() ? console : in.refusal;
-      if (in.status == zelbaros::Status::Finished || in.past_results) {
-        c.NAZWA = in.data.NAZWA;
+      if (c.status == zelbaros::Status::Refused) c.message = last_record(console);
+      // The name, for the summary: that of the log (only a name that the
+      // reader accepted has one); the speed, the support nodes and the film
+      // floors of the case, for the comparison.
+      if (!c.log.empty()) {
+        const std::string file = c.log.filename().string();
+        c.NAZWA = file.substr(0, file.size() - 4);
+        const zelbaros::ReadResult in = zelbaros::read_case(c.dir);
         c.OBR = in.data.OBR;
         for (const zelbaros::Support& sp : in.data.supports) {
           c.nodes.push_back(sp.NWP);
           c.HLIM.push_back(sp.bearing.HLIM);
         }
-        std::error_code ec;
-        std::filesystem::create_directories(c.dir / "WYN", ec);
-        const std::filesystem::path log = c.dir / "WYN" / (c.NAZWA + ".LOG");
-        std::ofstream f(log, std::ios::binary);
-        f << console;
-        f.close();
-        if (f) c.log = log;
       }
     } catch (const std::exception& e) {
       c.status = zelbaros::Status::Refused;

@@ -26,7 +26,8 @@ void run_pool(std::size_t n, unsigned jobs, const std::function<void(std::size_t
 
 // The speeds of a sweep [rev/min] from "FROM:TO:STEP" (FROM, FROM + STEP, ...
 // up to TO, each formed as FROM + i*STEP) or a comma list "S1,S2,...". Every
-// speed must be positive. Returns why the text is not understood, or empty.
+// speed must be above 0 and at most 1e6. Returns why the text is not
+// understood, or empty.
 std::string parse_speeds(const std::string& text, std::vector<double>& speeds);
 
 // The shortest text that reads back as the speed: "3000", "2500.5"; the name
@@ -116,19 +117,24 @@ double angular_speed(double OBR);
 // double ("2.5e-05", "3000"), the same on every machine.
 std::string number_text(double v);
 
+// The last record of a console log that is not blank, without its blanks at
+// either end: the message of a refused run.
+std::string last_record(const std::string& console);
+
 // The outcome of a run as the tables name it: "finished", "stopped", "refused".
 const char* outcome_name(zelbaros::Status s);
 
 
 // The sweep's files: one row per support and speed (CSV), the same as JSON,
 // and a page with the coefficients and the eccentricity against speed.
-// Each returns an empty string, or why the file could not be written.
-std::string write_sweep_csv(const std::filesystem::path& file, const zelbaros::CaseData& data,
-                            const std::vector<SweepPoint>& points);
-std::string write_sweep_json(const std::filesystem::path& file, const zelbaros::CaseData& data,
-                             const std::vector<SweepPoint>& points);
-std::string write_sweep_html(const std::filesystem::path& file, const zelbaros::CaseData& data,
-                             const std::vector<SweepPoint>& points);
+std::string sweep_csv(const zelbaros::CaseData& data, const std::vector<SweepPoint>& points);
+std::string sweep_json(const zelbaros::CaseData& data, const std::vector<SweepPoint>& points);
+std::string sweep_html(const zelbaros::CaseData& data, const std::vector<SweepPoint>& points);
+// The three as wyn/NAZWA.sweep.csv, .json, .html, replacing the earlier ones
+// together or not at all. Returns an empty string, or why they could not be
+// written (the file and the system's reason).
+std::string write_sweep_tables(const std::filesystem::path& wyn, const zelbaros::CaseData& data,
+                               const std::vector<SweepPoint>& points);
 
 // One line chart as inline SVG: series of (x, y) points against a common x
 // axis; a NaN y leaves a gap, and an x where every series is NaN (a stopped
@@ -189,12 +195,15 @@ std::vector<BatchCase> batch(const std::vector<std::filesystem::path>& dirs, uns
 // the order of `cases`): one row per case and bearing with its position,
 // film, peak pressure, friction, flow, load and coefficients (the frame of
 // the sweep table: F = -K x - C xdot), as CSV and as a page. A case without
-// results has one row with its outcome and message. Each returns an empty
-// string, or why the file could not be written.
-std::string write_batch_csv(const std::filesystem::path& file, const std::vector<std::string>& given,
-                            const std::vector<BatchCase>& cases);
-std::string write_batch_html(const std::filesystem::path& file, const std::vector<std::string>& given,
-                             const std::vector<BatchCase>& cases);
+// results has one row with its outcome and message.
+std::string batch_csv(const std::vector<std::string>& given, const std::vector<BatchCase>& cases);
+std::string batch_html(const std::vector<std::string>& given, const std::vector<BatchCase>& cases);
+// The two as out/batch_comparison.csv and .html, replacing the earlier ones
+// together or not at all. Returns an empty string, or why they could not be
+// written (the file and the system's reason).
+std::string write_batch_comparison(const std::filesystem::path& out,
+                                   const std::vector<std::string>& given,
+                                   const std::vector<BatchCase>& cases);
 
 // The exit status of several outcomes: Refused when any was refused, else
 // Stopped when any stopped, else Finished.

@@ -1,5 +1,7 @@
 // svg_chart: a small line chart as inline SVG (axes with round ticks, a legend, gaps at NaN),
 // and the journal-centre locus of a bearing in its bore.
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 
@@ -12,6 +14,7 @@ namespace {
 
 constexpr double kW = 520, kH = 300;                     // whole chart [px]
 constexpr double kLeft = 78, kRight = 26, kTop = 30, kBottom = 64;  // margins
+constexpr int kMaxTicks = 40;  // an axis never has more, whatever the data
 constexpr const char* kColours[] = {"#1f77b4", "#d62728", "#2ca02c", "#9467bd",
                                     "#ff7f0e", "#8c564b", "#e377c2", "#17becf"};
 // Line styles of the series in turn (solid, dashed, dotted, dash-dot).
@@ -29,7 +32,7 @@ std::string tick_text(double v, double step) {
   if (v == 0.0) return "0";
   const double a = std::fabs(v);
   if (a >= 1e-3 && a < 1e5) {
-    const int dec = step >= 1 ? 0 : static_cast<int>(std::ceil(-std::log10(step)));
+    const int dec = step >= 1 ? 0 : std::min(17, static_cast<int>(std::ceil(-std::log10(step))));
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*f", dec, v);
     return buf;
@@ -69,17 +72,23 @@ struct Axis {
   double lo = 0, hi = 1, step = 0.2;
 };
 
+// The axis over finite lo <= hi. Where round ticks cannot be had (a span
+// that overflows, or one too small for a step), the axis runs from lo to hi
+// with a tick at either end.
 Axis axis_of(double lo, double hi) {
   if (!(hi > lo)) {
-    const double pad = lo == 0.0 ? 1.0 : std::fabs(lo) * 0.1;
-    lo -= pad;
-    hi += pad;
+    const double pad = lo == 0.0 ? 1.0 : std::fmax(std::fabs(lo) * 0.1, 1.0e-300);
+    lo = std::fmax(lo - pad, -DBL_MAX);
+    hi = std::fmin(hi + pad, DBL_MAX);
   }
   Axis a;
   a.step = nice_step(hi - lo);
   a.lo = std::floor(lo / a.step) * a.step;
   a.hi = std::ceil(hi / a.step) * a.step;
-  return a;
+  if (std::isfinite(a.step) && a.step > 0.0 && std::isfinite(a.lo) && std::isfinite(a.hi) &&
+      (a.hi - a.lo) / a.step < kMaxTicks)
+    return a;
+  return {lo, hi, std::isfinite(hi - lo) ? hi - lo : hi * 0.5 - lo * 0.5};
 }
 
 }  // namespace
@@ -88,10 +97,11 @@ std::string svg_chart(const std::string& title, const std::string& x_label,
                       const std::string& y_label, const std::vector<double>& x,
                       const std::vector<Series>& series, const std::vector<Reference>& refs) {
   double xlo = INFINITY, xhi = -INFINITY, ylo = INFINITY, yhi = -INFINITY;
-  for (double v : x) {
-    xlo = std::fmin(xlo, v);
-    xhi = std::fmax(xhi, v);
-  }
+  for (double v : x)
+    if (std::isfinite(v)) {
+      xlo = std::fmin(xlo, v);
+      xhi = std::fmax(xhi, v);
+    }
   for (const Series& s : series)
     for (double v : s.y)
       if (std::isfinite(v)) {
@@ -107,8 +117,10 @@ std::string svg_chart(const std::string& title, const std::string& x_label,
   if (!std::isfinite(ylo)) ylo = yhi = 0.0;
   const Axis ax = axis_of(xlo, xhi), ay = axis_of(ylo, yhi);
   const double pw = kW - kLeft - kRight, ph = kH - kTop - kBottom;
-  auto px = [&](double v) { return kLeft + (v - ax.lo) / (ax.hi - ax.lo) * pw; };
-  auto py = [&](double v) { return kTop + (ay.hi - v) / (ay.hi - ay.lo) * ph; };
+  // Halves first: a span of finite values may itself overflow (the halving is exact).
+  const double xs = ax.hi * 0.5 - ax.lo * 0.5, ys = ay.hi * 0.5 - ay.lo * 0.5;
+  auto px = [&](double v) { return xs > 0.0 ? kLeft + (v * 0.5 - ax.lo * 0.5) / xs * pw : kLeft + pw / 2; };
+  auto py = [&](double v) { return ys > 0.0 ? kTop + (ay.hi * 0.5 - v * 0.5) / ys * ph : kTop + ph / 2; };
 
   std::string o = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + fmt("%.0f", kW) +
                   "\" height=\"" + fmt("%.0f", kH) + "\" viewBox=\"0 0 " + fmt("%.0f", kW) + " " +
@@ -117,9 +129,9 @@ std::string svg_chart(const std::string& title, const std::string& x_label,
   o += "<text x=\"" + fmt("%.1f", kLeft) + "\" y=\"16\" font-size=\"13\" font-weight=\"bold\">" +
        report::html_escape(title) + "</text>\n";
   // Grid and ticks.
-  for (int i = 0;; ++i) {
+  for (int i = 0; i <= kMaxTicks; ++i) {
     const double v = ay.lo + i * ay.step;
-    if (v > ay.hi + ay.step * 1e-6) break;
+    if (!std::isfinite(v) || !(v <= ay.hi + ay.step * 1e-6)) break;
     const double y = py(v);
     o += "<line x1=\"" + fmt("%.1f", kLeft) + "\" x2=\"" + fmt("%.1f", kLeft + pw) + "\" y1=\"" +
          fmt("%.1f", y) + "\" y2=\"" + fmt("%.1f", y) + "\" stroke=\"" +
@@ -128,9 +140,9 @@ std::string svg_chart(const std::string& title, const std::string& x_label,
          "\" text-anchor=\"end\">" + tick_text(std::fabs(v) < ay.step * 1e-6 ? 0.0 : v, ay.step) +
          "</text>\n";
   }
-  for (int i = 0;; ++i) {
+  for (int i = 0; i <= kMaxTicks; ++i) {
     const double v = ax.lo + i * ax.step;
-    if (v > ax.hi + ax.step * 1e-6) break;
+    if (!std::isfinite(v) || !(v <= ax.hi + ax.step * 1e-6)) break;
     const double xx = px(v);
     o += "<line x1=\"" + fmt("%.1f", xx) + "\" x2=\"" + fmt("%.1f", xx) + "\" y1=\"" +
          fmt("%.1f", kTop) + "\" y2=\"" + fmt("%.1f", kTop + ph) + "\" stroke=\"#e4e4e4\"/>\n";
@@ -151,7 +163,7 @@ std::string svg_chart(const std::string& title, const std::string& x_label,
       if (i < sr.y.size() && std::isfinite(sr.y[i])) missing[i] = false;
   const double band = std::fmax(4.0, std::fmin(14.0, pw / (2.0 * double(x.size() + 1))));
   for (std::size_t i = 0; i < x.size(); ++i)
-    if (missing[i])
+    if (missing[i] && std::isfinite(x[i]))
       o += "<rect class=\"stopped\" x=\"" + fmt("%.1f", px(x[i]) - band / 2) + "\" y=\"" +
            fmt("%.1f", kTop) + "\" width=\"" + fmt("%.1f", band) + "\" height=\"" + fmt("%.1f", ph) +
            "\" fill=\"#f3c6c6\" opacity=\"0.6\"><title>stopped at " + number_text(x[i]) +
@@ -175,7 +187,7 @@ std::string svg_chart(const std::string& title, const std::string& x_label,
     bool pen = false;
     for (std::size_t i = 0; i < x.size() && i < series[k].y.size(); ++i) {
       const double v = series[k].y[i];
-      if (!std::isfinite(v)) {
+      if (!std::isfinite(v) || !std::isfinite(x[i])) {
         pen = false;
         continue;
       }
@@ -201,7 +213,7 @@ std::string svg_chart(const std::string& title, const std::string& x_label,
   // Points without any value: crosses on the x axis, and their legend entry.
   bool any_missing = false;
   for (std::size_t i = 0; i < x.size(); ++i) {
-    if (!missing[i]) continue;
+    if (!missing[i] || !std::isfinite(x[i])) continue;
     any_missing = true;
     const double cx = px(x[i]), cy = kTop + ph;
     o += "<path d=\"M" + fmt("%.1f", cx - 4) + "," + fmt("%.1f", cy - 4) + " L" +

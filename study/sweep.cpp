@@ -22,24 +22,22 @@ void run_point(const zelbaros::CaseData& data, const SweepOptions& options, Swee
       pt.result = zelbaros::run(copy, ro);
     } else {
       std::string console;
+      std::filesystem::path log;
       zelbaros::ReportOptions ro;
       ro.notice = options.notice;
       ro.console_text = &console;
       ro.result = &pt.result;
+      ro.log = &log;
       ro.search = options.search;
       ro.report = options.report;
       const std::filesystem::path dir = options.keep / speed_label(pt.OBR);
       const zelbaros::Status s = zelbaros::write_reports(copy, dir, ro);
       if (s == zelbaros::Status::Refused && pt.result.status != zelbaros::Status::Refused) {
         pt.result.status = s;
-        pt.result.stop.message = console;  // the file that could not be made
+        pt.result.stop = {};
+        pt.result.stop.message = last_record(console);  // the file that could not be made
       }
       for (zelbaros::BearingResult& b : pt.result.bearings) b.segments = {};  // not kept
-      FILE* log = std::fopen((dir / (copy.NAZWA + ".LOG")).c_str(), "wb");
-      if (log != nullptr) {
-        std::fwrite(console.data(), 1, console.size(), log);
-        std::fclose(log);
-      }
     }
   } catch (const std::bad_alloc&) {
     pt.result = {};

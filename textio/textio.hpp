@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "output/output.hpp"
+
 namespace textio {
 
 namespace detail {
@@ -25,7 +27,9 @@ struct Refused {
 };
 
 // An output channel: the console (standard output), a file, or memory (tests).
-// Written record by record; every record ends with '\n'.
+// Written record by record; every record ends with '\n'. A file is written to
+// a temporary beside it and stands under its name only once committed
+// (file()); closed before that, it leaves what stood there as it was.
 class Channel {
  public:
   Channel();
@@ -35,16 +39,17 @@ class Channel {
 
   void open_console();                 // standard output
   void open_stream(std::FILE* stream);  // a stream of the caller's, flushed but never closed
-  // Deletes what stands under `path` and creates the file anew for writing
-  // (a link there is never followed). False when it cannot be made; error()
-  // then says why.
+  // Starts the file that will replace what stands under `path` once
+  // committed (a link there is never followed). False when it cannot be
+  // made; error() then says why, as it does for a write that failed.
   bool open_file(const std::string& path);
-  const std::string& error() const { return error_; }
+  const std::string& error() const { return file_.error(); }
+  output::File& file() { return file_; }
   void open_memory();  // records are kept in text(); for tests
 
   void record(std::string_view line);  // appends one record
   void rewind();                       // what follows replaces everything written before
-  void close();
+  void close();  // a file not committed is discarded
   bool is_open() const { return kind_ != Kind::Closed; }
   const std::string& text() const { return mem_; }  // memory channel contents
   const std::string& path() const { return path_; }
@@ -56,7 +61,7 @@ class Channel {
   std::FILE* f_ = nullptr;
   std::string path_;
   std::string mem_;
-  std::string error_;
+  output::File file_;
   std::unique_ptr<detail::LayoutCache> layouts_;
 };
 

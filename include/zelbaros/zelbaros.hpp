@@ -342,6 +342,11 @@ struct ReportOptions {
   std::string* console_text = nullptr;  // if set, the console log is kept here instead
   RunResult* result = nullptr;    // if set, receives the result of the run (untouched when
                                   // the case was refused before it)
+  // If set, the console log is kept in memory and also written as
+  // WYN/NAZWA.LOG (out/NAZWA.LOG for a case in memory) when the run ends;
+  // *log receives its path, or stays empty when none was written (a case
+  // refused before its name was read, a directory held by another run).
+  std::filesystem::path* log = nullptr;
 };
 
 // A case directory held for one run (an advisory lock on the directory
@@ -367,6 +372,12 @@ class CaseDirectoryLock {
 // What the zelbaros command does with a case directory: reads the case,
 // writes the headings, runs it with the live iteration map, and writes the
 // result tables into dir/WYN. Returns the exit status.
+// The six result files are written beside their names and replace the
+// earlier ones together when the run ends (finished or stopped): a run that
+// is killed, or that cannot write them, leaves the earlier ones whole; the
+// latter is refused (status 1) with the reason on the console. A directory
+// that another run holds is refused at once, with the message on standard
+// error (in console_text when that is set), and nothing is written.
 Status write_reports(const std::filesystem::path& dir, const ReportOptions& options = {});
 
 // The same reports of a case already in memory (a changed copy, e.g. at

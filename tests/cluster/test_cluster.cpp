@@ -187,15 +187,10 @@ TEST(Part, TablesFromPartsEqualTablesFromTheSweep) {
     ASSERT_EQ(cluster::read_part(file, m, t, in.data.supports.size(), back), "");
     merged.insert(merged.end(), back.begin(), back.end());
   }
-  for (const auto& [ext, writer] : {std::pair{".csv", &study::write_sweep_csv},
-                                    std::pair{".json", &study::write_sweep_json},
-                                    std::pair{".html", &study::write_sweep_html}}) {
-    ASSERT_EQ(writer(scratch.path() / ("local" + std::string(ext)), in.data, points), "");
-    ASSERT_EQ(writer(scratch.path() / ("merged" + std::string(ext)), in.data, merged), "");
-    EXPECT_EQ(slurp(scratch.path() / ("merged" + std::string(ext))),
-              slurp(scratch.path() / ("local" + std::string(ext))))
-        << ext;
-  }
+  for (const auto& [ext, text] : {std::pair{".csv", &study::sweep_csv},
+                                  std::pair{".json", &study::sweep_json},
+                                  std::pair{".html", &study::sweep_html}})
+    EXPECT_EQ(text(in.data, merged), text(in.data, points)) << ext;
 }
 
 }  // namespace

@@ -52,7 +52,8 @@ def run_browser(exe, profile, args):
 
 
 def hostile_case(demo, work):
-    """The demo renamed to a name with markup, a remark line with a script."""
+    """The demo renamed to a name with markup, a remark line with a script
+    and a byte that is not UTF-8."""
     nazwa = "<i>\"&'x>"
     shutil.copytree(demo / "DAN", work / "DAN")
     dan = work / "DAN"
@@ -62,7 +63,9 @@ def hostile_case(demo, work):
     (dan / "AANAZWA").write_text(aan)
     wir = (dan / (nazwa + ".WIR")).read_text()
     remark = "<script>document.body.setAttribute('data-pwned','1')</script> \"q\" & <b>x</b>"
-    (dan / (nazwa + ".WIR")).write_text(remark + wir[wir.index("\n"):])
+    # A byte of a one-byte code page, not UTF-8, shown replaced.
+    (dan / (nazwa + ".WIR")).write_bytes(remark.encode() + b" Wa\xb3" +
+                                         wir[wir.index("\n"):].encode())
     return ["--notice", "<script>document.title='pwned'</script> & \"n\""]
 
 
@@ -75,13 +78,40 @@ def search_stop_case(demo, work):
     return []
 
 
-def check(exe, prog, name, work, extra, shots):
+def extreme_numbers(page):
+    """The page's data with numbers at the ends of the doubles: every reaction
+    of the map +-1.797e308, every node's displacement the same and the
+    eccentricities the smallest double. Each axis must still end."""
+    text = page.read_text()
+    head = '<script type="application/json" id="results">'
+    a = text.index(head) + len(head)
+    b = text.index("</script>", a)
+    data = json.loads(text[a:b])
+    big = 1.7976931348623157e308
+    for p in data["passes"]:
+        for k, s in enumerate(p["supports"]):
+            s["QX_N"], s["QY_N"] = (big, -big) if k % 2 else (-big, big)
+            s["EPS"] = 5e-324
+    for k, n in enumerate(data["nodes"]):
+        n["UX_m"] = n["UY_m"] = big if k % 2 else -big
+    page.write_text(text[:a] + json.dumps(data).replace("<", "\\u003c") + text[b:])
+
+
+def extreme_case(demo, work):
+    """The demo, whose page then gets extreme numbers (extreme_numbers)."""
+    shutil.copytree(demo / "DAN", work / "DAN")
+    return []
+
+
+def check(exe, prog, name, work, extra, shots, change=None):
     problems = []
     run = subprocess.run([prog, "--report", "-C", str(work), *extra], capture_output=True,
                          timeout=120)
     pages = list((work / "WYN").glob("*.html"))
     if len(pages) != 1:
         return [f"exit {run.returncode}, {len(pages)} pages written"]
+    if change:
+        change(pages[0])
     url = pages[0].resolve().as_uri()
     profile = work / "profile"
     dom, err = run_browser(exe, profile, ["--window-size=1200,900", "--dump-dom", url])
@@ -182,7 +212,8 @@ def main():
     failed = 0
     with tempfile.TemporaryDirectory() as scratch:
         cases = [c for c in sorted(examples.iterdir()) if (c / "DAN").is_dir()]
-        derived = {"hostile_texts": hostile_case, "search_stop": search_stop_case}
+        derived = {"hostile_texts": hostile_case, "search_stop": search_stop_case,
+                   "extreme_numbers": extreme_case}
         for case in cases + list(derived):
             name = case if isinstance(case, str) else case.name
             work = pathlib.Path(scratch) / name
@@ -191,7 +222,8 @@ def main():
             else:
                 shutil.copytree(case / "DAN", work / "DAN")
                 extra = []
-            problems = check(exe, prog, name, work, extra, shots)
+            change = extreme_numbers if name == "extreme_numbers" else None
+            problems = check(exe, prog, name, work, extra, shots, change)
             for p in problems:
                 print(f"{name}: {p}")
             failed += bool(problems)

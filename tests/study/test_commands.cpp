@@ -1,6 +1,9 @@
 // The sweep and batch commands: their files, summaries and exit statuses, and
 // the command lines they refuse (status 64).
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -8,6 +11,7 @@
 
 #include "cli/cli.hpp"
 #include "study/study.hpp"
+#include "tests/small_fs.hpp"
 #include "tests/study/fixture.hpp"
 
 namespace {
@@ -145,6 +149,51 @@ TEST(Commands, BatchWritesTheComparisonOfItsCases) {
   // A place that cannot be written: the cases are run, the status says so.
   scratch.put("file", "x");
   EXPECT_EQ(command({"batch", good.string(), "--out", (scratch.path() / "file").string()}).status, 1);
+}
+
+// No command reports as written what it could not write, and none writes
+// into a case directory that another run holds.
+TEST(Commands, HeldDirectoriesAndUnwritableFilesAreNeverReportedAsWritten) {
+  ScratchDir scratch;
+  const fs::path dir = copy_example(scratch, "demo", "case");
+  const std::string cmp = (scratch.path() / "cmp").string();
+  ASSERT_EQ(command({"batch", dir.string(), "--out", cmp}).status, 0);
+  const std::string log = slurp(dir / "WYN" / "PRZYKLAD.LOG");
+  {  // Another run holds the directory: refused on standard error, nothing written.
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    const Ran run = command({"-C", dir.string()});
+    const Ran batch = command({"batch", dir.string(), "--out", cmp});
+    ::close(fd);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("is in use by another run of zelbaros: nothing was read or written"),
+              std::string::npos) << run.err;
+    EXPECT_EQ(batch.status, 1);
+    EXPECT_NE(batch.out.find("in use by another run"), std::string::npos) << batch.out;
+    EXPECT_EQ(slurp(dir / "WYN" / "PRZYKLAD.LOG"), log);
+  }
+  {  // The points' folders cannot be made: the reason, and the points refused.
+    std::ofstream(dir / "WYN" / "sweep") << "a file where the folder should be";
+    const Ran r = command({"sweep", "-C", dir.string(), "--speed", "1000,2000", "--keep"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("2 speeds: 0 finished, 0 stopped, 2 refused"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("cannot be made: Not a directory"), std::string::npos) << r.out;
+  }
+  SmallFs small(1024 * 1024);
+  if (!small.mounted()) GTEST_SKIP() << small.why();
+  const fs::path full = small.path() / "case";
+  fs::create_directories(full);
+  fs::copy(dir / "DAN", full / "DAN", fs::copy_options::recursive);
+  small.fill();
+  const Ran batch = command({"batch", full.string(), "--out", cmp});
+  EXPECT_EQ(batch.status, 1);
+  EXPECT_NE(batch.out.find("No space left on device"), std::string::npos) << batch.out;
+  const Ran sweep = command({"sweep", "-C", full.string(), "--speed", "1000", "--keep"});
+  EXPECT_EQ(sweep.status, 1);
+  EXPECT_NE(sweep.out.find("1 speeds: 0 finished, 0 stopped, 1 refused"), std::string::npos)
+      << sweep.out;
+  EXPECT_NE(sweep.err.find("No space left on device"), std::string::npos) << sweep.err;
 }
 
 TEST(Commands, CommandLinesThatCannotBeUnderstoodExit64) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -97,9 +98,7 @@ TEST(Sweep, AStoppedPointIsRecordedAndTheOthersFinish) {
 
   // The table keeps a row per support for every point; a stopped one has no
   // numbers and carries its message.
-  const fs::path csv = dir / "WYN" / "sweep.csv";
-  ASSERT_EQ(study::write_sweep_csv(csv, in.data, points), "");
-  const std::string text = slurp(csv);
+  const std::string text = study::sweep_csv(in.data, points);
   std::vector<std::string> lines;
   for (std::size_t a = 0, b; (b = text.find('\n', a)) != std::string::npos; a = b + 1)
     lines.push_back(text.substr(a, b - a));
@@ -144,10 +143,7 @@ TEST(Sweep, ContinuationStartsEachPointWhereTheLastFinishedOneEndedOnAnyThreadCo
   }
   const std::vector<study::SweepPoint>& a = runs[0];
   const std::vector<study::SweepPoint>& b = runs[1];
-  ScratchDir out;
-  for (const std::vector<study::SweepPoint>* pts : {&a, &b})
-    ASSERT_EQ(study::write_sweep_json(out.path() / (pts == &a ? "a" : "b"), in.data, *pts), "");
-  EXPECT_EQ(slurp(out.path() / "a"), slurp(out.path() / "b"));  // the thread count changes nothing
+  EXPECT_EQ(study::sweep_json(in.data, a), study::sweep_json(in.data, b));  // the thread count changes nothing
 
   const study::SweepPoint* last = nullptr;  // the last finished point
   std::size_t finished = 0, stopped = 0;
@@ -195,3 +191,18 @@ TEST(Sweep, NewtonSweepOfThreeSupportsFinishesEverySpeed) {
 }
 
 }  // namespace
+
+// The page's charts end for any numbers: spans that overflow, spans too
+// small for a step, values that are not finite.
+TEST(SweepPage, ChartsOfExtremeNumbersEndWithFewTicks) {
+  const double inf = INFINITY, nan = NAN, big = 1.7976931348623157e308;
+  const std::vector<std::vector<double>> cases = {
+      {1000, 1.7e308}, {5e-324}, {1e308, big}, {-big, big}, {nan, inf, -inf}, {0, 4.9e-324}};
+  for (const std::vector<double>& v : cases) {
+    const std::string svg = study::svg_chart("t", "x", "y", v, {{"a", v}, {"b", {big, -big}}});
+    std::size_t texts = 0;
+    for (std::size_t p = 0; (p = svg.find("<text", p)) != std::string::npos; ++p) ++texts;
+    EXPECT_LT(texts, 100u) << v[0];
+    EXPECT_EQ(svg.find("inf"), std::string::npos) << v[0];
+  }
+}

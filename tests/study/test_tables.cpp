@@ -130,12 +130,9 @@ bool housing(const std::string& name) { return name.rfind("housing_", 0) == 0; }
 
 TEST(Tables, EveryColumnIsItsQuantityInItsUnit) {
   for (const int IGAF : {2, 0}) {
-    ScratchDir scratch;
     const zelbaros::CaseData d = made_up_case(IGAF);
     const std::vector<study::SweepPoint> pts = made_up_points();
-    ASSERT_EQ(study::write_sweep_csv(scratch.path() / "t.csv", d, pts), "");
-    ASSERT_EQ(study::write_sweep_json(scratch.path() / "t.json", d, pts), "");
-    const std::vector<std::string> lines = lines_of(slurp(scratch.path() / "t.csv"));
+    const std::vector<std::string> lines = lines_of(study::sweep_csv(d, pts));
     ASSERT_EQ(lines.size(), 1u + 2u * 2u);
     const std::vector<std::string> head = split(lines[0]);
     std::map<std::string, std::size_t> at;
@@ -145,7 +142,7 @@ TEST(Tables, EveryColumnIsItsQuantityInItsUnit) {
     EXPECT_EQ(head.size(), numeric_columns().size() + 4u);  // support node outcome message
     EXPECT_EQ(head.back(), "message");
 
-    const auto j = nlohmann::json::parse(slurp(scratch.path() / "t.json"));
+    const auto j = nlohmann::json::parse(study::sweep_json(d, pts));
     EXPECT_NE(j["frame"].get<std::string>().find("turns from x towards y"), std::string::npos);
     EXPECT_EQ(j["support_structure"] == "rigid", IGAF != 2);
     for (std::size_t s = 0; s < 2; ++s) {

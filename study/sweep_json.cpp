@@ -1,12 +1,10 @@
-// write_sweep_json: the sweep table as JSON, with the frame and units written in.
+// sweep_json: the sweep table as JSON, with the frame and units written in.
 //
 // The conventions of the program's other JSON: numbers as the shortest text
 // that reads back as the computed double (a non-finite one as null), field
 // names ending in their unit, supports and nodes numbered from 1, x
 // horizontal and y vertical upward. The per-support fields carry the names of
 // the CSV columns.
-#include <fstream>
-
 #include <nlohmann/json.hpp>
 
 #include "study/study.hpp"
@@ -14,8 +12,7 @@
 
 namespace study {
 
-std::string write_sweep_json(const std::filesystem::path& file, const zelbaros::CaseData& data,
-                             const std::vector<SweepPoint>& points) {
+std::string sweep_json(const zelbaros::CaseData& data, const std::vector<SweepPoint>& points) {
   using nlohmann::ordered_json;
   ordered_json doc;
   doc["program"] = {{"name", "zelbaros"}, {"version", ZELBAROS_VERSION}};
@@ -92,12 +89,7 @@ std::string write_sweep_json(const std::filesystem::path& file, const zelbaros::
     list.push_back(std::move(p));
   }
   doc["points"] = std::move(list);
-  std::ofstream out(file, std::ios::binary);
-  if (!out) return "cannot write " + file.string();
-  out << doc.dump(1, ' ', false, ordered_json::error_handler_t::replace) << '\n';
-  out.close();
-  if (!out) return "cannot write " + file.string();
-  return {};
+  return doc.dump(1, ' ', false, ordered_json::error_handler_t::replace) + '\n';
 }
 
 }  // namespace study

@@ -1,9 +1,8 @@
-// write_sweep_html: a self-contained page of the sweep: per support the coefficients, the
+// sweep_html: a self-contained page of the sweep: per support the coefficients, the
 // journal's position and locus, film, friction, flow and load against speed; stopped speeds
 // marked as gaps.
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <numeric>
 
 #include "report/report.hpp"
@@ -12,8 +11,7 @@
 namespace study {
 
 
-std::string write_sweep_html(const std::filesystem::path& file, const zelbaros::CaseData& data,
-                             const std::vector<SweepPoint>& points) {
+std::string sweep_html(const zelbaros::CaseData& data, const std::vector<SweepPoint>& points) {
   // The points in increasing speed; a stopped point is a gap in every line.
   std::vector<std::size_t> order(points.size());
   std::iota(order.begin(), order.end(), std::size_t{0});
@@ -114,13 +112,7 @@ std::string write_sweep_html(const std::filesystem::path& file, const zelbaros::
     o += "</table>\n";
   }
   o += "</body>\n</html>\n";
-
-  std::ofstream out(file, std::ios::binary);
-  if (!out) return "cannot write " + file.string();
-  out << o;
-  out.close();
-  if (!out) return "cannot write " + file.string();
-  return {};
+  return o;
 }
 
 }  // namespace study

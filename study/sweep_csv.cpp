@@ -1,5 +1,5 @@
-// write_sweep_csv: the sweep table, one row per speed and support, for rotordynamic codes.
-#include <fstream>
+// sweep_csv: the sweep table, one row per speed and support, for rotordynamic codes.
+#include <sstream>
 
 #include "study/study.hpp"
 
@@ -21,10 +21,8 @@ std::string quoted(const std::string& s) {
 
 }  // namespace
 
-std::string write_sweep_csv(const std::filesystem::path& file, const zelbaros::CaseData& data,
-                            const std::vector<SweepPoint>& points) {
-  std::ofstream out(file, std::ios::binary);
-  if (!out) return "cannot write " + file.string();
+std::string sweep_csv(const zelbaros::CaseData& data, const std::vector<SweepPoint>& points) {
+  std::ostringstream out;
   out << "speed_rpm,speed_rad_s,support,node,outcome,eccentricity_ratio,attitude_deg,x_m,y_m,"
          "load_x_N,load_y_N,friction_power_W,flow_m3_per_s,peak_pressure_Pa,min_film_m,"
          "kxx,kxy,kyx,kyy,cxx,cxy,cyx,cyy,frequency,housing_kxx,housing_kxy,housing_kyx,"
@@ -55,9 +53,7 @@ std::string write_sweep_csv(const std::filesystem::path& file, const zelbaros::C
       }
     }
   }
-  out.close();
-  if (!out) return "cannot write " + file.string();
-  return {};
+  return std::move(out).str();
 }
 
 }  // namespace study

@@ -1,15 +1,13 @@
-// write_batch_html: the comparison of a batch's cases as a self-contained page: one table,
+// batch_html: the comparison of a batch's cases as a self-contained page: one table,
 // a row per case and bearing, the films below HLIM and the cases without results marked.
 #include <cmath>
-#include <fstream>
 
 #include "report/report.hpp"
 #include "study/study.hpp"
 
 namespace study {
 
-std::string write_batch_html(const std::filesystem::path& file, const std::vector<std::string>& given,
-                             const std::vector<BatchCase>& cases) {
+std::string batch_html(const std::vector<std::string>& given, const std::vector<BatchCase>& cases) {
   std::size_t finished = 0;
   for (const BatchCase& c : cases) finished += c.status == zelbaros::Status::Finished;
   std::string o =
@@ -71,13 +69,7 @@ std::string write_batch_html(const std::filesystem::path& file, const std::vecto
     }
   }
   o += "</tbody></table>\n</body>\n</html>\n";
-
-  std::ofstream out(file, std::ios::binary);
-  if (!out) return "cannot write " + file.string();
-  out << o;
-  out.close();
-  if (!out) return "cannot write " + file.string();
-  return {};
+  return o;
 }
 
 }  // namespace study

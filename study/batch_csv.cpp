@@ -1,6 +1,6 @@
-// write_batch_csv: the comparison of a batch's cases, one row per case and bearing.
+// batch_csv: the comparison of a batch's cases, one row per case and bearing.
 #include <cmath>
-#include <fstream>
+#include <sstream>
 
 #include "study/study.hpp"
 
@@ -21,10 +21,8 @@ std::string field(const std::string& s) {
 
 }  // namespace
 
-std::string write_batch_csv(const std::filesystem::path& file, const std::vector<std::string>& given,
-                            const std::vector<BatchCase>& cases) {
-  std::ofstream out(file, std::ios::binary);
-  if (!out) return "cannot write " + file.string();
+std::string batch_csv(const std::vector<std::string>& given, const std::vector<BatchCase>& cases) {
+  std::ostringstream out;
   out << "case,name,outcome,speed_rpm,support,node,eccentricity_ratio,attitude_deg,min_film_m,"
          "HLIM_m,peak_pressure_Pa,friction_power_W,flow_m3_per_s,load_x_N,load_y_N,"
          "kxx_N_per_m,kxy_N_per_m,kyx_N_per_m,kyy_N_per_m,"
@@ -50,9 +48,7 @@ std::string write_batch_csv(const std::filesystem::path& file, const std::vector
       out << ",\n";
     }
   }
-  out.close();
-  if (!out) return "cannot write " + file.string();
-  return {};
+  return std::move(out).str();
 }
 
 }  // namespace study
