@@ -104,7 +104,9 @@ inline constexpr int kMaxSteps = 1000;    // ISOM, ITGMAX
 // Reads a bearing data file (open on `in`, at its start) into `data`,
 // refusing values that the model cannot take at shaft speed OBR
 // (textio::Refused).
-void read_bearing(textio::Input& in, zelbaros::BearingData& data, const double& OBR);
+// group1_line, when given, receives the line where group 1 ends.
+void read_bearing(textio::Input& in, zelbaros::BearingData& data, const double& OBR,
+                  int* group1_line = nullptr);
 
 // The bearing ready for the searches at shaft speed OBR [rev/min]: angles into
 // radians and the dimensionless scales.
@@ -191,6 +193,17 @@ void izomes_newton(Workspace& ws, const Bearing& B, const int& LP, const int& LA
                    const double& WX, const double& WY, double& X0, double& Y0, double& C,
                    double& EPS, double& GAM, Film& FILM, zelbaros::BearingResult* out = nullptr,
                    bool keep_fields = false);
+
+// Preload of a lobe: how far its centre of curvature is set from the bearing
+// centre towards the far side of the bore, along the lobe's middle direction,
+// in units of C (0 for a plain bore; 0.4 for each lobe of the lemon bore of
+// examples/three_supports).
+double lobe_preload(const zelbaros::Segment& s);
+// The thinnest film of a lobe in units of C with the journal centre at EPS
+// (units of C) and GAM [degrees] from the bearing centre; 1 - preload at the
+// lobe's middle for a centred journal, 0 or below when the journal lies
+// beyond the lobe's arc of the bore.
+double thinnest_film(const zelbaros::Segment& s, double EPS, double GAM);
 
 // The static field of the segment just solved (B1, H, P of ws) into f.
 void keep_field(const Workspace& ws, const Bearing& d, double FI1, zelbaros::SegmentField& f);

@@ -19,82 +19,49 @@
 // stays inside the bore), and only when |R| falls; otherwise lambda is halved,
 // at most kHalvings times. The search converges when |R| <= TOLW W0, or
 // <= kZeroLoad for loads below kZeroLoad / TOLW (a zero load included).
-// An iteration map line is reported for every evaluation: ISO the Newton step
-// (0 the start position), ITG the trial of that step (1 the whole step, 2 half
-// of it, ...; a trial outside the bore is not evaluated and has no line).
-// A start position outside the bore is first pulled towards the bearing
-// centre. Stops the run (StopKind::NewtonNoConvergence, with the residual in
-// newtons) after ITGMAX steps, when the stiffness is singular, or when no
-// trial of a step lowers the residual; the pressure solvers may stop it too.
+// An iteration map line is reported for every evaluation: ISO the step (0 the
+// start position), ITG the trial of that step (1 the whole step, 2 half of
+// it, ...; a trial outside the bore is not evaluated and has no line).
+//
+// The start: a position outside the bore is first pulled towards the bearing
+// centre, one on the edge (within kEdge of HMIN) is moved inside; where the
+// film has neither force nor stiffness (the centre of offset lobes without
+// supply pressure) the start moves along the load. Where the Newton steps of
+// the first attempt (at most ITGMAX) do not converge, the search goes on,
+// each attempt's map lines numbered from its own start (ISO 0, or 1 where the
+// start is not evaluated again): Levenberg-Marquardt steps from the same start;
+// a coarse scan of the admissible region and Newton, then Levenberg-Marquardt,
+// from its three samples nearest to carrying the load; a continuation along
+// the load from a tenth of it. Each later attempt may take max(ITGMAX,
+// kFallbackSteps) steps. A converging first attempt costs nothing more.
+//
+// Without an equilibrium: in a pass before the final one the journal stays at
+// the admissible position of least residual reached, and the observer hears
+// no_equilibrium; in the final pass the run stops (StopKind::NewtonNoConvergence,
+// with that residual in newtons and what the search knows of the load: its
+// direction, the capacity of the film along it with HLIM and with HLIM halved,
+// a groove or an open side of the bore it points into). The pressure solvers
+// may stop it too.
+#include <algorithm>
 #include <cmath>
 
 #include "bearing/bearing.hpp"
+#include "bearing/equilibrium/equilibrium.hpp"
 
 namespace bearing {
 
 namespace {
 
-constexpr int kHalvings = 30;       // largest number of halvings of one step
-constexpr int kPullIn = 60;         // halvings of a start position outside the bore
-constexpr double kZeroLoad = 1.0E-6;  // absolute floor of the residual [units of FS]
+constexpr int kPullIn = 60;  // halvings of a start position outside the bore
+constexpr int kStarts = 3;   // starts taken from the scan
 
-// Film force and stiffness of all lobes at one position.
-struct State {
-  double x = 0.0, y = 0.0;          // journal centre [C]
-  double EPS = 0.0, GAM = 0.0;      // the same as eccentricity and attitude
-  double FX = 0.0, FY = 0.0;        // film force [FS]
-  double G11 = 0.0, G21 = 0.0, G12 = 0.0, G22 = 0.0;  // dFX/dx, dFY/dx, dFX/dy, dFY/dy
-  double RX = 0.0, RY = 0.0, R = 0.0;  // residual F + W and its size
-};
-
-// Attitude of (x, y) taken within pi of the previous attitude, so that the
-// angle runs on continuously past 360 degrees as the standard search's does.
-double attitude(double x, double y, double previous) {
-  const double PI = 4.0 * std::atan(1.0);
-  double g = std::atan2(y, x);
-  g = g + 2.0 * PI * std::round((previous - g) / (2.0 * PI));
-  return g;
-}
-
-// True when at (EPS, GAM) every film node of every lobe is thicker than HMIN.
-// The thickness is formed by szczel itself, with a floor it never reaches.
-bool inside(Workspace& ws, const Bearing& B, double EPS, double GAM) {
-  const double none = -HUGE_VAL;
-  for (int i = 1; i <= B.NSEG; ++i) {
-    siatka_segmentu(ws, B, i);
-    szczel(ws, EPS, GAM, B.OFF(i, 1), B.OFF(i, 2), B.FIP(i, 1), ws.b1.DFI, ws.b1.NFI1, ws.H,
-           ws.DH, none);
-    for (int k = 1; k <= ws.b1.NFI1; ++k)
-      if (!(ws.H(k) > B.HMIN)) return false;
+zelbaros::NewtonEnding public_ending(equilibrium::Ending e) {
+  using E = equilibrium::Ending;
+  switch (e) {
+    case E::StepLimit: return zelbaros::NewtonEnding::StepLimit;
+    case E::Singular: return zelbaros::NewtonEnding::Singular;
+    default: return zelbaros::NewtonEnding::NoDescent;
   }
-  return true;
-}
-
-// Film force and stiffness at s.(EPS, GAM), summed over the lobes, and the
-// residual against the load (wx, wy) [FS].
-void evaluate(Workspace& ws, const Bearing& B, double wx, double wy, State& s) {
-  ++ws.evaluations;
-  s.FX = s.FY = s.G11 = s.G21 = s.G12 = s.G22 = 0.0;
-  for (int i = 1; i <= B.NSEG; ++i) {
-    const double FI1 = B.FIP(i, 1);
-    const double FI2 = B.FIP(i, 2);
-    siatka_segmentu(ws, B, i);
-    szczel(ws, s.EPS, s.GAM, B.OFF(i, 1), B.OFF(i, 2), FI1, ws.b1.DFI, ws.b1.NFI1, ws.H, ws.DH,
-           B.HMIN);
-    double FX = 0.0, FY = 0.0;
-    nosrey(ws, FI1, FI2, B.LD, ws.H, ws.DH, ws.P, FX, FY, B.PZB);
-    double G11 = 0.0, G21 = 0.0, G12 = 0.0, G22 = 0.0, b11 = 0.0, b21 = 0.0, b12 = 0.0, b22 = 0.0;
-    dynper(ws, ws.P, ws.H, ws.DH, FI1, FI2, G11, G21, G12, G22, b11, b21, b12, b22);
-    s.FX += FX;
-    s.FY += FY;
-    s.G11 += G11;
-    s.G21 += G21;
-    s.G12 += G12;
-    s.G22 += G22;
-  }
-  s.RX = s.FX + wx;
-  s.RY = s.FY + wy;
-  s.R = std::sqrt(s.RX * s.RX + s.RY * s.RY);
 }
 
 }  // namespace
@@ -103,11 +70,9 @@ void izomes_newton(Workspace& ws, const Bearing& B, const int& LP, const int& LA
                    const double& WX, const double& WY, double& X0, double& Y0, double& C,
                    double& EPS, double& GAM, Film& FILM, zelbaros::BearingResult* out,
                    bool keep_fields) {
+  using namespace equilibrium;
   B1& b1 = ws.b1;
   zelbaros::Observer* const obs = ws.observer;
-  const auto stop = [&](double R) {
-    throw common::RunStopped{zelbaros::StopKind::NewtonNoConvergence, LP, B.FS * R};
-  };
 
   // 1. The bearing data, the load and the tolerance.
   siatka(ws, B, X0, Y0, C);
@@ -116,8 +81,12 @@ void izomes_newton(Workspace& ws, const Bearing& B, const int& LP, const int& LA
   const double wx = WX / B.FS, wy = WY / B.FS;
   const double TOL = std::fmax(W0 * B.TOLW, kZeroLoad);
   if (obs != nullptr) obs->search_started(LP);
+  int ISO = 0;
+  Best best{wx, wy, {}, false};
+  Problem p{ws, B, wx, wy, TOL, B.ITGMAX, LP, ALFA, ISO, best};
 
-  // 2. The start position, pulled towards the centre while outside the bore.
+  // 2. The start position, pulled towards the centre while outside the bore,
+  // moved inward while on its edge.
   State s;
   s.x = EPS * std::cos(GAM);
   s.y = EPS * std::sin(GAM);
@@ -128,41 +97,90 @@ void izomes_newton(Workspace& ws, const Bearing& B, const int& LP, const int& LA
     s.y = s.y / 2;
     s.EPS = s.EPS / 2;
   }
-  const auto report = [&](int ISO, int ITG, const State& t) {
-    if (obs == nullptr) return;
-    double PHI = 0.0, DGAM = 0.0;
-    izomes_kierunek(t.FX, t.FY, ALFA, 90 * B.DEG, PHI, DGAM);
-    obs->search_step({LP, ISO, ITG, PHI / B.DEG, t.EPS, t.GAM / B.DEG, B.FS * t.FX, B.FS * t.FY});
-  };
+  for (int k = 0; k < kPullIn && thinnest(ws, B, s.EPS, s.GAM) < B.HMIN + kEdge; ++k) {
+    s.x = 0.9 * s.x;
+    s.y = 0.9 * s.y;
+    s.EPS = 0.9 * s.EPS;
+  }
   evaluate(ws, B, wx, wy, s);
-  report(0, 1, s);
+  p.take(1, s);
+  if (!(s.R <= TOL) && s.FX == 0.0 && s.FY == 0.0 && s.G11 == 0.0 && s.G21 == 0.0 &&
+      s.G12 == 0.0 && s.G22 == 0.0) {
+    // No force and no stiffness: no step leads anywhere. Along the load.
+    const double W = std::hypot(wx, wy);
+    place(s, 0.5 * wx / W, 0.5 * wy / W, s.GAM);
+    for (int k = 0; k < kPullIn && !inside(ws, B, s.EPS, s.GAM); ++k)
+      place(s, s.x / 2, s.y / 2, s.GAM);
+    evaluate(ws, B, wx, wy, s);
+    p.take(2, s);
+  }
 
   // 3. Damped Newton steps until the residual is within the tolerance (a
-  // residual that is not a number is never within it).
-  for (int ISO = 1; !(s.R <= TOL); ++ISO) {
-    if (ISO > B.ITGMAX) stop(s.R);
-    const double det = s.G11 * s.G22 - s.G12 * s.G21;
-    if (!(det != 0.0) || !std::isfinite(det)) stop(s.R);
-    const double dx = -(s.G22 * s.RX - s.G12 * s.RY) / det;
-    const double dy = -(s.G11 * s.RY - s.G21 * s.RX) / det;
-    double lambda = 1.0;
-    State t;
-    bool taken = false;
-    for (int ITG = 1; ITG <= kHalvings + 1; ++ITG, lambda = lambda / 2) {
-      t.x = s.x + lambda * dx;
-      t.y = s.y + lambda * dy;
-      t.EPS = std::sqrt(t.x * t.x + t.y * t.y);
-      t.GAM = attitude(t.x, t.y, s.GAM);
-      if (!inside(ws, B, t.EPS, t.GAM)) continue;
-      evaluate(ws, B, wx, wy, t);
-      report(ISO, ITG, t);
-      if (t.R < s.R) {
-        taken = true;
-        break;
-      }
+  // residual that is not a number is never within it); where they fail, the
+  // other attempts.
+  const State start = s;
+  const Ending first = newton(p, s);
+  bool found = first == Ending::Converged;
+  if (!found) {
+    p.steps = std::max(B.ITGMAX, kFallbackSteps);
+    s = start;
+    found = levenberg_marquardt(p, s) == Ending::Converged;
+  }
+  Scan grid;
+  if (!found) {
+    scan(p, grid);
+    std::array<int, 4> used{};
+    for (int n = 0; n < kStarts && !found; ++n) {
+      const int k = nearest(grid, wx, wy, used, n);
+      if (k < 0) break;
+      used[static_cast<std::size_t>(n)] = k;
+      start_at(p, grid, k, start.GAM, s);
+      found = descend(p, s) == Ending::Converged;
     }
-    if (!taken) stop(s.R);
-    s = t;
+  }
+  double fraction = 1.0;
+  if (!found) {
+    fraction = carried_fraction(p, grid, start.GAM, s);
+    found = fraction == 1.0;
+  }
+
+  // No equilibrium: before the final pass the journal waits at the position
+  // of least residual; the final pass stops with what is known of the load.
+  if (!found) {
+    const State& b = best.s;
+    if (LAST == 0) {
+      if (obs != nullptr) obs->no_equilibrium(LP, B.FS * b.R);
+      State w;
+      place(w, b.x, b.y, start.GAM);  // the attitude running on from the start
+      EPS = b.EPS;
+      GAM = w.GAM;
+      FILM = Film{};
+      FILM.FX = b.FX;
+      FILM.FY = b.FY;
+      return;
+    }
+    zelbaros::NoEquilibrium d;
+    d.W = B.FS * W0;
+    d.direction = ALFA / B.DEG;
+    d.EPS = b.EPS;
+    d.GAM = b.GAM / B.DEG;
+    d.on_edge = thinnest(ws, B, b.EPS, b.GAM) < B.HMIN + kEdge;
+    d.admissible = grid.n > 0 || inside(ws, B, 0.0, 0.0);
+    d.capacity = B.FS * W0 * fraction;
+    d.HLIM = C * B.HMIN;
+    Bearing lower = B;
+    lower.HMIN = B.HMIN / 2;
+    d.lower_HLIM = C * lower.HMIN;
+    int iso = 0;
+    Best lower_best{wx, wy, {}, false};
+    Problem q{ws, lower, wx, wy, TOL, p.steps, 0, ALFA, iso, lower_best};
+    Scan lower_grid;
+    scan(q, lower_grid);
+    State t;
+    d.lower_capacity = B.FS * W0 * carried_fraction(q, lower_grid, start.GAM, t);
+    d.groove = groove(B, ALFA, d.lobe_before, d.lobe_after);
+    d.ending = public_ending(first);
+    throw common::RunStopped{zelbaros::StopKind::NewtonNoConvergence, LP, B.FS * b.R, d};
   }
   EPS = s.EPS;
   GAM = s.GAM;

@@ -11,6 +11,7 @@
 // refused by the reader. What is accepted but probably a mistake becomes a
 // note of the file (the case check shows them).
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <string>
 #include <vector>
@@ -20,6 +21,18 @@
 namespace bearing {
 
 namespace {
+
+// The coarsest circumferential division [degrees] that keeps the film
+// coefficients within a few per cent of a fine grid.
+constexpr double kCoarsestDivision = 10.0;
+
+// What a journal bearing plausibly has; beyond these the data are most likely
+// in other units.
+constexpr double kWidest = 5.0;        // journal diameter [m]
+constexpr double kTightest = 0.0003;   // relative clearance 2C/D
+constexpr double kLoosest = 0.01;
+constexpr double kThinnest = 1.0e-4;   // viscosity [Pa s]
+constexpr double kThickest = 1.0;
 
 // "FIP(2,1)", "NPTS(3)": the name of a table entry for a refusal.
 std::string entry(const char* name, int k, int col = 0) {
@@ -73,7 +86,8 @@ void check_scales(textio::Input& in, const zelbaros::BearingData& b, const doubl
 
 }  // namespace
 
-void read_bearing(textio::Input& in, zelbaros::BearingData& data, const double& OBR) {
+void read_bearing(textio::Input& in, zelbaros::BearingData& data, const double& OBR,
+                  int* group1_line) {
   zelbaros::BearingData& b = data;
 
   // 1. Centre, oil, size, clearance, lobes, film floor.
@@ -90,6 +104,7 @@ void read_bearing(textio::Input& in, zelbaros::BearingData& data, const double& 
     g.add("HLIM", b.HLIM);
     g.read(in);
   }
+  if (group1_line != nullptr) *group1_line = in.line();
   if (!(b.ETA > 0.0)) textio::refuse(in, "ETA", b.ETA);
   if (!(b.D > 0.0)) textio::refuse(in, "D", b.D);
   if (!(b.LB > 0.0)) textio::refuse(in, "LB", b.LB);
@@ -97,6 +112,24 @@ void read_bearing(textio::Input& in, zelbaros::BearingData& data, const double& 
   // The segment tables have room for four lobes.
   if (b.NSEG < 1 || b.NSEG > 4) textio::refuse(in, "NSEG", b.NSEG);
   check_scales(in, b, OBR, false);
+  // Sizes in millimetres, a viscosity in mPa s, a clearance that no bearing has.
+  if (b.D > kWidest)
+    in.note("D = " + textio::shown(b.D) +
+            " m: a journal diameter over 5 m; sizes are in metres (80 mm is 0.08)");
+  if (b.C >= b.D / 2.0) {
+    in.note("C = " + textio::shown(b.C) + " m is not below the journal radius D/2 = " +
+                textio::shown(b.D / 2.0) +
+                " m: no bearing has such a clearance (C is radial, in metres: 80 micrometres is 8.0E-5)",
+            true);
+  } else if (const double psi = 2.0 * b.C / b.D; psi < kTightest || psi > kLoosest) {
+    in.note("the relative clearance 2C/D = " + textio::shown(psi) +
+            " is outside 0.0003 ... 0.01; C is the radial clearance and both are in metres "
+            "(C = 80 micrometres, D = 80 mm: 8.0E-5 and 0.08)");
+  }
+  if (b.ETA > kThickest || b.ETA < kThinnest)
+    in.note("ETA = " + textio::shown(b.ETA) +
+            " Pa s is outside 1E-4 ... 1 Pa s, where oils lie; the viscosity is in Pa s "
+            "(20 mPa s is 0.02)");
   if (b.HLIM >= b.C)
     in.note("HLIM = " + textio::shown(b.HLIM) + " is not below the clearance C = " +
             textio::shown(b.C) + ": every film would be raised to it");
@@ -148,6 +181,20 @@ void read_bearing(textio::Input& in, zelbaros::BearingData& data, const double& 
     const int n = b.seg[k - 1].NPTS;
     if (n < 2 || n > common::kGridI - 1 || n % 2 != 0) textio::refuse(in, entry("NPTS", k), n);
   }
+  // Measured on the examples (docs/sweeps.md, grid resolution): beyond 10
+  // degrees per division the film coefficients move by 5 to 25 % of the
+  // largest term against the finest grid; within it by at most about 7 %.
+  for (int k = 1; k <= b.NSEG; ++k) {
+    const double arc = b.seg[k - 1].FI2 - b.seg[k - 1].FI1, step = arc / b.seg[k - 1].NPTS;
+    char each[32];
+    std::snprintf(each, sizeof each, "%.3g", step);
+    if (step > kCoarsestDivision)
+      in.note("NPTS(" + std::to_string(k) + ") = " + std::to_string(b.seg[k - 1].NPTS) +
+              " divisions of a " + textio::shown(arc) + "-degree lobe, " + each +
+              " degrees each: coarser than 10 degrees, the film coefficients may be off by 5 % "
+              "or more; give at least " +
+              std::to_string(2 * static_cast<int>(std::ceil(arc / kCoarsestDivision / 2.0))));
+  }
 
   // 5. Grid, solver and search settings.
   textio::skip_lines(in, 2);
@@ -165,6 +212,10 @@ void read_bearing(textio::Input& in, zelbaros::BearingData& data, const double& 
     g.read(in);
   }
   if (b.NZ < 2 || b.NZ > common::kGridJ - 1 || b.NZ % 2 != 0) textio::refuse(in, "NZ", b.NZ);
+  if (b.NZ < 4)
+    in.note("NZ = " + std::to_string(b.NZ) +
+            ": fewer than 4 axial divisions add about 2 % of error to the film coefficients; "
+            "give 4 or more");
   // With IMAX below 2 a solver attempt would never end before convergence;
   // the limits are bounded far above any real case, so that no counter can
   // overflow and no run can go on for ever.

@@ -1,4 +1,4 @@
-// batch_command: `zelbaros batch DIR... [--jobs N]`: many case directories on
+// batch_command: `zelbaros batch DIR... [--jobs N] [--search S] [--report]`: many case directories on
 // several threads, each written as a single run would write it, with a summary.
 #include <algorithm>
 #include <cstdio>
@@ -15,15 +15,31 @@ namespace cli {
 namespace {
 
 constexpr const char* kHelp =
-    "Usage: zelbaros batch DIR... [--jobs N]\n"
+    "Usage: zelbaros batch DIR... [--jobs N] [--out OUTDIR] [--search standard|newton]\n"
+    "                      [--report]\n"
     "\n"
     "Computes the case of every directory DIR (each holding DAN/ and WYN/), several\n"
     "at a time. Each case writes its WYN/ exactly as `zelbaros -C DIR` would; its\n"
     "console log goes to DIR/WYN/NAZWA.LOG instead of the terminal (a case whose\n"
     "name cannot be read has no log; its message is in the summary).\n"
     "\n"
+    "Beside them it writes the comparison of all cases into OUTDIR (default: the\n"
+    "working directory), one row per case and bearing:\n"
+    "  batch_comparison.csv   case, name, outcome, speed_rpm, support, node,\n"
+    "                         eccentricity_ratio, attitude_deg, min_film_m, HLIM_m,\n"
+    "                         peak_pressure_Pa, friction_power_W, flow_m3_per_s,\n"
+    "                         load_x_N, load_y_N, kxx_N_per_m ... cyy_N_s_per_m, message\n"
+    "  batch_comparison.html  the same as a page\n"
+    "Coefficients as in the sweep table: F = -K x - C xdot on the journal, x\n"
+    "horizontal, y vertical upward, the shaft turning from x towards y\n"
+    "(docs/sweeps.md). A case without results has one row with its message.\n"
+    "\n"
     "Options:\n"
     "  --jobs N      threads (default: the processors available)\n"
+    "  --search standard|newton\n"
+    "                the bearing search of every case (as `zelbaros run`)\n"
+    "  --report      also WYN/NAZWA.json and WYN/NAZWA.html of every case\n"
+    "  --out OUTDIR  where the comparison goes (created when missing)\n"
     "  --            end of options (for directories starting with '-')\n"
     "  -h, --help    this text\n"
     "\n"
@@ -39,14 +55,17 @@ constexpr const char* kHelp =
     "\n"
     "A progress line is shown on standard error when it is a terminal; a summary\n"
     "(case, outcome, passes, time) is printed at the end.\n"
-    "Exit status: the worst of the cases: 1 when a case was refused, else 2 when a\n"
-    "calculation stopped, else 0; 64 command line not understood.\n";
+    "Exit status: the worst of the cases: 1 when a case was refused (or the\n"
+    "comparison could not be written), else 2 when a calculation stopped, else 0;\n"
+    "64 command line not understood.\n";
 
 constexpr Option kOptions[] = {
     {"jobs", 0, true},
+    {"out", 0, true},
     {"help", 'h', false},
-    {"slurm", 0, true}, {"chunk", 0, true}, {"sbatch", 0, true},
+    {"slurm", 0, true, true}, {"chunk", 0, true}, {"sbatch", 0, true},
     {"submit", 0, false}, {"task", 0, true}, {"tasks", 0, true},
+    {"search", 0, true}, {"report", 0, false},
 };
 
 }  // namespace
@@ -57,12 +76,21 @@ int batch_command(const std::vector<std::string>& args) {
   if (const int status = parse_command(kName, args, kOptions, kHelp, p); status >= 0)
     return status;
   if (std::string e = cluster_option_problem(p); !e.empty()) return usage_error(kName, e);
+  if (p.has("out") && (p.has("slurm") || p.has("task") || p.has("tasks")))
+    return usage_error(kName, "--out belongs to a batch run here, not on a cluster");
   if (p.has("task") || p.has("tasks")) return task_command(kName, p);
   if (p.positional.empty()) return usage_error(kName, "no case directory given");
+  for (const std::string& d : p.positional)
+    if (d.empty()) return usage_error(kName, "a case directory has an empty name");
   unsigned jobs = 0;
   if (p.has("jobs"))
     if (std::string e = jobs_problem(p.value("jobs"), jobs); !e.empty())
       return usage_error(kName, e);
+
+  study::BatchOptions options;
+  options.report = p.has("report");
+  if (std::string e = search_problem(p.value("search", "standard"), options.search); !e.empty())
+    return usage_error(kName, e);
 
   // The same directory twice would have two threads writing one WYN/.
   auto same_place = [](const std::string& a, const std::string& b) {
@@ -82,6 +110,8 @@ int batch_command(const std::vector<std::string>& args) {
   if (p.has("slurm")) {
     cluster::Manifest m;
     m.given = p.positional;
+    m.search = options.search;
+    m.report = options.report;
     for (const std::string& d : p.positional)
       m.cases.push_back(std::filesystem::absolute(d).lexically_normal());
     return write_job(kName, p, m, {});
@@ -99,7 +129,7 @@ int batch_command(const std::vector<std::string>& args) {
   std::vector<study::BatchCase> cases;
   {
     study::Progress progress(stderr, "batch", dirs.size());
-    cases = study::batch(dirs, jobs, &progress);
+    cases = study::batch(dirs, jobs, &progress, options);
   }
   const double elapsed = study::now_seconds() - t0;
 
@@ -116,12 +146,24 @@ int batch_command(const std::vector<std::string>& args) {
       c = cases[next++];
     }
   }
-  const zelbaros::Status worst = print_batch_table(p.positional, rows, counts);
+  zelbaros::Status worst = print_batch_table(p.positional, rows, counts);
   std::printf("%zu cases: %zu finished, %zu stopped, %zu refused; %.2f s on %u threads\n",
               p.positional.size(), counts[0], counts[2], counts[1], elapsed,
               static_cast<unsigned>(std::max<std::size_t>(
                   1, std::min<std::size_t>(jobs == 0 ? study::available_cores() : jobs,
                                            dirs.size()))));
+
+  // The comparison of the cases.
+  const std::filesystem::path out = p.value("out", ".");
+  std::error_code ec;
+  std::filesystem::create_directories(out, ec);
+  const std::filesystem::path csv = out / "batch_comparison.csv", html = out / "batch_comparison.html";
+  if (std::string e = study::write_batch_comparison(out, p.positional, rows); !e.empty()) {
+    std::fprintf(stderr, "zelbaros batch: %s\n", e.c_str());
+    worst = zelbaros::Status::Refused;
+  } else {
+    std::printf("comparison: %s, %s\n", csv.c_str(), html.c_str());
+  }
   return static_cast<int>(worst);
 }
 

@@ -1,8 +1,12 @@
 // check_command: `zelbaros check [-C DIR]`: reads the whole case as a run
 // would (the same refusals with the same messages, exit 1) and computes
 // nothing: prints an English summary of the rotor, its loads, discs and bearings,
-// then the warnings of what the format accepts but is probably a mistake.
-// Writes no file. Exit 0 when nothing is refused.
+// then the warnings of what the format accepts but is probably a mistake
+// (after a refusal, those met before it). A value that no real machine has
+// (a clearance not below the journal radius) is refused here, though a run
+// computes it. Writes no file. Exit 0 when nothing is refused.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -10,7 +14,6 @@
 
 #include "cli/cli.hpp"
 #include "driver/driver.hpp"
-#include "shaft/shaft.hpp"
 #include "zelbaros/zelbaros.hpp"
 
 namespace cli {
@@ -23,11 +26,13 @@ constexpr const char* kHelp =
     "Reads the case of DIR (the working directory unless given) as a run would,\n"
     "refusing what a run refuses, and computes nothing. Prints a summary of the\n"
     "rotor, the loads, the discs and the bearings, then a warning, with file and\n"
-    "line, for everything the case files accept but that is probably a mistake.\n"
+    "line, for everything the case files accept but that is probably a mistake\n"
+    "(values in other units, a start outside a preloaded bore, ...;\n"
+    "docs/messages.md). A clearance not below the journal radius is refused.\n"
     "Writes no file. Exit status: 0 case readable, 1 case refused, 64 usage error.\n";
 
 constexpr Option kOptions[] = {
-    {"directory", 'C', true},
+    {"directory", 'C', true, true},
     {"help", 'h', false},
 };
 
@@ -75,39 +80,50 @@ void summary(const zelbaros::CaseData& c) {
                   t.Ip);
   }
 
-  // The first estimate of the reactions, as the first pass takes it.
-  driver::Model m;
-  driver::form_model(c, m);
-  shaft::obc(m.NE, m.NDOF, m.NW, m.L, m.DZM, m.DWM, m.RO, m.NQ, m.NKQ, m.QQ, m.F);
-  shaft::rekzer(m.NDOF, m.NP2, m.NOK, m.L, m.F, m.RE1);
+  // The first estimate of the bearing loads, as the first pass takes it.
+  const std::vector<std::array<double, 2>> loads = driver::first_loads(c);
 
   std::printf("Supports: %zu\n", c.supports.size());
   for (std::size_t s = 0; s < c.supports.size(); ++s) {
     const zelbaros::Support& sp = c.supports[s];
     const zelbaros::BearingData& b = sp.bearing;
     const int LP = static_cast<int>(s) + 1;
-    const double WX = -m.RE1(common::ix(LP)), WY = -m.RE1(common::iy(LP));
+    const double WX = loads[s][0], WY = loads[s][1];
     const double W = std::sqrt(WX * WX + WY * WY);
     std::printf("  Support %d at node %d (%.6g m), start EPS %.6g, GAM %.6g deg\n", LP, sp.NWP,
                 at[static_cast<std::size_t>(sp.NWP - 1)], sp.EPS0, sp.GAM0);
     std::printf("    Bearing: D %.6g m, length %.6g m, L/D %.4g, radial clearance %.6g m "
                 "(C/R %.4g), viscosity %.6g Pa s, supply pressure %.6g Pa\n",
                 b.D, b.LB, b.LB / b.D, b.C, b.C / (b.D / 2.0), b.ETA, b.PZ);
+    bool offset = false;
+    double assembled = 1.0;  // the thinnest film of a centred journal [C]
     for (int k = 0; k < b.NSEG; ++k) {
       const zelbaros::Segment& g = b.seg[static_cast<std::size_t>(k)];
-      std::printf("    Lobe %d: %.6g to %.6g deg, centre offset (%.6g, %.6g) C, %d divisions\n",
+      std::printf("    Lobe %d: %.6g to %.6g deg, centre offset (%.6g, %.6g) C, %d divisions",
                   k + 1, g.FI1, g.FI2, g.OFF1, g.OFF2, g.NPTS);
+      if (g.OFF1 != 0.0 || g.OFF2 != 0.0) {
+        offset = true;
+        std::printf(", preload %.4g", bearing::lobe_preload(g));
+      }
+      std::printf("\n");
+      assembled = std::min(assembled, bearing::thinnest_film(g, 0.0, 0.0));
     }
+    if (offset)
+      std::printf("    Assembled clearance (the thinnest film of a centred journal): %.4g C = %.6g m\n",
+                  assembled, assembled * b.C);
     std::printf("    First load estimate: (%.6g, %.6g) N", WX, WY);
     if (W > 0.0 && c.OBR != 0.0) {
-      // S = mu N L D / W (R / C)^2, N in rev/s.
-      const double R = b.D / 2.0;
-      const double S = b.ETA * std::fabs(c.OBR / 60.0) * b.LB * b.D / W * ((R / b.C) * (R / b.C));
-      std::printf(", Sommerfeld number %.4g\n", S);
+      std::printf(", Sommerfeld number %.4g\n", driver::sommerfeld(b, c.OBR, W));
     } else {
       std::printf(" (unloaded)\n");
     }
   }
+}
+
+void print_warnings(const char* title, const std::vector<zelbaros::Warning>& warnings) {
+  std::printf("%s: %zu\n", title, warnings.size());
+  for (const zelbaros::Warning& w : warnings)
+    std::printf("  %s line %d: %s\n", w.file.c_str(), w.line, w.text.c_str());
 }
 
 }  // namespace
@@ -124,12 +140,16 @@ int check_command(const std::vector<std::string>& args) {
   const zelbaros::ReadResult in = zelbaros::read_case(dir);
   if (in.status != zelbaros::Status::Finished) {
     std::printf(" %s\n", in.refusal.c_str());  // as the run prints it
+    if (!in.warnings.empty()) print_warnings("Warnings before the refusal", in.warnings);
     return static_cast<int>(zelbaros::Status::Refused);
   }
   summary(in.data);
-  std::printf("Warnings: %zu\n", in.warnings.size());
+  print_warnings("Warnings", in.warnings);
   for (const zelbaros::Warning& w : in.warnings)
-    std::printf("  %s line %d: %s\n", w.file.c_str(), w.line, w.text.c_str());
+    if (w.impossible) {
+      std::printf("Refused: %s line %d: %s\n", w.file.c_str(), w.line, w.text.c_str());
+      return static_cast<int>(zelbaros::Status::Refused);
+    }
   return 0;
 }
 

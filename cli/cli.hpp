@@ -19,6 +19,7 @@ struct BatchCase;
 namespace zelbaros {
 enum class Status;
 struct ReadResult;
+enum class Search;
 }  // namespace zelbaros
 namespace cluster {
 struct Manifest;
@@ -36,6 +37,7 @@ struct Option {
   std::string_view name;  // without the dashes
   char letter = 0;        // short form, 0 for none
   bool takes_value = false;
+  bool names_path = false;  // its value is a file or directory name: never empty
 };
 
 struct Parsed {
@@ -70,6 +72,10 @@ std::string directory_problem(const std::string& dir);
 // standard error ("zelbaros[ COMMAND]: cannot use the case directory ...").
 bool usable_directory(std::string_view command, const std::string& dir);
 
+// Reads a --search value ("standard" or "newton") into `search`: empty when
+// understood, else why not.
+std::string search_problem(const std::string& text, zelbaros::Search& search);
+
 // Checks a --jobs value (1 to 1024 threads) into `jobs`: empty when usable, else why not.
 std::string jobs_problem(const std::string& text, unsigned& jobs);
 
@@ -94,9 +100,10 @@ int collect_command(const std::vector<std::string>& args);  // zelbaros collect 
 int dynamics_command(const std::vector<std::string>& args);  // zelbaros dynamics
 
 // The summaries of the studies, shared by the local run and collect: a line
-// per point (returns how many did not finish), a line per case (adds each
-// outcome to counts[status]; returns the worst).
-std::size_t print_sweep_table(const std::vector<study::SweepPoint>& points);
+// per point (returns "N speeds: a finished, b stopped[, c refused]"; the
+// speeds that did not finish are also listed on standard error), a line per
+// case (adds each outcome to counts[status]; returns the worst).
+std::string print_sweep_table(const std::vector<study::SweepPoint>& points);
 zelbaros::Status print_batch_table(const std::vector<std::string>& given,
                                    const std::vector<study::BatchCase>& rows,
                                    std::size_t counts[3]);

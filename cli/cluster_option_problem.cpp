@@ -13,8 +13,6 @@ std::string cluster_option_problem(const Parsed& p) {
   if (!slurm && !tasks && p.has("submit")) return "--submit needs --slurm JOBDIR or --tasks LIST";
   for (const char* o : {"chunk", "sbatch"})
     if (!slurm && p.has(o)) return std::string("--") + o + " needs --slurm JOBDIR";
-  if (slurm && p.has("keep"))
-    return "--keep cannot be used with --slurm (the reports of every point stay on the nodes)";
   if (task || tasks)
     for (const auto& [name, value] : p.options)
       if (name != "task" && name != "tasks" && name != "jobs" && name != "submit")

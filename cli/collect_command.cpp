@@ -1,6 +1,10 @@
 // collect_command: `zelbaros collect JOBDIR`: the parts of a sweep or batch on a
 // cluster merged into the tables and summary of the same study run locally.
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "cli/cli.hpp"
 #include "cluster/cluster.hpp"
@@ -25,10 +29,11 @@ constexpr const char* kHelp =
     "Options:\n"
     "  -h, --help    this text\n"
     "\n"
-    "Exit status: 2 tasks missing or failed (or, once complete, some points or\n"
-    "cases stopped, as the local run); 1 a refused case or a table that could\n"
-    "not be written, or not a job directory; 0 otherwise; 64 command line not\n"
-    "understood. See docs/cluster.md.\n";
+    "Exit status: 2 tasks missing, failed or damaged (or, once complete, some\n"
+    "points or cases stopped, as the local run); 1 not a job directory, a damaged\n"
+    "manifest, a case directory that is not the job's, a refused case or a table\n"
+    "that could not be written; 0 otherwise; 64 command line not understood.\n"
+    "See docs/cluster.md.\n";
 
 constexpr Option kOptions[] = {{"help", 'h', false}};
 
@@ -43,6 +48,20 @@ std::string held(const cluster::Manifest& m, std::size_t task) {
   return t;
 }
 
+// Why the case directory of a sweep's manifest is not the one the job was
+// made from: it must exist and its DAN/AANAZWA name the case `NAZWA`.
+std::string case_problem(const std::filesystem::path& dir, const std::string& NAZWA) {
+  std::error_code ec;
+  if (!dir.is_absolute()) return "'" + dir.string() + "' is not an absolute path";
+  if (!std::filesystem::is_directory(dir, ec))
+    return "the case directory '" + dir.string() + "' does not exist";
+  const zelbaros::ReadResult there = zelbaros::read_case(dir);
+  if (there.data.NAZWA != NAZWA)
+    return "the DAN/AANAZWA of '" + dir.string() + "' does not name the case " + NAZWA +
+           " that the job was made from";
+  return {};
+}
+
 }  // namespace
 
 int collect_command(const std::vector<std::string>& args) {
@@ -50,7 +69,8 @@ int collect_command(const std::vector<std::string>& args) {
   Parsed p;
   if (const int status = parse_command(kName, args, kOptions, kHelp, p); status >= 0)
     return status;
-  if (p.positional.size() != 1) return usage_error(kName, "give one job directory (JOBDIR)");
+  if (p.positional.size() != 1 || p.positional[0].empty())
+    return usage_error(kName, "give one job directory (JOBDIR)");
   std::error_code ec;
   const std::filesystem::path jobdir =
       std::filesystem::absolute(p.positional[0], ec).lexically_normal();
@@ -60,8 +80,25 @@ int collect_command(const std::vector<std::string>& args) {
     return 1;
   }
 
-  // 1. The parts; nothing is written while any is missing.
-  const cluster::Collected c = cluster::collect(jobdir, m);
+  // 1. A sweep's case as the tasks read it, and the directory it came from:
+  // the only place collect writes.
+  zelbaros::ReadResult in;
+  if (m.kind == "sweep") {
+    in = zelbaros::read_case(cluster::snapshot_dir(jobdir));
+    if (in.status != zelbaros::Status::Finished) {
+      std::fprintf(stderr, "zelbaros collect: the case copied into %s is refused:\n%s\n",
+                   jobdir.c_str(), in.refusal.c_str());
+      return 1;
+    }
+    if (std::string e = case_problem(m.case_dir, in.data.NAZWA); !e.empty()) {
+      std::fprintf(stderr, "zelbaros collect: %s: field 'case': %s: nothing was written\n",
+                   cluster::manifest_file(jobdir).c_str(), e.c_str());
+      return 1;
+    }
+  }
+
+  // 2. The parts; nothing is written while any is missing.
+  const cluster::Collected c = cluster::collect(jobdir, m, in.data.supports.size());
   if (!c.missing.empty()) {
     std::fprintf(stderr, "zelbaros collect: %zu of %zu tasks have no usable part:\n",
                  c.missing.size(), m.tasks());
@@ -74,7 +111,7 @@ int collect_command(const std::vector<std::string>& args) {
     return static_cast<int>(zelbaros::Status::Stopped);
   }
 
-  // 2. A batch: its summary as the local batch prints it.
+  // 3. A batch: its summary as the local batch prints it.
   if (m.kind == "batch") {
     std::size_t counts[3] = {0, 0, 0};
     const zelbaros::Status worst = print_batch_table(m.given, c.cases, counts);
@@ -83,13 +120,7 @@ int collect_command(const std::vector<std::string>& args) {
     return static_cast<int>(worst);
   }
 
-  // 3. A sweep: the tables of the local run, from the case as the tasks read it.
-  const zelbaros::ReadResult in = zelbaros::read_case(cluster::snapshot_dir(jobdir));
-  if (in.status != zelbaros::Status::Finished) {
-    std::fprintf(stderr, "zelbaros collect: the case copied into %s is refused:\n%s\n",
-                 jobdir.c_str(), in.refusal.c_str());
-    return 1;
-  }
+  // 4. A sweep: the tables of the local run.
   const zelbaros::CaseDirectoryLock lock(m.case_dir);
   if (!lock.held()) {
     std::fprintf(stderr,
@@ -98,21 +129,20 @@ int collect_command(const std::vector<std::string>& args) {
                  m.case_dir.c_str());
     return 1;
   }
+  // WYN/ is made when missing, as the local sweep makes it; nothing else is.
   const std::filesystem::path wyn = m.case_dir / "WYN";
-  std::filesystem::create_directories(wyn, ec);
-  int status = 0;
-  for (const auto& [ext, writer] :
-       {std::pair{".sweep.csv", &study::write_sweep_csv},
-        std::pair{".sweep.json", &study::write_sweep_json},
-        std::pair{".sweep.html", &study::write_sweep_html}}) {
-    if (std::string e = writer(wyn / (in.data.NAZWA + ext), in.data, c.points); !e.empty()) {
-      std::fprintf(stderr, "zelbaros collect: %s\n", e.c_str());
-      status = static_cast<int>(zelbaros::Status::Refused);
-    }
+  if (::mkdir(wyn.c_str(), 0777) != 0 && errno != EEXIST) {
+    std::fprintf(stderr, "zelbaros collect: cannot make %s: %s: nothing was written\n", wyn.c_str(),
+                 std::strerror(errno));
+    return 1;
   }
-  const std::size_t stopped = print_sweep_table(c.points);
-  std::printf("%zu speeds: %zu finished, %zu stopped; %.2f s of work in %zu tasks\n",
-              c.points.size(), c.points.size() - stopped, stopped, c.task_seconds, m.tasks());
+  int status = 0;
+  if (std::string e = study::write_sweep_tables(wyn, in.data, c.points); !e.empty()) {
+    std::fprintf(stderr, "zelbaros collect: %s\n", e.c_str());
+    status = static_cast<int>(zelbaros::Status::Refused);
+  }
+  const std::string counts = print_sweep_table(c.points);
+  std::printf("%s; %.2f s of work in %zu tasks\n", counts.c_str(), c.task_seconds, m.tasks());
   std::printf("tables: %s, %s, %s\n", (wyn / (in.data.NAZWA + ".sweep.csv")).c_str(),
               (wyn / (in.data.NAZWA + ".sweep.json")).c_str(),
               (wyn / (in.data.NAZWA + ".sweep.html")).c_str());

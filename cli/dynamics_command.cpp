@@ -140,12 +140,8 @@ int dynamics_command(const std::vector<std::string>& args) {
   study::DynamicsOptions opt;
   std::vector<double> speeds;
   if (const int status = speed_options(kName, p, speeds, opt.jobs); status >= 0) return status;
-  const std::string search = p.value("search", "standard");
-  if (search == "newton") {
-    opt.search = zelbaros::Search::Newton;
-  } else if (search != "standard") {
-    return usage_error(kName, "unknown search '" + search + "' (standard or newton)");
-  }
+  if (std::string e = search_problem(p.value("search", "standard"), opt.search); !e.empty())
+    return usage_error(kName, e);
   if (p.has("modes") && (!integer(p.value("modes"), opt.modes) || opt.modes < 1 ||
                          opt.modes > kMaxModes))
     return usage_error(kName, "--modes '" + p.value("modes") + "' is not a number of modes from 1 to " +

@@ -69,6 +69,8 @@ std::string parse(const std::vector<std::string>& args, std::span<const Option> 
       if (a + 1 >= args.size()) return "option '" + shown + "' needs a value (missing)";
       value = args[++a];
     }
+    if (opt->names_path && value.empty())
+      return "option '" + shown + "' needs a name, not an empty one";
     out.options.emplace_back(std::string(opt->name), value);
   }
   return {};

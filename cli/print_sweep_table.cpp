@@ -6,14 +6,13 @@
 
 namespace cli {
 
-std::size_t print_sweep_table(const std::vector<study::SweepPoint>& points) {
-  std::size_t stopped = 0;
+std::string print_sweep_table(const std::vector<study::SweepPoint>& points) {
+  std::size_t counts[3] = {0, 0, 0};
   std::printf("%14s  %-8s  %6s  %s\n", "speed [rev/min]", "outcome", "passes", "message");
   for (const study::SweepPoint& pt : points) {
     const int passes = pt.result.passes.empty() ? 0 : pt.result.passes.back().ITERG;
     std::string msg;
     if (pt.result.status != zelbaros::Status::Finished) {
-      ++stopped;
       msg = pt.result.stop.message;
       for (char& ch : msg)
         if (ch == '\n') ch = ' ';
@@ -21,8 +20,26 @@ std::size_t print_sweep_table(const std::vector<study::SweepPoint>& points) {
     }
     std::printf("%15s  %-8s  %6d  %s\n", study::speed_label(pt.OBR).c_str(),
                 study::outcome_name(pt.result.status), passes, msg.c_str());
+    ++counts[static_cast<int>(pt.result.status)];
   }
-  return stopped;
+  // The gaps of the tables, where a reader would not look for them: an
+  // interpolation across one of these speeds has no data behind it.
+  const std::size_t stopped = points.size() - counts[0];
+  if (stopped > 0) {
+    std::string list;
+    for (const study::SweepPoint& pt : points)
+      if (pt.result.status != zelbaros::Status::Finished)
+        list += (list.empty() ? "" : ", ") + study::speed_label(pt.OBR);
+    std::fflush(stdout);
+    std::fprintf(stderr,
+                 "zelbaros: %zu of %zu speeds did not finish: %s rev/min. Their rows in the "
+                 "tables have no numbers; do not interpolate the coefficients across them.\n",
+                 stopped, points.size(), list.c_str());
+  }
+  std::string s = std::to_string(points.size()) + " speeds: " + std::to_string(counts[0]) +
+                  " finished, " + std::to_string(counts[2]) + " stopped";
+  if (counts[1] > 0) s += ", " + std::to_string(counts[1]) + " refused";
+  return s;
 }
 
 }  // namespace cli

@@ -1,4 +1,4 @@
-// run_command: `zelbaros [run] [-C DIR] [--notice TEXT] [--search standard|newton]`:
+// run_command: `zelbaros [run] [-C DIR] [--notice TEXT] [--search standard|newton] [--quiet]`:
 // computes the case of a directory and writes its fixed-format reports. Exit status: 0 results
 // written, 1 case data refused, 2 calculation stopped, 64 usage error.
 #include <cstdio>
@@ -15,8 +15,8 @@ namespace {
 
 constexpr const char* kHelp =
     "Usage: zelbaros [run] [-C DIR] [--notice TEXT] [--search standard|newton]\n"
-    "                [--report]\n"
-    "       zelbaros COMMAND [OPTIONS]   (zelbaros COMMAND --help)\n"
+    "                [--report] [--quiet]\n"
+    "       zelbaros [-C DIR] COMMAND [OPTIONS]   (zelbaros COMMAND --help)\n"
     "       zelbaros --help | --version\n"
     "\n"
     "Computes the static equilibrium of a rotor in hydrodynamic journal bearings\n"
@@ -47,19 +47,26 @@ constexpr const char* kHelp =
     "                       precision, docs/results-json.md) and WYN/NAZWA.html\n"
     "                       (figures and tables, opens in any browser), with the\n"
     "                       damped modes at the run's speed (docs/dynamics.md)\n"
+    "  --quiet              print only the closing line, or the message that\n"
+    "                       stopped or refused the run, not the iteration map\n"
+    "                       (WYN/NAZWA.SLD keeps it)\n"
     "  --                   end of options\n"
     "  -h, --help           this text\n"
     "  --version            the program's version\n"
+    "\n"
+    "-C DIR and --quiet may also stand before the command's name\n"
+    "(zelbaros -C DIR check); given twice, the last one counts.\n"
     "\n"
     "Exit status: 0 results written, 1 case data refused or unreadable,\n"
     "2 calculation stopped (see the message), 64 command line not understood.\n"
     "Case files: docs/case-files.md; messages: docs/messages.md.\n";
 
 constexpr Option kOptions[] = {
-    {"directory", 'C', true},
+    {"directory", 'C', true, true},
     {"notice", 0, true},
     {"search", 0, true},
     {"report", 0, false},
+    {"quiet", 0, false},
     {"help", 'h', false},
     {"version", 0, false},
 };
@@ -75,6 +82,43 @@ std::string notice_problem(const std::string& notice) {
     if (ch < 0x20 || ch > 0x7e)
       return "the notice holds a character that the reports cannot hold (only printable ASCII)";
   return {};
+}
+
+bool banner_rule(std::string_view line) {
+  return line.find_first_not_of('*') == std::string_view::npos;
+}
+
+std::string_view trimmed(std::string_view s) {
+  const std::size_t a = s.find_first_not_of(' ');
+  if (a == std::string_view::npos) return {};
+  return s.substr(a, s.find_last_not_of(' ') - a + 1);
+}
+
+// The console of a quiet run: its last line that is not blank or a rule of
+// stars (the closing banner's text, a refusal, the message of a stop), and
+// before it, when the run stopped at the pass limit, the stop message.
+std::string quiet_console(const std::string& console, zelbaros::Status status,
+                          const zelbaros::RunResult& r) {
+  std::vector<std::string_view> lines;
+  for (std::size_t a = 0; a < console.size();) {
+    std::size_t e = console.find('\n', a);
+    if (e == std::string::npos) e = console.size();
+    lines.emplace_back(console.data() + a, e - a);
+    a = e + 1;
+  }
+  std::string out;
+  std::size_t last = lines.size();
+  while (last > 0 && (trimmed(lines[last - 1]).empty() || banner_rule(trimmed(lines[last - 1]))))
+    --last;
+  if (last == 0) return out;
+  if (status == zelbaros::Status::Stopped && trimmed(lines[last - 1]) != trimmed(r.stop.message))
+    for (std::size_t k = last - 1; k-- > 0;)
+      if (trimmed(lines[k]) == trimmed(r.stop.message)) {
+        out.append(lines[k]).push_back('\n');
+        break;
+      }
+  out.append(lines[last - 1]).push_back('\n');
+  return out;
 }
 
 }  // namespace
@@ -97,16 +141,21 @@ int run_command(const std::vector<std::string>& args) {
       return study::modes_at_speed_json(data, r, 6);
     };
   if (std::string e = notice_problem(opt.notice); !e.empty()) return usage_error("", e);
-  const std::string search = p.value("search", "standard");
-  if (search == "newton") {
-    opt.search = zelbaros::Search::Newton;
-  } else if (search != "standard") {
-    return usage_error("", "unknown search '" + search + "' (standard or newton)");
-  }
+  if (std::string e = search_problem(p.value("search", "standard"), opt.search); !e.empty())
+    return usage_error("", e);
   const std::string dir = p.value("directory", ".");
   if (!usable_directory("", dir)) return static_cast<int>(zelbaros::Status::Refused);
-  opt.console = stdout;
-  return static_cast<int>(zelbaros::write_reports(dir, opt));
+  if (!p.has("quiet")) {
+    opt.console = stdout;
+    return static_cast<int>(zelbaros::write_reports(dir, opt));
+  }
+  std::string console;
+  zelbaros::RunResult r;
+  opt.console_text = &console;
+  opt.result = &r;
+  const zelbaros::Status s = zelbaros::write_reports(dir, opt);
+  std::fputs(quiet_console(console, s, r).c_str(), stdout);
+  return static_cast<int>(s);
 }
 
 }  // namespace cli

@@ -1,4 +1,4 @@
-// sweep_command: `zelbaros sweep --speed FROM:TO:STEP|LIST [-C DIR] [--jobs N] [--keep]`:
+// sweep_command: `zelbaros sweep --speed FROM:TO:STEP|LIST [-C DIR] [--jobs N] [--keep] ...`:
 // the case of a directory at many speeds on several threads, with its tables and page.
 #include <algorithm>
 #include <cstdio>
@@ -15,22 +15,30 @@ namespace cli {
 namespace {
 
 constexpr const char* kHelp =
-    "Usage: zelbaros sweep --speed FROM:TO:STEP [-C DIR] [--jobs N] [--keep]\n"
-    "       zelbaros sweep --speed S1,S2,... [-C DIR] [--jobs N] [--keep]\n"
+    "Usage: zelbaros sweep --speed FROM:TO:STEP [-C DIR] [--jobs N] [--keep] [--report]\n"
+    "                      [--search standard|newton] [--continuation]\n"
+    "       zelbaros sweep --speed S1,S2,... ...\n"
     "\n"
     "Runs the case of DIR (the working directory unless given) at every speed\n"
     "[rev/min]: each point is a full run from the case's own start positions,\n"
-    "exactly as a run of the case with that speed in its .WIR file. The points\n"
-    "run in parallel; a point that stops is recorded and the others go on.\n"
+    "exactly as a run of the case with that speed in its .WIR file (unless\n"
+    "--continuation). The points run in parallel; a point that stops is recorded\n"
+    "and the others go on, and the speeds that stopped are listed on standard\n"
+    "error at the end.\n"
     "\n"
     "Writes into DIR/WYN/:\n"
     "  NAZWA.sweep.csv    one row per speed and support: speed, outcome, journal\n"
     "                     position, load, friction power, flow, peak pressure,\n"
     "                     minimum film, kxx kxy kyx kyy cxx cxy cyx cyy, frequency\n"
     "  NAZWA.sweep.json   the same, with the stop messages\n"
-    "  NAZWA.sweep.html   the coefficients and the eccentricity against speed\n"
+    "  NAZWA.sweep.html   per support against speed: coefficients, eccentricity,\n"
+    "                     attitude, minimum film, friction, flow, load, and the\n"
+    "                     journal-centre locus; stopped speeds marked as gaps\n"
     "Coefficients are in SI units for the force on the journal F = -K x - C xdot,\n"
-    "x horizontal, y vertical upward (docs/sweeps.md).\n"
+    "x horizontal, y vertical upward, the shaft turning from x towards y\n"
+    "(counter-clockwise seen with x to the right and y up); with IGAF = 2 also\n"
+    "the support structure, housing_kxx ... housing_cyy, in series with the film\n"
+    "(docs/sweeps.md).\n"
     "\n"
     "Options:\n"
     "  --speed FROM:TO:STEP  speeds FROM, FROM+STEP, ... up to TO [rev/min]\n"
@@ -39,6 +47,15 @@ constexpr const char* kHelp =
     "  --jobs N              threads (default: the processors available)\n"
     "  --keep                also each point's fixed-format reports and console log\n"
     "                        in WYN/sweep/SPEED/\n"
+    "  --report              also each point's NAZWA.json and NAZWA.html in\n"
+    "                        WYN/sweep/SPEED/ (implies --keep)\n"
+    "  --search standard|newton\n"
+    "                        the bearing search of every point (as `zelbaros run`)\n"
+    "  --continuation        start each point from the journal positions of the last\n"
+    "                        finished point before it, in the order of the speeds,\n"
+    "                        instead of the case's own: the points then run one after\n"
+    "                        another on one thread (--jobs does not change them), and\n"
+    "                        their results may differ from single runs\n"
     "  -h, --help            this text\n"
     "\n"
     "On a Slurm cluster (docs/cluster.md):\n"
@@ -50,6 +67,8 @@ constexpr const char* kHelp =
     "  --task I JOBDIR       run array task I of JOBDIR here (what the job script does)\n"
     "  --tasks LIST JOBDIR   run the tasks LIST (\"2,5-7\" or \"all\") here, or with\n"
     "                        --submit submit them again\n"
+    "The tasks apply --search, --keep, --report and --continuation as given (each\n"
+    "task's points one chain).\n"
     "\n"
     "A progress line is shown on standard error when it is a terminal; a summary\n"
     "of the points is printed at the end.\n"
@@ -57,10 +76,11 @@ constexpr const char* kHelp =
     "refused or a table could not be written, 64 command line not understood.\n";
 
 constexpr Option kOptions[] = {
-    {"directory", 'C', true}, {"speed", 0, true}, {"jobs", 0, true},
+    {"directory", 'C', true, true}, {"speed", 0, true}, {"jobs", 0, true},
     {"keep", 0, false},       {"help", 'h', false},
-    {"slurm", 0, true},       {"chunk", 0, true},      {"sbatch", 0, true},
+    {"slurm", 0, true, true},       {"chunk", 0, true},      {"sbatch", 0, true},
     {"submit", 0, false},     {"task", 0, true},       {"tasks", 0, true},
+    {"search", 0, true},      {"report", 0, false},    {"continuation", 0, false},
 };
 
 }  // namespace
@@ -75,6 +95,10 @@ int sweep_command(const std::vector<std::string>& args) {
   std::vector<double> speeds;
   unsigned jobs = 0;
   if (const int status = speed_options(kName, p, speeds, jobs); status >= 0) return status;
+  zelbaros::Search search = zelbaros::Search::Standard;
+  if (std::string e = search_problem(p.value("search", "standard"), search); !e.empty())
+    return usage_error(kName, e);
+  const bool keep = p.has("keep") || p.has("report");
   const std::string dir = p.value("directory", ".");
 
   // 1. The case directory, for this sweep alone; the case, read once.
@@ -86,6 +110,10 @@ int sweep_command(const std::vector<std::string>& args) {
     cluster::Manifest m;
     m.case_dir = std::filesystem::absolute(dir).lexically_normal();
     m.speeds = speeds;
+    m.search = search;
+    m.report = p.has("report");
+    m.keep = keep;
+    m.continuation = p.has("continuation");
     return write_job(kName, p, m, std::filesystem::path(dir) / "DAN");
   }
   const std::filesystem::path wyn = std::filesystem::path(dir) / "WYN";
@@ -95,7 +123,10 @@ int sweep_command(const std::vector<std::string>& args) {
   // 2. The points.
   study::SweepOptions opt;
   opt.jobs = jobs;
-  if (p.has("keep")) opt.keep = wyn / "sweep";
+  if (keep) opt.keep = wyn / "sweep";
+  opt.search = search;
+  opt.report = p.has("report");
+  opt.continuation = p.has("continuation");
   const double t0 = study::now_seconds();
   std::vector<study::SweepPoint> points;
   {
@@ -107,21 +138,17 @@ int sweep_command(const std::vector<std::string>& args) {
 
   // 3. The tables and the page.
   int status = 0;
-  for (const auto& [ext, writer] :
-       {std::pair{".sweep.csv", &study::write_sweep_csv}, std::pair{".sweep.json", &study::write_sweep_json},
-        std::pair{".sweep.html", &study::write_sweep_html}}) {
-    if (std::string e = writer(wyn / (data.NAZWA + ext), data, points); !e.empty()) {
-      std::fprintf(stderr, "zelbaros sweep: %s\n", e.c_str());
-      status = static_cast<int>(zelbaros::Status::Refused);
-    }
+  if (std::string e = study::write_sweep_tables(wyn, data, points); !e.empty()) {
+    std::fprintf(stderr, "zelbaros sweep: %s\n", e.c_str());
+    status = static_cast<int>(zelbaros::Status::Refused);
   }
 
   // 4. The summary.
-  const std::size_t stopped = print_sweep_table(points);
-  std::printf("%zu speeds: %zu finished, %zu stopped; %.2f s on %u threads\n", points.size(),
-              points.size() - stopped, stopped, elapsed,
-              static_cast<unsigned>(std::min<std::size_t>(
-                  jobs == 0 ? study::available_cores() : jobs, points.size())));
+  const std::string counts = print_sweep_table(points);
+  std::printf("%s; %.2f s on %u threads\n", counts.c_str(), elapsed,
+              opt.continuation ? 1u
+                               : static_cast<unsigned>(std::min<std::size_t>(
+                                     jobs == 0 ? study::available_cores() : jobs, points.size())));
   std::printf("tables: %s, %s, %s\n", (wyn / (data.NAZWA + ".sweep.csv")).c_str(),
               (wyn / (data.NAZWA + ".sweep.json")).c_str(),
               (wyn / (data.NAZWA + ".sweep.html")).c_str());

@@ -9,7 +9,7 @@
 namespace cli {
 
 int task_command(std::string_view kind, const Parsed& p) {
-  if (p.positional.size() != 1)
+  if (p.positional.size() != 1 || p.positional[0].empty())
     return usage_error(kind, "--task and --tasks take one job directory (JOBDIR)");
   unsigned jobs = 0;
   if (p.has("jobs"))

@@ -1,12 +1,14 @@
 // write_job: `--slurm JOBDIR [--chunk K] [--sbatch EXTRA] [--submit]`: a study written as a job directory.
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <random>
 
 #include "cli/cli.hpp"
 #include "cluster/cluster.hpp"
+#include "study/study.hpp"
 
 namespace cli {
 
@@ -40,6 +42,12 @@ int write_job(std::string_view kind, const Parsed& p, cluster::Manifest& m,
                                    std::string(kind == "sweep" ? "points" : "cases") +
                                    " per task, 1 or more (not '" + t + "')");
   }
+  m.chunk = std::min(m.chunk, m.items());  // one task holds all of them
+  for (double v : m.speeds)
+    if (!(v > 0.0 && v <= cluster::kMaxSpeed))
+      return usage_error(kind, "speed " + study::number_text(v) +
+                                   " is beyond what a job directory holds (above 0, at most " +
+                                   study::number_text(cluster::kMaxSpeed) + " rev/min)");
   m.sbatch = p.value("sbatch");
   if (m.sbatch.find_first_of("\n\r") != std::string::npos)
     return usage_error(kind, "--sbatch takes the extra options on one line");

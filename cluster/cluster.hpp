@@ -22,7 +22,11 @@ struct Manifest {
   std::filesystem::path executable;    // the zelbaros that wrote it (absolute)
   std::size_t chunk = 1;               // points or cases per task
   std::string sbatch;                  // extra sbatch options, as given
+  zelbaros::Search search = zelbaros::Search::Standard;  // the bearing search of every run
+  bool report = false;                 // NAZWA.json and NAZWA.html beside the reports
   // sweep
+  bool keep = false;                   // each point's reports into the case's WYN/sweep/SPEED/
+  bool continuation = false;           // each task's points one chain (study::SweepOptions)
   std::filesystem::path case_dir;      // absolute; collect writes its WYN/
   std::vector<double> speeds;          // [rev/min], in order
   // batch
@@ -31,6 +35,20 @@ struct Manifest {
   std::size_t items() const { return kind == "sweep" ? speeds.size() : cases.size(); }
   std::size_t tasks() const { return (items() + chunk - 1) / chunk; }
 };
+
+// Bounds of what a job directory may hold; a file beyond them is damaged.
+constexpr std::size_t kMaxItems = 1000000;                // points or cases of one job
+constexpr double kMaxSpeed = 1.0e6;                       // [rev/min]
+constexpr std::size_t kMaxManifestBytes = 64u << 20;      // manifest.json
+constexpr std::size_t kMaxPartItemBytes = 64u << 10;      // a part: per point or case
+constexpr std::size_t kMaxFailedBytes = 64u << 10;        // a .failed file
+
+// Reads a file of a job directory whole into `text`, when it is a regular
+// file (not a link, a directory, a FIFO or a device) of at most `limit`
+// bytes; never blocks. Returns an empty string or why not ("no such file",
+// with `absent` set, "a directory, not a file", ...).
+std::string read_job_file(const std::filesystem::path& file, std::size_t limit, std::string& text,
+                          bool& absent);
 
 // Files of a job directory.
 std::filesystem::path manifest_file(const std::filesystem::path& jobdir);
@@ -73,16 +91,19 @@ std::string part_text(const Manifest& m, std::size_t task,
                       const std::vector<study::SweepPoint>& points);
 std::string part_text(const Manifest& m, std::size_t task,
                       const std::vector<study::BatchCase>& cases);
-// Reads a part back; an empty string, or why it is not a part of this task
-// of this job directory.
+// Reads a part back, checked value by value (a sweep's against the case's
+// number of supports); an empty string, "no part" when there is none, or why
+// it is not a usable part of this task of this job directory.
 std::string read_part(const std::filesystem::path& file, const Manifest& m, std::size_t task,
-                      std::vector<study::SweepPoint>& points);
+                      std::size_t supports, std::vector<study::SweepPoint>& points);
 std::string read_part(const std::filesystem::path& file, const Manifest& m, std::size_t task,
                       std::vector<study::BatchCase>& cases);
 
 // Writes `text` to `file` through a temporary file renamed over it, so that
-// a reader sees the old file or the whole new one, never a part of it.
-std::string write_whole(const std::filesystem::path& file, const std::string& text);
+// a reader sees the old file or the whole new one, never a part of it; with
+// permissions `mode` less the umask. Empty, or "cannot write FILE: reason".
+std::string write_whole(const std::filesystem::path& file, const std::string& text,
+                        unsigned mode = 0666);
 
 // Runs one task of the job directory: its points or cases, on `jobs` threads,
 // into its part file (a failure into its .failed file instead). Returns the
@@ -100,7 +121,8 @@ struct Collected {
   std::vector<std::string> why;           // for each missing task: why
   double task_seconds = 0.0;              // the work of the parts, summed
 };
-Collected collect(const std::filesystem::path& jobdir, const Manifest& m);
+// `supports`: the number of supports of a sweep's case.
+Collected collect(const std::filesystem::path& jobdir, const Manifest& m, std::size_t supports);
 
 // Runs `sbatch --parsable ARGS...` (found through PATH, in the environment
 // of this process) and returns the job id in `id`; an empty string or why

@@ -1,18 +1,15 @@
 // collect: the parts of a job directory put together in the manifest's order, with the tasks missing.
-#include <fstream>
-#include <iterator>
-
 #include "cluster/cluster.hpp"
 
 namespace cluster {
 
-Collected collect(const std::filesystem::path& jobdir, const Manifest& m) {
+Collected collect(const std::filesystem::path& jobdir, const Manifest& m, std::size_t supports) {
   Collected out;
   for (std::size_t t = 0; t < m.tasks(); ++t) {
     std::string why;
     if (m.kind == "sweep") {
       std::vector<study::SweepPoint> points;
-      why = read_part(part_file(jobdir, t), m, t, points);
+      why = read_part(part_file(jobdir, t), m, t, supports, points);
       for (study::SweepPoint& p : points) {
         out.task_seconds += p.seconds;
         out.points.push_back(std::move(p));
@@ -26,10 +23,11 @@ Collected collect(const std::filesystem::path& jobdir, const Manifest& m) {
       }
     }
     if (why.empty()) continue;
-    // A task that failed said why in its .failed file.
-    std::ifstream f(failed_file(jobdir, t), std::ios::binary);
-    if (f) {
-      std::string said(std::istreambuf_iterator<char>(f), {});
+    // A task that failed, and so left no part, said why in its .failed file.
+    std::string said;
+    bool absent = false;
+    if (why == "no part" &&
+        read_job_file(failed_file(jobdir, t), kMaxFailedBytes, said, absent).empty()) {
       while (!said.empty() && (said.back() == '\n' || said.back() == ' ')) said.pop_back();
       why = "failed: " + said;
     } else if (why == "no part") {

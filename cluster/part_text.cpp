@@ -49,6 +49,7 @@ std::string part_text(const Manifest& m, std::size_t task,
     ordered_json p;
     p["speed_rpm"] = exact(pt.OBR);
     p["seconds"] = exact(pt.seconds);
+    p["start_rpm"] = exact(pt.start_OBR);
     p["status"] = static_cast<int>(r.status);
     p["search"] = static_cast<int>(r.search);
     p["stop"] = {{"kind", static_cast<int>(r.stop.kind)},

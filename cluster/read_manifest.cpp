@@ -1,41 +1,97 @@
-// read_manifest: JOBDIR/manifest.json back into a Manifest, checked.
-#include <fstream>
-
-#include <nlohmann/json.hpp>
+// read_manifest: JOBDIR/manifest.json back into a Manifest, checked against its schema.
+#include <algorithm>
+#include <cmath>
 
 #include "cluster/cluster.hpp"
+#include "cluster/json_fields.hpp"
 
 namespace cluster {
 
+namespace {
+
+// An absolute path, as the job directory was written with.
+std::filesystem::path absolute_path(const json& v, const std::string& where) {
+  const std::string t = text(v, where);
+  if (t.empty() || t[0] != '/' || t.find('\0') != std::string::npos)
+    throw BadField{"field '" + where + "': an absolute path expected, not '" + t + "'"};
+  return t;
+}
+
+// A yes/no field that older manifests do not have (absent: no).
+bool flag(const json& j, const char* name) {
+  if (!j.contains(name)) return false;
+  if (!j[name].is_boolean()) throw BadField{std::string("field '") + name + "': true or false expected"};
+  return j[name].get<bool>();
+}
+
+void read_fields(const json& j, Manifest& m) {
+  if (text(field(j, "", "program"), "program") != "zelbaros" ||
+      whole(field(j, "", "format"), "format", 0, 1000) != 1)
+    throw BadField{"not a manifest of this zelbaros (program, format)"};
+  m.kind = text(field(j, "", "kind"), "kind");
+  if (m.kind != "sweep" && m.kind != "batch")
+    throw BadField{"field 'kind': 'sweep' or 'batch' expected, not '" + m.kind + "'"};
+  m.id = text(field(j, "", "id"), "id");
+  if (m.id.size() != 16 || m.id.find_first_not_of("0123456789abcdef") != std::string::npos)
+    throw BadField{"field 'id': 16 hexadecimal digits expected, not '" + m.id + "'"};
+  m.executable = absolute_path(field(j, "", "executable"), "executable");
+  m.sbatch = text(field(j, "", "sbatch"), "sbatch");
+  if (m.sbatch.find_first_of("\n\r") != std::string::npos)
+    throw BadField{"field 'sbatch': one line expected"};
+  if (m.kind == "sweep") {
+    m.case_dir = absolute_path(field(j, "", "case"), "case");
+    const json& list = array(field(j, "", "speeds_rpm"), "speeds_rpm", kMaxItems);
+    for (std::size_t i = 0; i < list.size(); ++i)
+      m.speeds.push_back(finite(list[i], at("speeds_rpm", i), 0.0, kMaxSpeed));
+    for (std::size_t i = 0; i < m.speeds.size(); ++i)
+      if (m.speeds[i] == 0.0) throw BadField{"field '" + at("speeds_rpm", i) + "': a speed above 0 expected"};
+    std::vector<double> sorted = m.speeds;
+    std::sort(sorted.begin(), sorted.end());
+    if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end())
+      throw BadField{"field 'speeds_rpm': a speed is listed twice"};
+  } else {
+    const json& list = array(field(j, "", "cases"), "cases", kMaxItems);
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      const std::string w = at("cases", i);
+      m.given.push_back(text(field(list[i], w, "given"), at(w, "given")));
+      m.cases.push_back(absolute_path(field(list[i], w, "path"), at(w, "path")));
+    }
+  }
+  if (m.items() == 0)
+    throw BadField{std::string("field '") + (m.kind == "sweep" ? "speeds_rpm" : "cases") +
+                   "': at least one expected"};
+  // Written since the studies took a search and result files; absent: the defaults.
+  const std::string search = j.contains("search") ? text(j["search"], "search") : "standard";
+  if (search != "standard" && search != "newton")
+    throw BadField{"field 'search': 'standard' or 'newton' expected, not '" + search + "'"};
+  m.search = search == "newton" ? zelbaros::Search::Newton : zelbaros::Search::Standard;
+  m.report = flag(j, "report");
+  if (m.kind == "sweep") {
+    m.keep = flag(j, "keep");
+    m.continuation = flag(j, "continuation");
+  }
+  m.chunk = whole(field(j, "", "chunk"), "chunk", 1, m.items());
+  whole(field(j, "", "tasks"), "tasks", m.tasks(), m.tasks());
+}
+
+}  // namespace
+
 std::string read_manifest(const std::filesystem::path& jobdir, Manifest& m) {
   const std::filesystem::path file = manifest_file(jobdir);
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return "cannot read " + file.string() + ": not a job directory of zelbaros";
   m = {};
+  std::string bytes;
+  bool absent = false;
+  if (std::string e = read_job_file(file, kMaxManifestBytes, bytes, absent); !e.empty())
+    return absent ? "cannot read " + file.string() + ": not a job directory of zelbaros"
+                  : "cannot read " + file.string() + ": " + e;
   try {
-    const nlohmann::json j = nlohmann::json::parse(in);
-    if (j.at("program") != "zelbaros" || j.at("format") != 1)
-      return file.string() + " is not a manifest of this zelbaros";
-    m.kind = j.at("kind").get<std::string>();
-    m.id = j.at("id").get<std::string>();
-    m.executable = j.at("executable").get<std::string>();
-    m.chunk = j.at("chunk").get<std::size_t>();
-    m.sbatch = j.at("sbatch").get<std::string>();
-    if (m.kind == "sweep") {
-      m.case_dir = j.at("case").get<std::string>();
-      m.speeds = j.at("speeds_rpm").get<std::vector<double>>();
-    } else if (m.kind == "batch") {
-      for (const auto& c : j.at("cases")) {
-        m.given.push_back(c.at("given").get<std::string>());
-        m.cases.emplace_back(c.at("path").get<std::string>());
-      }
-    } else {
-      return file.string() + ": unknown kind '" + m.kind + "'";
-    }
-    if (m.chunk == 0 || m.items() == 0 || j.at("tasks").get<std::size_t>() != m.tasks())
-      return file.string() + ": the counts of items, chunk and tasks do not agree";
-  } catch (const nlohmann::json::exception& e) {
+    read_fields(json::parse(bytes), m);
+  } catch (const json::exception& e) {
+    m = {};
     return file.string() + " is damaged: " + e.what();
+  } catch (const BadField& e) {
+    m = {};
+    return file.string() + " is damaged: " + e.what;
   }
   return {};
 }

@@ -1,112 +1,140 @@
 // read_part: a task's part file back into sweep points or batch cases, checked against the manifest.
+#include <climits>
 #include <cmath>
-#include <fstream>
-
-#include <nlohmann/json.hpp>
 
 #include "cluster/cluster.hpp"
+#include "cluster/json_fields.hpp"
 
 namespace cluster {
 
 namespace {
 
-using nlohmann::json;
+// A result of a finished point is finite (a run never reports another), and
+// small enough that what the tables compute of it (kW to W, radians to
+// degrees) stays finite.
+constexpr double kMaxValue = 1.0e300;
+constexpr double kMaxSeconds = 1.0e9;
 
-double exact(const json& j) {
-  if (j.is_number()) return j.get<double>();
-  const std::string s = j.get<std::string>();
-  const bool minus = !s.empty() && s[0] == '-';
-  const std::string v = minus ? s.substr(1) : s;
-  double d = 0.0;
-  if (v == "nan") d = std::nan("");
-  else if (v == "inf") d = HUGE_VAL;
-  else throw std::runtime_error("'" + s + "' is not a number");
-  return minus ? -d : d;
+double value(const json& obj, const std::string& where, const char* name) {
+  return finite(field(obj, where, name), at(where, name), -kMaxValue, kMaxValue);
 }
 
-void exact(const json& j, std::array<double, 4>& a) {
-  if (j.size() != 4) throw std::runtime_error("four coefficients expected");
-  for (std::size_t i = 0; i < 4; ++i) a[i] = exact(j[i]);
+void values(const json& obj, const std::string& where, const char* name, std::array<double, 4>& a) {
+  const std::string w = at(where, name);
+  const json& list = array(field(obj, where, name), w, 4);
+  if (list.size() != 4) throw BadField{"field '" + w + "': four coefficients expected"};
+  for (std::size_t i = 0; i < 4; ++i) a[i] = finite(list[i], at(w, i), -kMaxValue, kMaxValue);
 }
 
 // The part's file, parsed, when it belongs to this task of this job.
 std::string open(const std::filesystem::path& file, const Manifest& m, std::size_t task,
                  json& j) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return "no part";
+  const Share share = task_share(m, task);
+  std::string bytes;
+  bool absent = false;
+  if (std::string e = read_job_file(file, 4096 + (share.last - share.first) * kMaxPartItemBytes,
+                                    bytes, absent);
+      !e.empty())
+    return absent ? "no part" : "the part " + file.string() + " is damaged: " + e;
   try {
-    j = json::parse(in);
+    j = json::parse(bytes);
   } catch (const json::exception& e) {
     return "the part " + file.string() + " is damaged: " + e.what();
   }
   if (!j.is_object() || j.value("program", "") != "zelbaros" || j.value("kind", "") != m.kind ||
-      j.value("id", "") != m.id || j.value("task", static_cast<std::size_t>(-1)) != task)
+      j.value("id", "") != m.id || !j.contains("task") || !j["task"].is_number_unsigned() ||
+      j["task"].get<std::uint64_t>() != task)
     return "the part " + file.string() + " belongs to another job or task";
   return {};
+}
+
+void read_bearing(const json& b, const std::string& w, zelbaros::BearingResult& br) {
+  br.EPS = value(b, w, "EPS");
+  br.GAM = value(b, w, "GAM");
+  br.x = value(b, w, "x");
+  br.y = value(b, w, "y");
+  br.WX = value(b, w, "WX");
+  br.WY = value(b, w, "WY");
+  br.residual = exact(field(b, w, "residual"), at(w, "residual"));
+  values(b, w, "K", br.K);
+  values(b, w, "B", br.B);
+  const json& c = field(b, w, "chi");
+  const std::string wc = at(w, "chi");
+  br.chi.EPS = value(c, wc, "EPS");
+  br.chi.GAM = value(c, wc, "GAM");
+  br.chi.FI = value(c, wc, "FI");
+  br.chi.GM = value(c, wc, "GM");
+  br.chi.QC = value(c, wc, "QC");
+  br.chi.PMAX = value(c, wc, "PMAX");
+  br.chi.HMIN = value(c, wc, "HMIN");
+}
+
+void read_point(const json& p, const std::string& w, std::size_t supports, study::SweepPoint& pt) {
+  pt.seconds = finite(field(p, w, "seconds"), at(w, "seconds"), 0.0, kMaxSeconds);
+  // Written by a continued sweep: the speed whose positions the point started from.
+  if (p.contains("start_rpm"))
+    pt.start_OBR = finite(p["start_rpm"], at(w, "start_rpm"), 0.0, kMaxSpeed);
+  zelbaros::RunResult& r = pt.result;
+  r.status = static_cast<zelbaros::Status>(whole(field(p, w, "status"), at(w, "status"), 0, 2));
+  r.search = static_cast<zelbaros::Search>(whole(field(p, w, "search"), at(w, "search"), 0, 1));
+  const json& s = field(p, w, "stop");
+  const std::string ws = at(w, "stop");
+  r.stop.kind = static_cast<zelbaros::StopKind>(
+      whole(field(s, ws, "kind"), at(ws, "kind"), 0,
+            static_cast<std::uint64_t>(zelbaros::StopKind::NotFinite)));
+  r.stop.support = static_cast<int>(whole(field(s, ws, "support"), at(ws, "support"), 0, supports));
+  r.stop.message = text(field(s, ws, "message"), at(ws, "message"));
+  r.stop.residual = exact(field(s, ws, "residual"), at(ws, "residual"));
+  if (const json& last = field(p, w, "last_pass"); !last.is_null()) {
+    r.passes.resize(1);
+    r.passes[0].ITERG = static_cast<int>(whole(last, at(w, "last_pass"), 0, INT_MAX));
+  }
+  // A finished point has one bearing per support of the case, a stopped one none.
+  const std::string wb = at(w, "bearings");
+  const json& list = array(field(p, w, "bearings"), wb, kMaxItems);
+  const std::size_t want = r.status == zelbaros::Status::Finished ? supports : 0;
+  if (list.size() != want)
+    throw BadField{"field '" + wb + "': " + std::to_string(list.size()) + " bearings for " +
+                   (want == 0 ? "a point that did not finish"
+                              : "the case's " + std::to_string(supports) + " supports")};
+  for (std::size_t i = 0; i < list.size(); ++i)
+    read_bearing(list[i], at(wb, i), r.bearings.emplace_back());
+  const json& n = field(p, w, "counters");
+  const std::string wn = at(w, "counters");
+  r.counters.sweeps = static_cast<long long>(whole(field(n, wn, "sweeps"), at(wn, "sweeps"), 0, LLONG_MAX));
+  r.counters.node_updates =
+      static_cast<long long>(whole(field(n, wn, "node_updates"), at(wn, "node_updates"), 0, LLONG_MAX));
+  r.counters.evaluations =
+      static_cast<long long>(whole(field(n, wn, "evaluations"), at(wn, "evaluations"), 0, LLONG_MAX));
 }
 
 }  // namespace
 
 std::string read_part(const std::filesystem::path& file, const Manifest& m, std::size_t task,
-                      std::vector<study::SweepPoint>& points) {
+                      std::size_t supports, std::vector<study::SweepPoint>& points) {
+  points.clear();
   json j;
   if (std::string e = open(file, m, task, j); !e.empty()) return e;
   const Share share = task_share(m, task);
-  points.clear();
   try {
-    const json& list = j.at("points");
+    const json& list = array(field(j, "", "points"), "points", kMaxItems);
     if (list.size() != share.last - share.first)
       return "the part " + file.string() + " holds " + std::to_string(list.size()) +
              " points instead of " + std::to_string(share.last - share.first);
     for (std::size_t k = 0; k < list.size(); ++k) {
-      const json& p = list[k];
-      study::SweepPoint pt;
-      pt.OBR = exact(p.at("speed_rpm"));
-      if (pt.OBR != m.speeds[share.first + k])
+      const std::string w = at("points", k);
+      study::SweepPoint& pt = points.emplace_back();
+      pt.OBR = exact(field(list[k], w, "speed_rpm"), at(w, "speed_rpm"));
+      if (pt.OBR != m.speeds[share.first + k]) {
+        points.clear();
         return "the part " + file.string() + " holds another speed than the manifest";
-      pt.seconds = exact(p.at("seconds"));
-      zelbaros::RunResult& r = pt.result;
-      const int status = p.at("status").get<int>();
-      if (status < 0 || status > 2) throw std::runtime_error("unknown status");
-      r.status = static_cast<zelbaros::Status>(status);
-      r.search = static_cast<zelbaros::Search>(p.at("search").get<int>());
-      const json& s = p.at("stop");
-      r.stop.kind = static_cast<zelbaros::StopKind>(s.at("kind").get<int>());
-      r.stop.support = s.at("support").get<int>();
-      r.stop.message = s.at("message").get<std::string>();
-      r.stop.residual = exact(s.at("residual"));
-      if (!p.at("last_pass").is_null()) {
-        r.passes.resize(1);
-        r.passes[0].ITERG = p.at("last_pass").get<int>();
       }
-      for (const json& b : p.at("bearings")) {
-        zelbaros::BearingResult br;
-        br.EPS = exact(b.at("EPS"));
-        br.GAM = exact(b.at("GAM"));
-        br.x = exact(b.at("x"));
-        br.y = exact(b.at("y"));
-        br.WX = exact(b.at("WX"));
-        br.WY = exact(b.at("WY"));
-        br.residual = exact(b.at("residual"));
-        exact(b.at("K"), br.K);
-        exact(b.at("B"), br.B);
-        const json& c = b.at("chi");
-        br.chi.EPS = exact(c.at("EPS"));
-        br.chi.GAM = exact(c.at("GAM"));
-        br.chi.FI = exact(c.at("FI"));
-        br.chi.GM = exact(c.at("GM"));
-        br.chi.QC = exact(c.at("QC"));
-        br.chi.PMAX = exact(c.at("PMAX"));
-        br.chi.HMIN = exact(c.at("HMIN"));
-        r.bearings.push_back(std::move(br));
-      }
-      const json& n = p.at("counters");
-      r.counters.sweeps = n.at("sweeps").get<long long>();
-      r.counters.node_updates = n.at("node_updates").get<long long>();
-      r.counters.evaluations = n.at("evaluations").get<long long>();
-      points.push_back(std::move(pt));
+      read_point(list[k], w, supports, pt);
     }
-  } catch (const std::exception& e) {
+  } catch (const BadField& e) {
+    points.clear();
+    return "the part " + file.string() + " is damaged: " + e.what;
+  } catch (const json::exception& e) {
     points.clear();
     return "the part " + file.string() + " is damaged: " + e.what();
   }
@@ -115,32 +143,35 @@ std::string read_part(const std::filesystem::path& file, const Manifest& m, std:
 
 std::string read_part(const std::filesystem::path& file, const Manifest& m, std::size_t task,
                       std::vector<study::BatchCase>& cases) {
+  cases.clear();
   json j;
   if (std::string e = open(file, m, task, j); !e.empty()) return e;
   const Share share = task_share(m, task);
-  cases.clear();
   try {
-    const json& list = j.at("cases");
+    const json& list = array(field(j, "", "cases"), "cases", kMaxItems);
     if (list.size() != share.last - share.first)
       return "the part " + file.string() + " holds " + std::to_string(list.size()) +
              " cases instead of " + std::to_string(share.last - share.first);
     for (std::size_t k = 0; k < list.size(); ++k) {
       const json& c = list[k];
-      study::BatchCase bc;
-      bc.dir = c.at("path").get<std::string>();
-      if (bc.dir != m.cases[share.first + k])
+      const std::string w = at("cases", k);
+      study::BatchCase& bc = cases.emplace_back();
+      bc.dir = text(field(c, w, "path"), at(w, "path"));
+      if (bc.dir != m.cases[share.first + k]) {
+        cases.clear();
         return "the part " + file.string() + " holds another case than the manifest";
-      bc.NAZWA = c.at("NAZWA").get<std::string>();
-      const int status = c.at("status").get<int>();
-      if (status < 0 || status > 2) throw std::runtime_error("unknown status");
-      bc.status = static_cast<zelbaros::Status>(status);
-      bc.passes = c.at("passes").get<int>();
-      bc.seconds = exact(c.at("seconds"));
-      bc.message = c.at("message").get<std::string>();
-      bc.log = c.at("log").get<std::string>();
-      cases.push_back(std::move(bc));
+      }
+      bc.NAZWA = text(field(c, w, "NAZWA"), at(w, "NAZWA"));
+      bc.status = static_cast<zelbaros::Status>(whole(field(c, w, "status"), at(w, "status"), 0, 2));
+      bc.passes = static_cast<int>(whole(field(c, w, "passes"), at(w, "passes"), 0, INT_MAX));
+      bc.seconds = finite(field(c, w, "seconds"), at(w, "seconds"), 0.0, kMaxSeconds);
+      bc.message = text(field(c, w, "message"), at(w, "message"));
+      bc.log = text(field(c, w, "log"), at(w, "log"));
     }
-  } catch (const std::exception& e) {
+  } catch (const BadField& e) {
+    cases.clear();
+    return "the part " + file.string() + " is damaged: " + e.what;
+  } catch (const json::exception& e) {
     cases.clear();
     return "the part " + file.string() + " is damaged: " + e.what();
   }

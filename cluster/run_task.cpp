@@ -28,6 +28,10 @@ int run_task(const std::filesystem::path& jobdir, const Manifest& m, std::size_t
     const std::vector<double> speeds(m.speeds.begin() + share.first, m.speeds.begin() + share.last);
     study::SweepOptions opt;
     opt.jobs = jobs;
+    opt.search = m.search;
+    opt.report = m.report;
+    opt.continuation = m.continuation;
+    if (m.keep) opt.keep = m.case_dir / "WYN" / "sweep";
     const std::vector<study::SweepPoint> points = study::sweep(in.data, speeds, opt);
     for (const study::SweepPoint& p : points)
       if (p.result.status != zelbaros::Status::Finished) ++stopped;
@@ -49,7 +53,8 @@ int run_task(const std::filesystem::path& jobdir, const Manifest& m, std::size_t
         c.message = "cannot use the case directory: " + p;
       }
     }
-    const std::vector<study::BatchCase> ran = study::batch(dirs, jobs, nullptr);
+    const std::vector<study::BatchCase> ran =
+        study::batch(dirs, jobs, nullptr, {m.search, m.report});
     for (std::size_t k = 0; k < ran.size(); ++k) cases[slot[k]] = ran[k];
     for (const study::BatchCase& c : cases)
       if (c.status != zelbaros::Status::Finished) ++stopped;

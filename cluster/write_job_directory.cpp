@@ -1,5 +1,8 @@
 // write_job_directory: a job directory: manifest, array script, follow-up step, the case's input.
-#include <fstream>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "cluster/cluster.hpp"
 
@@ -27,28 +30,44 @@ std::string head(const Manifest& m, const std::filesystem::path& jobdir, const s
 }
 
 std::string script(const std::filesystem::path& file, const std::string& text) {
-  if (std::string e = write_whole(file, text); !e.empty()) return e;
-  std::error_code ec;
-  std::filesystem::permissions(file, std::filesystem::perms::owner_exec |
-                                         std::filesystem::perms::group_exec |
-                                         std::filesystem::perms::others_exec,
-                               std::filesystem::perm_options::add, ec);
+  return write_whole(file, text, 0777);
+}
+
+// Text that a JSON document can hold as it is: job directories keep paths in
+// manifest.json, so a name that is not UTF-8 is refused before anything is made.
+bool utf8(const std::string& s) {
+  try {
+    (void)nlohmann::json(s).dump();
+    return true;
+  } catch (const nlohmann::json::type_error&) {
+    return false;
+  }
+}
+
+std::string not_utf8(const Manifest& m) {
+  std::vector<std::pair<const char*, std::string>> texts = {
+      {"the path of this program", m.executable.string()},
+      {"the sbatch options", m.sbatch},
+      {"the case directory", m.case_dir.string()}};
+  for (std::size_t i = 0; i < m.cases.size(); ++i) {
+    texts.emplace_back("the case directory", m.given[i]);
+    texts.emplace_back("the case directory", m.cases[i].string());
+  }
+  for (const auto& [what, t] : texts)
+    if (!utf8(t))
+      return std::string(what) + " " +
+             nlohmann::json(t).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
+             " is not UTF-8 text, which a job directory cannot keep: nothing was written "
+             "(rename it; a local run takes such a name)";
   return {};
 }
 
-}  // namespace
-
-std::string write_job_directory(const std::filesystem::path& jobdir, const Manifest& m,
-                                const std::filesystem::path& dan) {
+std::string fill(const std::filesystem::path& jobdir, const Manifest& m,
+                 const std::filesystem::path& dan) {
   namespace fs = std::filesystem;
   std::error_code ec;
-  if (m.sbatch.find_first_of("\n\r") != std::string::npos)
-    return "the sbatch options must be one line";
-  if (fs::exists(jobdir, ec) && !(fs::is_directory(jobdir, ec) && fs::is_empty(jobdir, ec)))
-    return "the job directory " + jobdir.string() +
-           " exists and is not empty: give a new one (its parts belong to another job)";
   for (const char* sub : {"parts", "logs"}) {
-    fs::create_directories(jobdir / sub, ec);
+    fs::create_directory(jobdir / sub, ec);
     if (ec) return "cannot make " + (jobdir / sub).string() + ": " + ec.message();
   }
   if (m.kind == "sweep") {
@@ -77,6 +96,51 @@ std::string write_job_directory(const std::filesystem::path& jobdir, const Manif
   std::string follow = head(m, jobdir, "zelbaros-collect", "");
   follow += "exec \"$exe\" collect -- \"$jobdir\" >\"$jobdir/logs/collect.log\" 2>&1\n";
   return script(jobdir / "collect.sh", follow);
+}
+
+}  // namespace
+
+std::string write_job_directory(const std::filesystem::path& jobdir, const Manifest& m,
+                                const std::filesystem::path& dan) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (m.sbatch.find_first_of("\n\r") != std::string::npos)
+    return "the sbatch options must be one line";
+  if (m.items() > kMaxItems)
+    return "more than " + std::to_string(kMaxItems) + (m.kind == "sweep" ? " speeds" : " cases");
+  if (std::string e = not_utf8(m); !e.empty()) return e;
+  if (jobdir.empty() || !jobdir.is_absolute()) return "the job directory needs a name";
+
+  // A new directory, or an empty one: the files of another job (its manifest,
+  // scripts, parts) are never replaced. The test is on the directory the path
+  // leads to ("." and links included). What is made is removed again when
+  // the job directory cannot be written whole.
+  fs::path top;  // the first directory this call makes, removed on failure
+  for (fs::path p = jobdir; !fs::exists(fs::symlink_status(p, ec)); p = p.parent_path()) {
+    top = p;
+    if (p == p.root_path()) break;
+  }
+  if (top.empty()) {
+    if (!fs::is_directory(jobdir, ec) || !fs::is_empty(jobdir, ec))
+      return "the job directory " + jobdir.string() +
+             " exists and is not empty: give a new one (its files belong to another job)";
+  } else {
+    fs::create_directories(jobdir, ec);
+    if (ec) {
+      fs::remove_all(top, ec);
+      return "cannot make " + jobdir.string() + ": " + ec.message();
+    }
+  }
+  const std::string e = fill(jobdir, m, dan);
+  if (!e.empty()) {
+    if (!top.empty()) {
+      fs::remove_all(top, ec);
+    } else {
+      for (const fs::directory_entry& d : fs::directory_iterator(jobdir, ec))
+        fs::remove_all(d.path(), ec);
+    }
+  }
+  return e;
 }
 
 }  // namespace cluster

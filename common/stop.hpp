@@ -11,6 +11,7 @@ struct RunStopped {
   zelbaros::StopKind kind = zelbaros::StopKind::None;
   int support = 0;  // the support being searched, when a bearing routine stopped
   double residual = 0.0;  // |film force + load| [N] reached, when a Newton search stopped
+  zelbaros::NoEquilibrium newton{};  // what that search knows of its load
 };
 
 }  // namespace common

@@ -4,6 +4,7 @@
 // model keep the system's names.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -50,6 +51,28 @@ struct Model {
   Mat GAF;  // NP x 8: the .GAF line of each support
 };
 
+// Where the values of one support stand in the case files.
+struct SupportLines {
+  int epp = 0;               // its line of .EPP
+  std::string bearing_file;  // its bearing data file, as the messages name it
+  int bearing = 0;           // the line where group 1 of that file ends
+};
+
+// The warnings of a case that no single file shows, in support order: a
+// Sommerfeld number outside 0.001 ... 50 at the first load estimate (at group
+// 1 of the bearing file), a start position outside a preloaded bore (at the
+// .EPP line, named `epp`).
+void case_warnings(const zelbaros::CaseData& cs, const std::vector<SupportLines>& lines,
+                   const std::string& epp, std::vector<zelbaros::Warning>& out);
+
+// The first estimate of each bearing's load (the negated reactions of the
+// lever rule, as the first pass takes them): x and y [N] per support.
+std::vector<std::array<double, 2>> first_loads(const zelbaros::CaseData& cs);
+
+// The Sommerfeld number ETA N D LB / W (R / C)^2 (N in rev/s) of a bearing at
+// speed OBR [rev/min] under the load W [N].
+double sommerfeld(const zelbaros::BearingData& b, double OBR, double W);
+
 // "DAN/" NAZWA ".II" and the character of code 48 + LP: the bearing data file
 // of support LP, relative to the case directory.
 std::string bearing_file(const std::string& NAZWA, int LP);
@@ -82,6 +105,9 @@ void ustaw(Vec& DISP, const IVec& NOK, const int& NDOF, const int& NP2);
 // The message of a stop as the console shows it, and the layout of its
 // records on the console and .SLD (empty for the stops written as text).
 std::string stop_message(const zelbaros::Stop& stop);
+// The English lines that follow a stop of the Newton search: the load, where
+// the search got to, the capacity of the film along the load, what to change.
+std::string newton_advice(const zelbaros::Stop& stop);
 std::string_view stop_layout(zelbaros::StopKind kind);
 
 // ---------------------------------------------------------------------------
@@ -113,6 +139,7 @@ class ReportObserver : public zelbaros::Observer {
   void search_started(int support) override;
   void search_step(const zelbaros::SearchStep& step) override;
   void film_floor() override;
+  void no_equilibrium(int support, double residual) override;
   void pressure_retry(int IOMEG) override;
   void characteristics(int support, const zelbaros::Characteristics& chi) override;
   void pass_done(const zelbaros::Pass& pass) override;

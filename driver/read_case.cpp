@@ -25,6 +25,9 @@ namespace fs = std::filesystem;
 constexpr int kMaxPasses = 10000;  // ITERGM: unconverged passes of the global loop
 constexpr int kTarUnit = 41;       // channel of the discs' file .TAR
 constexpr double kG = double(9.81f);  // the program's gravity [m/s^2]
+// Sizes beyond any rotor of journal bearings: data in millimetres, most likely.
+constexpr double kLongest = 20.0;   // an element, or the whole rotor [m]
+constexpr double kWidest = 5.0;     // a diameter [m]
 
 // A case name becomes part of paths: it must not name a directory or leave DAN/, WYN/.
 bool safe_name(const std::string& name) {
@@ -43,8 +46,15 @@ std::string shown_name(const std::string& name) {
 // The reading of one case directory.
 class Reader {
  public:
-  Reader(const fs::path& dir, zelbaros::ReadResult& out) : dir_(dir), out_(out) {}
+  Reader(const fs::path& dir, zelbaros::ReadResult& out, zelbaros::Search search)
+      : dir_(dir), out_(out), search_(search) {}
   void read();
+  // After a refusal: the notes of the file that was being read, so that the
+  // case check shows what it met before the refusal.
+  void keep_pending_notes() {
+    for (textio::Input* in : {&wir_, &dok_, &epp_, &in5_, &gaf_})
+      if (in->is_open()) keep_notes(*in);
+  }
 
  private:
   void open(textio::Input& in, const std::string& shown, int unit) {
@@ -58,9 +68,12 @@ class Reader {
     throw textio::Refused{"BRAK ZBIORU " + shown + " - KANAL " + std::to_string(unit)};
   }
   void read_wir(textio::Input& wir);
-  // The notes of a file that has been read, as warnings of the case.
-  void keep_notes(const textio::Input& in) {
-    for (const textio::Input::Note& n : in.notes()) out_.warnings.push_back({in.path(), n.line, n.text});
+  // The notes of a file that has been read, as warnings of the case; the
+  // file is done with.
+  void keep_notes(textio::Input& in) {
+    for (const textio::Input::Note& n : in.notes())
+      out_.warnings.push_back({in.path(), n.line, n.text, n.impossible});
+    in.close();
   }
   void read_bearings();
   void read_gaf(textio::Input& gaf);
@@ -68,9 +81,12 @@ class Reader {
 
   fs::path dir_;
   zelbaros::ReadResult& out_;
+  zelbaros::Search search_;
   std::string dan_;
   int NE_ = 0, NQ_ = 0;
   std::vector<int> load_lines_;  // the .WIR line of each load
+  textio::Input wir_, dok_, epp_, in5_, gaf_;
+  std::vector<SupportLines> lines_;  // where each support's values stand
 };
 
 void Reader::read() {
@@ -89,7 +105,7 @@ void Reader::read() {
   // is checked once IGAF is known. From here on the program has emptied the
   // result files of the case.
   dan_ = "DAN/" + cs.NAZWA;
-  textio::Input wir, dok, epp, gaf;
+  textio::Input &wir = wir_, &dok = dok_, &epp = epp_, &gaf = gaf_;
   open(wir, dan_ + ".WIR", 2);
   open(dok, dan_ + ".DOK", 3);
   open(epp, dan_ + ".EPP", 4);
@@ -115,11 +131,14 @@ void Reader::read() {
   if (cs.IBELKA != 0 && cs.IBELKA != 1) textio::refuse(wir, "IBELKA", cs.IBELKA);
   // Every scale of the bearing model is proportional to the speed.
   if (cs.OBR == 0.0) textio::refuse(wir, "OBR", cs.OBR);
+  // The Newton search takes the sense of rotation as fixed (x towards y): a
+  // film turning the other way would be computed without cavitation.
+  if (cs.OBR < 0.0 && search_ == zelbaros::Search::Newton) textio::refuse(wir, "OBR", cs.OBR);
   if (NE > INT_MAX / 4 - 1) textio::refuse(wir, "NE", NE);
   if (NP == 1)
     wir.note("one support leaves the shaft free to tilt about it: its rotations are not "
              "determined and the results mean nothing");
-  if (cs.IGAF != 0 && cs.IGAF != 1 && cs.IGAF != 2)
+  if (cs.IGAF != 0 && cs.IGAF != 2)
     wir.note("IGAF = " + std::to_string(cs.IGAF) +
              ": only 2 takes the support structure into account, any other value is rigid");
   if (cs.IGAF == 2 && !gaf_present)
@@ -138,6 +157,7 @@ void Reader::read() {
   NE_ = NE;
   NQ_ = NQ;
   cs.supports.assign(static_cast<std::size_t>(NP), zelbaros::Support{});
+  lines_.assign(static_cast<std::size_t>(NP), SupportLines{});
 
   // 5.-6. The rest of .WIR; 7. .DOK; 8. .EPP.
   read_wir(wir);
@@ -158,10 +178,12 @@ void Reader::read() {
   textio::skip_lines(epp, 9);
   for (zelbaros::Support& s : cs.supports) {
     textio::read(epp, s.EPS0, s.GAM0);
+    lines_[static_cast<std::size_t>(&s - cs.supports.data())].epp = epp.line();
     if (!(s.EPS0 >= 0.0 && s.EPS0 < 1.0))
       epp.note("EPS = " + textio::shown(s.EPS0) +
                ": a start eccentricity ratio outside 0 <= EPS < 1 puts the journal outside its bore");
   }
+  const std::string epp_path = epp.path();
   keep_notes(epp);
 
   // 9. Every support's bearing data, then the support structure.
@@ -173,6 +195,9 @@ void Reader::read() {
 
   // 10. The discs, when the case has them.
   if (tar_present) read_tar(tar);
+
+  // 11. What no single file shows.
+  case_warnings(cs, lines_, epp_path, out_.warnings);
 }
 
 void Reader::read_wir(textio::Input& wir) {
@@ -191,6 +216,8 @@ void Reader::read_wir(textio::Input& wir) {
   textio::skip_lines(wir, 1);
   std::vector<char> seen(static_cast<std::size_t>(NE) + 1, 0);
   std::vector<std::pair<int, zelbaros::Element>> lines;  // in the order read
+  double length = 0.0;                                   // of the rotor so far
+  bool too_long = false;
   for (int n = 1; n <= NE; ++n) {
     int J = 0, N1 = 0, N2 = 0;
     zelbaros::Element e;
@@ -208,6 +235,21 @@ void Reader::read_wir(textio::Input& wir) {
     if (!(e.DWB >= 0.0 && e.DWB < e.DZB)) textio::refuse(wir, "DWB" + j, e.DWB);
     if (!(e.DZM >= 0.0)) textio::refuse(wir, "DZM" + j, e.DZM);
     if (!(e.DWM >= 0.0 && e.DWM <= e.DZM)) textio::refuse(wir, "DWM" + j, e.DWM);
+    if (e.L > kLongest) {
+      wir.note("L" + j + " = " + textio::shown(e.L) +
+               " m: longer than any rotor (20 m); lengths are in metres (100 mm is 0.1)");
+      too_long = true;
+    }
+    length += e.L;
+    if (length > kLongest && !too_long) {
+      wir.note("the rotor is " + textio::shown(length) + " m long up to element " +
+               std::to_string(J) + ": longer than any rotor (20 m); lengths are in metres");
+      too_long = true;
+    }
+    if (e.DZM > kWidest || e.DZB > kWidest)
+      wir.note("DZM" + j + " = " + textio::shown(e.DZM) + ", DZB" + j + " = " +
+               textio::shown(e.DZB) +
+               " m: a diameter over 5 m; diameters are in metres (80 mm is 0.08)");
     lines.emplace_back(J, e);
   }
   cs.elements.resize(static_cast<std::size_t>(NE));
@@ -219,6 +261,15 @@ void Reader::read_wir(textio::Input& wir) {
     zelbaros::Load q;
     textio::read(wir, q.NKQ, q.QQ);
     if (q.NKQ < 1 || q.NKQ > NDOF) textio::refuse(wir, "NKQ", q.NKQ);
+    // A node number where a degree of freedom belongs lands, for an even
+    // number, on a rotation: the force becomes a moment.
+    if (q.NKQ % 2 == 0 && q.NKQ <= NE + 1) {
+      const int node = (q.NKQ + 3) / 4, n = q.NKQ;
+      wir.note("NKQ = " + std::to_string(n) + " is a rotation (a moment in the " +
+               (n % 4 == 2 ? "x" : "y") + " plane at node " + std::to_string(node) +
+               "); if node " + std::to_string(n) + " was meant, its force in y is NKQ = " +
+               std::to_string(4 * n - 1) + " and in x NKQ = " + std::to_string(4 * n - 3));
+    }
     cs.loads.push_back(q);
     load_lines_.push_back(wir.line());
   }
@@ -236,9 +287,10 @@ void Reader::read_wir(textio::Input& wir) {
 void Reader::read_bearings() {
   zelbaros::CaseData& cs = out_.data;
   for (std::size_t s = 0; s < cs.supports.size(); ++s) {
-    textio::Input in5;
+    textio::Input& in5 = in5_;
     open(in5, bearing_file(cs.NAZWA, static_cast<int>(s) + 1), 5);
-    bearing::read_bearing(in5, cs.supports[s].bearing, cs.OBR);
+    bearing::read_bearing(in5, cs.supports[s].bearing, cs.OBR, &lines_[s].bearing);
+    lines_[s].bearing_file = in5.path();
     keep_notes(in5);
   }
 }
@@ -338,13 +390,15 @@ std::string bearing_file(const std::string& NAZWA, int LP) {
 
 }  // namespace driver
 
-zelbaros::ReadResult zelbaros::read_case(const std::filesystem::path& dir) {
+zelbaros::ReadResult zelbaros::read_case(const std::filesystem::path& dir, Search search) {
   ReadResult out;
+  driver::Reader reader(dir, out, search);
   try {
-    driver::Reader(dir, out).read();
+    reader.read();
   } catch (const textio::Refused& r) {
     out.status = Status::Refused;
     out.refusal = r.message;
+    reader.keep_pending_notes();
   } catch (const std::bad_alloc&) {
     out.status = Status::Refused;
     out.refusal = "BRAK PAMIECI - OBLICZENIA PRZERWANO";

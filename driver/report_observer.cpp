@@ -68,6 +68,14 @@ void ReportObserver::film_floor() {
   textio::write_each({&f_.out10, &f_.console}, R"(//15X," UWAGA :  H(I) .LE. HMIN "//)", {});
 }
 
+// Newton search: a pass before the final one without an equilibrium for a bearing.
+void ReportObserver::no_equilibrium(int support, double residual) {
+  textio::write_each(
+      {&f_.out10, &f_.console},
+      R"(//15X," UWAGA :  BRAK ROWNOWAGI POWYZEJ HLIM - NR PODPORY =",I2,1X,"RESZTA=",E10.4," N"//)",
+      {support, residual});
+}
+
 void ReportObserver::pressure_retry(int IOMEG) {
   textio::write_each({&f_.console, &f_.out10}, R"(30X,"UWAGA - IP=IMAX -- SOR, IOMEG= ",I1)",
                      {IOMEG});
@@ -90,6 +98,7 @@ void ReportObserver::stopped(const zelbaros::Stop& stop) {
       return;
     case K::OutOfMemory:
     case K::Internal:
+    case K::DataRefused:
     case K::None:
       textio::write_text(f_.console, stop.message);
       return;
@@ -99,6 +108,15 @@ void ReportObserver::stopped(const zelbaros::Stop& stop) {
   const std::string_view layout = stop_layout(stop.kind);
   if (stop.kind == K::NewtonNoConvergence) {
     textio::write_each({&f_.console, &f_.out10}, layout, {stop.support, stop.residual});
+    // What to change, in English, line by line.
+    for (std::size_t a = 0, b; a < stop.advice.size(); a = b + 1) {
+      b = stop.advice.find('\n', a);
+      if (b == std::string::npos) b = stop.advice.size();
+      for (textio::Channel* out : {&f_.console, &f_.out10})
+        textio::write_text(*out, "     " + stop.advice.substr(a, b - a));
+    }
+    if (!stop.advice.empty())
+      for (textio::Channel* out : {&f_.console, &f_.out10}) textio::write_text(*out, "");
   } else if (layout.find("I2") != std::string_view::npos) {
     textio::write_each({&f_.console, &f_.out10}, layout, {stop.support});
   } else {

@@ -32,6 +32,50 @@ void collect(Model& m, zelbaros::RunResult& r) {
   }
 }
 
+// Passes every call on to the caller's observer (if any) and keeps the
+// evaluations of the bearing search going on, for the result of a run that
+// stops inside it. Kept outside the pressure sweeps: one record per
+// evaluation, in a vector that keeps its storage from search to search.
+class SearchRecorder final : public zelbaros::Observer {
+ public:
+  explicit SearchRecorder(zelbaros::Observer* next) : next_(next) {}
+  std::vector<zelbaros::SearchStep> steps;
+
+  void started(const zelbaros::CaseData& d) override { if (next_) next_->started(d); }
+  void search_used(zelbaros::Search s) override { if (next_) next_->search_used(s); }
+  void initial(const zelbaros::Pass& p) override { if (next_) next_->initial(p); }
+  void search_started(int support) override {
+    steps.clear();
+    if (next_) next_->search_started(support);
+  }
+  void search_step(const zelbaros::SearchStep& s) override {
+    steps.push_back(s);
+    if (next_) next_->search_step(s);
+  }
+  void film_floor() override { if (next_) next_->film_floor(); }
+  void no_equilibrium(int support, double residual) override {
+    if (next_) next_->no_equilibrium(support, residual);
+  }
+  void pressure_retry(int IOMEG) override { if (next_) next_->pressure_retry(IOMEG); }
+  void characteristics(int support, const zelbaros::Characteristics& c) override {
+    if (next_) next_->characteristics(support, c);
+  }
+  void pass_done(const zelbaros::Pass& p) override { if (next_) next_->pass_done(p); }
+  void pass_unconverged(int ITERG) override { if (next_) next_->pass_unconverged(ITERG); }
+  void stopped(const zelbaros::Stop& s) override { if (next_) next_->stopped(s); }
+
+ private:
+  zelbaros::Observer* next_;
+};
+
+// Whether a stop of this kind comes from inside a bearing search (its
+// evaluations are then the map of the failing search).
+bool inside_search(zelbaros::StopKind k) {
+  using K = zelbaros::StopKind;
+  return k == K::AttitudeLimit || k == K::EccentricityLimit || k == K::ZeroFilmForce ||
+         k == K::PressureSolver || k == K::PerturbationSolver || k == K::NewtonNoConvergence;
+}
+
 }  // namespace
 
 }  // namespace driver
@@ -40,7 +84,20 @@ zelbaros::RunResult zelbaros::run(const CaseData& data, const RunOptions& opt) {
   RunResult r;
   r.search = opt.search;
   bearing::Workspace ws;
-  ws.observer = opt.observer;
+  // A speed set by a caller: the Newton search turns the journal one way only
+  // (read_case refuses such a case file at its line).
+  if (opt.search == Search::Newton && data.OBR < 0.0) {
+    r.status = Status::Refused;
+    r.stop = {StopKind::DataRefused, 0, "a negative speed (OBR = " + textio::shown(data.OBR) +
+                                            ") cannot be run with the Newton search: the shaft "
+                                            "turns from x towards y; mirror the case instead"};
+    if (opt.observer != nullptr) opt.observer->stopped(r.stop);
+    return r;
+  }
+  driver::SearchRecorder recorder(opt.observer);
+  RunOptions ropt = opt;
+  ropt.observer = &recorder;
+  ws.observer = &recorder;
   try {
     // 1. The model and the bearings at the shaft speed.
     driver::Model m;
@@ -60,7 +117,7 @@ zelbaros::RunResult zelbaros::run(const CaseData& data, const RunOptions& opt) {
       opt.observer->started(data);
       opt.observer->search_used(opt.search);
     }
-    if (!driver::global_loop(m, bearings, ws, opt, r.passes, r.bearings)) {
+    if (!driver::global_loop(m, bearings, ws, ropt, r.passes, r.bearings)) {
       // The pass limit: a stop like the others, handled below. It is not
       // thrown: the first exception of a static executable costs about a
       // millisecond of unwinding tables.
@@ -80,7 +137,7 @@ zelbaros::RunResult zelbaros::run(const CaseData& data, const RunOptions& opt) {
     }
   } catch (const common::RunStopped& s) {
     r.status = Status::Stopped;
-    r.stop = {s.kind, s.support, "", s.residual};
+    r.stop = {s.kind, s.support, "", s.residual, s.newton, ""};
   } catch (const std::bad_alloc&) {
     r.status = Status::Refused;
     r.stop = {StopKind::OutOfMemory, 0, ""};
@@ -90,9 +147,11 @@ zelbaros::RunResult zelbaros::run(const CaseData& data, const RunOptions& opt) {
   }
   if (r.status != Status::Finished) {
     r.stop.message = driver::stop_message(r.stop);
+    if (r.stop.kind == StopKind::NewtonNoConvergence) r.stop.advice = driver::newton_advice(r.stop);
     r.nodes.clear();
     r.reactions.clear();
     r.bearings.clear();
+    if (driver::inside_search(r.stop.kind)) r.stop_search = std::move(recorder.steps);
     if (opt.observer != nullptr) opt.observer->stopped(r.stop);
   }
   r.counters = {ws.sweeps, ws.node_updates, ws.evaluations};

@@ -1,6 +1,7 @@
 // stop_message, stop_layout and stop_kind_name: how each stop of a run reads. The layout is
 // what the console and .SLD receive; the message is its text record, as a
 // library user sees it in the run's result.
+#include <cstdio>
 #include <string>
 
 #include "driver/driver.hpp"
@@ -42,6 +43,8 @@ std::string stop_message(const zelbaros::Stop& stop) {
       return "BRAK PAMIECI - OBLICZENIA PRZERWANO";
     case K::Internal:
       return "BLAD WEWNETRZNY: " + stop.message;
+    case K::DataRefused:
+      return stop.message;
     default:
       break;
   }
@@ -57,6 +60,56 @@ std::string stop_message(const zelbaros::Stop& stop) {
     return r.substr(first, r.find_last_not_of(' ') + 1 - first);
   }
   return {};
+}
+
+namespace {
+
+template <typename... A>
+std::string line(const char* format, A... a) {
+  char buf[200];
+  std::snprintf(buf, sizeof buf, format, a...);
+  return std::string(buf) + "\n";
+}
+
+}  // namespace
+
+std::string newton_advice(const zelbaros::Stop& stop) {
+  const zelbaros::NoEquilibrium& d = stop.newton;
+  std::string s = line("LOAD %.1f N TOWARDS %.1f DEG (ANGLES FROM X TOWARDS Y)", d.W, d.direction);
+  if (!d.admissible) {
+    s += line("NO JOURNAL POSITION KEEPS EVERY FILM NODE ABOVE HLIM = %.3E M: HLIM MUST LIE WELL "
+              "BELOW THE CLEARANCE",
+              d.HLIM);
+    return s;
+  }
+  s += line("LEAST RESIDUAL WITH THE FILM ABOVE HLIM AT EPS %.4f, GAM %.2f DEG: %s", d.EPS, d.GAM,
+            d.on_edge ? "THE JOURNAL SITS ON THE HLIM EDGE" : "INSIDE, OFF THE HLIM EDGE");
+  s += line("CAPACITY ALONG THE LOAD WITH THE FILM ABOVE HLIM = %.3E M: %.1f N", d.HLIM,
+            d.capacity);
+  if (d.groove == 1)
+    s += line("THE LOAD POINTS INTO THE GROOVE BETWEEN LOBES %d AND %d", d.lobe_before,
+              d.lobe_after);
+  if (d.groove == 2) s += line("THE LOAD POINTS AT THE OPEN SIDE OF THE ARC");
+  if (d.lower_capacity >= d.W) {
+    s += line("WITH HLIM HALVED (%.3E M) THE FILM CARRIES THE LOAD: LOWER HLIM IF SUCH A FILM IS "
+              "ACCEPTABLE",
+              d.lower_HLIM);
+  } else if (d.lower_capacity > 1.01 * d.capacity) {
+    s += line("HLIM HALVED (%.3E M) RAISES THE CAPACITY TO %.1f N, STILL BELOW THE LOAD",
+              d.lower_HLIM, d.lower_capacity);
+  } else {
+    s += line("HLIM HALVED (%.3E M) DOES NOT RAISE THE CAPACITY (%.1f N): LOWERING HLIM DOES NOT "
+              "HELP",
+              d.lower_HLIM, d.lower_capacity);
+  }
+  s += line("CHANGE THE LOAD ON THIS SUPPORT (SIZE OR DIRECTION) OR THE BEARING (D, LB, C, ETA, "
+            "LOBES) OR THE SPEED");
+  const char* first = d.ending == zelbaros::NewtonEnding::StepLimit  ? "ITGMAX STEPS"
+                      : d.ending == zelbaros::NewtonEnding::Singular ? "A SINGULAR STIFFNESS"
+                                                                     : "NO STEP LOWERED THE RESIDUAL";
+  s += line("THE NEWTON STEPS FROM THE START ENDED ON %s; NO LATER ATTEMPT FOUND AN EQUILIBRIUM",
+            first);
+  return s;
 }
 
 }  // namespace driver
@@ -75,6 +128,7 @@ const char* zelbaros::stop_kind_name(StopKind kind) {
     case StopKind::Internal: return "internal";
     case StopKind::NewtonNoConvergence: return "newton_no_convergence";
     case StopKind::NotFinite: return "not_finite";
+    case StopKind::DataRefused: return "data_refused";
   }
   return "unknown";
 }

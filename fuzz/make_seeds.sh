@@ -2,7 +2,7 @@
 # Seed corpora of the fuzz targets, made from the example cases: every data
 # file for the reader, every case (its files joined by 0x1E) for the case
 # reader, and the record layouts of the program's sources for the writer.
-# Usage: make_seeds.sh SOURCE_DIR OUT_DIR
+# Usage: make_seeds.sh SOURCE_DIR OUT_DIR [ZELBAROS]
 set -eu
 src=$1
 out=$2
@@ -27,3 +27,27 @@ grep -ho 'R"[A-Z]*(.*)[A-Z]*"' "$src"/driver/*.cpp | sed -E 's/^R"[A-Z]*\(//; s/
     n=$((n + 1))
     printf '%s' "$layout" >"$out/write/seed$n"
   done
+# Job directories of the examples as the program writes them (when it is
+# given): the number of supports, then manifest.json and each part, joined
+# by 0x1E.
+zelbaros=${3:-}
+[ -n "$zelbaros" ] || exit 0
+mkdir -p "$out/jobdir"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+for ex in demo three_supports; do
+  cp -r "$src/examples/$ex" "$work/$ex"
+  rm -rf "$work/$ex/WYN"
+done
+"$zelbaros" sweep -C "$work/demo" --speed 200,1000,2750 --chunk 2 --slurm "$work/sweep" >/dev/null
+"$zelbaros" batch --slurm "$work/batch" -- "$work/demo" "$work/three_supports" >/dev/null
+for job in sweep batch; do
+  "$zelbaros" "$job" --tasks all "$work/$job" >/dev/null 2>&1
+  seed="$out/jobdir/$job"
+  printf '\002' >"$seed"
+  cat "$work/$job/manifest.json" >>"$seed"
+  for part in "$work/$job"/parts/task-*.json; do
+    printf '\036' >>"$seed"
+    cat "$part" >>"$seed"
+  done
+done

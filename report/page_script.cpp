@@ -58,22 +58,35 @@ function tip(node, s) {
   node.appendChild(t);
   return node;
 }
-function r1(v) { return Math.round(v * 10) / 10; }
+// A coordinate to a tenth of a pixel; one that overflowed lies far off the figure.
+function r1(v) { return isFinite(v) ? Math.round(v * 10) / 10 : v > 0 ? 1e6 : v < 0 ? -1e6 : 0; }
+// Halves first: the span of two finite values may itself overflow (the
+// halving is exact).
 function scale(d0, d1, p0, p1) {
-  return function (v) { return d1 === d0 ? (p0 + p1) / 2 : p0 + (v - d0) / (d1 - d0) * (p1 - p0); };
+  var h = d1 / 2 - d0 / 2;
+  return function (v) { return !(h > 0 || h < 0) ? (p0 + p1) / 2 : p0 + (v / 2 - d0 / 2) / h * (p1 - p0); };
 }
-// Round ticks covering [lo, hi]; lo and hi widened to the outer ticks.
+// Round ticks covering [lo, hi]; lo and hi widened to the outer ticks. Where
+// round ticks cannot be had (a span that overflows, or one too small for a
+// step), the two ends alone.
 function niceTicks(lo, hi, n) {
   if (!isFinite(lo) || !isFinite(hi)) { lo = 0; hi = 1; }
   if (hi < lo) { var t = lo; lo = hi; hi = t; }
-  if (hi === lo) { var dd = lo === 0 ? 1 : Math.abs(lo) * 0.1; lo -= dd; hi += dd; }
+  if (hi === lo) {
+    var dd = lo === 0 ? 1 : Math.max(Math.abs(lo) * 0.1, 1e-300);
+    lo = Math.max(lo - dd, -Number.MAX_VALUE);
+    hi = Math.min(hi + dd, Number.MAX_VALUE);
+  }
   var raw = (hi - lo) / n, mag = Math.pow(10, Math.floor(Math.log10(raw))), step = mag;
   var ms = [1, 2, 2.5, 5, 10];
   for (var i = 0; i < ms.length; ++i) if (ms[i] * mag >= raw) { step = ms[i] * mag; break; }
-  lo = Math.floor(lo / step) * step;
-  hi = Math.ceil(hi / step) * step;
+  var a = Math.floor(lo / step) * step, b = Math.ceil(hi / step) * step, count = (b - a) / step;
+  if (!(isFinite(step) && step > 0 && isFinite(a) && isFinite(b) && count <= 100))
+    return {lo: lo, hi: hi, ticks: [lo, hi]};
+  lo = a;
+  hi = b;
   var ticks = [];
-  for (var k = 0; k <= Math.round((hi - lo) / step); ++k) {
+  for (var k = 0; k <= Math.round(count); ++k) {
     var v = lo + k * step;
     if (Math.abs(v) < step * 1e-9) v = 0;
     ticks.push(Number(v.toPrecision(12)));
@@ -116,9 +129,10 @@ function figure(holder, id, w, h, title, caption) {
   holder.appendChild(f);
   return svg;
 }
-function arrowMarker(svg, id) {
+function arrowMarker(svg, id, cls) {
   var m = el('marker', {id: id, viewBox: '0 0 10 10', refX: 9, refY: 5, markerWidth: 7,
                         markerHeight: 7, orient: 'auto-start-reverse'}, el('defs', {}, svg));
+  if (cls) m.setAttribute('class', cls);
   el('path', {d: 'M0 0 L10 5 L0 10 z'}, m);
   return 'url(#' + id + ')';
 }
@@ -345,9 +359,9 @@ function deflection(holder) {
 function bore(holder, s) {
   var b = R.bearings[s], bd = C.supports[s].bearing, Cm = val(bd.C_m), D = val(bd.D_m);
   if (!(Cm > 0) || !(D > 0)) return;
-  var W = 420, H = 420, cx = 210, cy = 210, Rd = 95, offmax = 0;
+  var W = 420, H = 420, cx = 210, cy = 210, Rd = 85, offmax = 0;
   bd.segments.forEach(function (g) { offmax = Math.max(offmax, Math.hypot(val(g.OFF1), val(g.OFF2))); });
-  var K = 75 / (Cm * (1 + offmax)), exaggeration = K / (Rd / (D / 2));
+  var K = 65 / (Cm * (1 + offmax)), exaggeration = K / (Rd / (D / 2));
   var SX = function (x) { return r1(cx + x); }, SY = function (y) { return r1(cy - y); };
   // The minimum film, from the film thicknesses of the final evaluation.
   var hmin = NaN, amin = 0;
@@ -361,7 +375,7 @@ function bore(holder, s) {
       num(D * MM, 5) + ' mm). Lobes with their offsets, the journal at EPS = ' + num(b.EPS, 5) +
       ', the line of centres and the attitude angle GAM, the load W on the bearing, and the ' +
       'point of minimum film' + (found ? ' (' + num(hmin * UM, 4) + ' \u00b5m)' : '') +
-      '. Hover for values.');
+      '; the green arc \u03c9 outside the bore shows the sense of rotation (from x towards y). Hover for values.');
   var arrow = arrowMarker(svg, 'arrow-bore-' + (s + 1));
   el('line', {'class': 'grid', x1: 20, y1: cy, x2: W - 20, y2: cy}, svg);
   el('line', {'class': 'grid', x1: cx, y1: 20, x2: cx, y2: H - 20}, svg);
@@ -411,8 +425,24 @@ function bore(holder, s) {
                  ' \u00b5m at ' + num(amin * DEG, 5) + '\u00b0');
     el('line', {x1: SX(x0), y1: SY(y0), x2: SX(x1), y2: SY(y1)}, hg);
     el('circle', {cx: SX(x0), cy: SY(y0), r: 4}, hg);
-    text(hg, cx + x1 + 14 * ux, cy - y1 - 14 * uy + 4, 'h min', 'label', 'middle');
+    // The label outside every lobe, on a leader from the point, set off to
+    // the side it points to so that no outline runs through it.
+    var ro = Rd + K * Cm * (1 + offmax) + 10, lx = ro * ux, ly = ro * uy;
+    el('line', {'class': 'leader', x1: SX(x1), y1: SY(y1), x2: SX(lx), y2: SY(ly)}, hg);
+    text(hg, cx + lx + 4 * ux, cy - ly - 4 * uy + 4 + 6 * -uy,
+         'h min', 'label', ux > 0.35 ? 'start' : ux < -0.35 ? 'end' : 'middle');
   }
+  // The sense of rotation (from x towards y: anticlockwise here), on an arc
+  // outside the bore on the side away from the minimum film.
+  var mid = (found ? amin : -Math.PI / 2) + Math.PI, ra2 = Rd + K * Cm * (1 + offmax) + 14;
+  var b0 = mid - 0.35, b1 = mid + 0.35;
+  var rg = tip(el('g', {'class': 'rotation'}, svg), 'the shaft turns from x towards y (anticlockwise in this view)');
+  el('path', {d: 'M' + SX(ra2 * Math.cos(b0)) + ' ' + SY(ra2 * Math.sin(b0)) + ' A' + ra2 + ' ' + ra2 +
+              ' 0 0 0 ' + SX(ra2 * Math.cos(b1)) + ' ' + SY(ra2 * Math.sin(b1)),
+              'marker-end': arrowMarker(svg, 'arrow-rot-' + (s + 1), 'rot')}, rg);
+  var lc = Math.cos(mid), ls = Math.sin(mid);
+  text(rg, cx + (ra2 + 9) * lc, cy - (ra2 + 9) * ls + 5 + 5 * -ls, '\u03c9', 'label omega',
+       lc > 0.35 ? 'start' : lc < -0.35 ? 'end' : 'middle');
 }
 
 // The extent and range of a bearing's pressure field.
@@ -568,6 +598,102 @@ function convergence(holder) {
   text(svg, lx + 10, H - 10, 'solid: QY, dashed: QX', 'legend');
 }
 
+// ---- The bearing search in which the run stopped: the journal's path in the
+// bore and, evaluation by evaluation, the directions and the eccentricity.
+function searchMap(holder) {
+  var st = R.outcome.stop && R.outcome.stop.search;
+  if (!st || !st.length) return;
+  var n = st.length, sup = st[n - 1].support;
+  var W = 960, H = 400;
+  var svg = figure(holder, 'fig-search', W, H, 'Support ' + sup + ': the search that stopped',
+      'Left: the journal centre at each of the ' + n + ' evaluations, seen along the shaft (x to ' +
+      'the right, y up; circles of equal EPS), from the start (green) to the evaluation ' +
+      'where the run stopped (red cross). Right: for each evaluation the direction FI of the film ' +
+      'force and the attitude GAM (above) and the eccentricity ratio EPS (below); thin lines mark ' +
+      'a new eccentricity step ISO. Hover over a point for its map line.');
+  function line(e) {
+    return 'evaluation ' + (st.indexOf(e) + 1) + ': ISO = ' + e.ISO + ', ITG = ' + e.ITG + ', FI = ' +
+        num(e.FI_deg, 5) + '\u00b0, EPS = ' + num(e.EPS, 5) + ', GAM = ' + num(e.GAM_deg, 5) +
+        '\u00b0, WX = ' + num(e.WX_N, 5) + ' N, WY = ' + num(e.WY_N, 5) + ' N';
+  }
+  // The path in the bore.
+  // Drawn to the path's own size, with rings of equal EPS (and EPS = 1 when it fits).
+  var cx = 180, cy = 200, Rb = 150, emax = 0;
+  st.forEach(function (e) { if (isFinite(val(e.EPS))) emax = Math.max(emax, val(e.EPS)); });
+  var rings = niceTicks(0, emax > 0 ? emax : 1, 4), k = Rb / Math.min(rings.hi, 1);
+  var P = st.map(function (e) {
+    var g = val(e.GAM_deg) / DEG;
+    return [cx + k * val(e.EPS) * Math.cos(g), cy - k * val(e.EPS) * Math.sin(g)];
+  });
+  el('line', {'class': 'grid', x1: cx - Rb - 10, y1: cy, x2: cx + Rb + 10, y2: cy}, svg);
+  el('line', {'class': 'grid', x1: cx, y1: cy - Rb - 10, x2: cx, y2: cy + Rb + 10}, svg);
+  rings.ticks.forEach(function (v) {
+    if (v <= 0 || v > 1 || v * k > Rb + 1) return;
+    el('circle', {'class': v === 1 ? 'limit' : 'ring', cx: cx, cy: cy, r: r1(k * v)}, svg);
+    text(svg, r1(cx + k * v * 0.7071) + 3, r1(cy - k * v * 0.7071) - 3, 'EPS ' + num(v, 3), 'tick');
+  });
+  text(svg, cx + Rb + 8, cy - 4, 'x', 'label');
+  text(svg, cx + 5, cy - Rb - 2, 'y');
+  var d = '';
+  P.forEach(function (p, i) { d += (i ? ' L' : 'M') + r1(p[0]) + ' ' + r1(p[1]); });
+  el('path', {'class': 'search-path', d: d}, svg);
+  P.forEach(function (p, i) {
+    tip(el('circle', {'class': 'search-point', cx: r1(p[0]), cy: r1(p[1]), r: 2.5}, svg), line(st[i]));
+  });
+  tip(el('circle', {'class': 'search-start', cx: r1(P[0][0]), cy: r1(P[0][1]), r: 5}, svg), 'start: ' + line(st[0]));
+  var e = P[n - 1];
+  tip(el('path', {'class': 'search-end', d: 'M' + r1(e[0] - 6) + ' ' + r1(e[1] - 6) + ' l12 12 m0 -12 l-12 12'}, svg),
+      'stopped: ' + line(st[n - 1]));
+  // The map against the evaluation number.
+  var xl = 420, xr = W - 20, X = scale(1, Math.max(n, 2), xl, xr);
+  // Angles brought into 0..360 (the map's GAM goes on turning); a line is
+  // broken where it wraps.
+  function wrap(v) { v = val(v) % 360; return v < 0 ? v + 360 : v; }
+  var ehi = 0;
+  st.forEach(function (e) { if (isFinite(val(e.EPS))) ehi = Math.max(ehi, val(e.EPS)); });
+  var ak = {lo: 0, hi: 360, ticks: [0, 90, 180, 270, 360]}, ek = niceTicks(0, ehi, 3);
+  var YA = scale(ak.lo, ak.hi, 170, 20), YE = scale(ek.lo, ek.hi, 330, 225);
+  var xt = ticksWithin(1, Math.max(n, 2), 8).filter(function (v) { return v === Math.round(v); });
+  axes(svg, X, YA, xt, ak.ticks, xl, xr, 20, 170, '', 'angle, 0..360 [\u00b0]');
+  axes(svg, X, YE, xt, ek.ticks, xl, xr, 225, 330, 'evaluation of the search', 'EPS');
+  st.forEach(function (e, i) {
+    if (i > 0 && e.ISO !== st[i - 1].ISO)
+      [[20, 170], [225, 330]].forEach(function (y) {
+        el('line', {'class': 'iso-step', x1: r1(X(i + 0.5)), y1: y[0], x2: r1(X(i + 0.5)), y2: y[1]}, svg);
+      });
+  });
+  [['FI_deg', YA, 'series-fi', 'circle', wrap], ['GAM_deg', YA, 'series-gam dashed', 'square', wrap],
+   ['EPS', YE, 'series-eps', 'triangle', val]].forEach(function (q) {
+    var dd = '', prev = NaN;
+    st.forEach(function (e, i) {
+      var v = q[4](e[q[0]]);
+      if (!isFinite(v)) { prev = NaN; return; }
+      dd += (isFinite(prev) && Math.abs(v - prev) <= 180 ? ' L' : 'M') + r1(X(i + 1)) + ' ' + r1(q[1](v));
+      prev = v;
+    });
+    el('path', {'class': 'series ' + q[2], d: dd}, svg);
+    st.forEach(function (e, i) {
+      var v = q[4](e[q[0]]);
+      if (isFinite(v)) tip(marker(svg, q[3], X(i + 1), q[1](v), q[2].split(' ')[0]), line(e));
+    });
+  });
+  var lg = el('g', {'class': 'legend'}, svg);
+  [['series-fi', 'circle', 'FI, direction of the film force'], ['series-gam dashed', 'square', 'GAM, attitude'],
+   ['series-eps', 'triangle', 'EPS']].forEach(function (q, i) {
+    var x = xl + 10 + [0, 250, 400][i];
+    el('line', {'class': 'series ' + q[0], x1: x, y1: H - 16, x2: x + 28, y2: H - 16}, lg);
+    marker(lg, q[1], x + 14, H - 16, q[0].split(' ')[0]);
+    text(lg, x + 34, H - 12, q[2], '');
+  });
+}
+// A point marker of one shape: circle, square, triangle, diamond.
+function marker(parent, shape, x, y, cls) {
+  x = r1(x); y = r1(y);
+  if (shape === 'circle') return el('circle', {'class': 'mark ' + cls, cx: x, cy: y, r: 3.2}, parent);
+  if (shape === 'square') return el('rect', {'class': 'mark ' + cls, x: x - 3, y: y - 3, width: 6, height: 6}, parent);
+  if (shape === 'triangle') return el('path', {'class': 'mark ' + cls, d: 'M' + x + ' ' + (y - 4) + ' l4 7 h-8 z'}, parent);
+  return el('path', {'class': 'mark ' + cls, d: 'M' + x + ' ' + (y - 4) + ' l4 4 l-4 4 l-4 -4 z'}, parent);
+}
 
 // ---- The damped modes at the run's speed (zelbaros --report), when given.
 function modes(holder) {
@@ -595,6 +721,7 @@ R.bearings.forEach(function (b, s) {
   draw('bore-' + (s + 1), function (h) { bore(h, s); });
   draw('pressure-' + (s + 1), function (h) { pressureMap(h, s); pressureProfile(h, s); });
 });
+draw('search', searchMap);
 draw('convergence', convergence);
 recordDrawn();
 )JS";

@@ -15,6 +15,7 @@ pre.remarks{background:#f7f7f7;border:1px solid #e2e2e2;padding:6px 8px;font-siz
 .outcome{padding:8px 12px;border-radius:4px;margin:10px 0}
 .outcome.finished{background:#e8f5e9;border:1px solid #a5d6a7}
 .outcome.stopped,.outcome.refused{background:#fdecea;border:1px solid #f5a9a3}
+.advice{white-space:pre-wrap;margin:0 0 10px;padding:0 12px}
 figure.fig{margin:12px 0 18px;break-inside:avoid;page-break-inside:avoid}
 figure.fig svg{width:100%;height:auto;display:block;background:#fff}
 figcaption{font-size:12.5px;color:#333;margin-top:4px}
@@ -44,10 +45,17 @@ svg .lobe{fill:none;stroke:#3d5a80;stroke-width:2.5}svg .lobe-centre{fill:#3d5a8
 svg circle.journal{fill:#dde6ef;stroke:#3d5a80;stroke-width:1.5}
 svg .centres{stroke:#222;stroke-dasharray:4 3}svg .centre{fill:#222}
 svg .angle{fill:none;stroke:#6a1b9a;stroke-width:1.5}
-svg .hmin line{stroke:#e65100;stroke-width:2.5}svg .hmin circle{fill:#e65100}
+svg .hmin line{stroke:#e65100;stroke-width:2.5}svg .hmin line.leader{stroke-width:1;stroke-dasharray:2 2}svg .rotation path{fill:none;stroke:#2e7d32;stroke-width:2}svg marker.rot path{fill:#2e7d32}svg .rotation text{fill:#2e7d32;font-size:15px;font-weight:600}svg .hmin circle{fill:#e65100}
 svg .peak circle{fill:none;stroke:#fff;stroke-width:2}svg .peak path{stroke:#fff;stroke-width:1.5}
 svg .peak-label{fill:#fff;font-weight:600;paint-order:stroke;stroke:#000;stroke-width:2.5px}
 svg .profile{fill:none;stroke:#3d5a80;stroke-width:2}svg .profile-dots circle{fill:#3d5a80}
+svg .limit{fill:none;stroke:#888;stroke-dasharray:5 4}svg .search-path{fill:none;stroke:#3d5a80;stroke-width:1.2}
+svg .search-point{fill:#3d5a80}svg .search-start{fill:#2e7d32}svg .search-end{stroke:#c62828;stroke-width:3}
+svg .ring{fill:none;stroke:#ddd}svg .iso-step{stroke:#bbb;stroke-width:1}
+svg .series-fi{stroke:#1f77b4}svg .series-gam{stroke:#6a1b9a}svg .series-eps{stroke:#2e7d32}
+svg .mark.series-fi{fill:#1f77b4}svg .mark.series-gam{fill:#fff;stroke:#6a1b9a;stroke-width:1.5}svg .mark.series-eps{fill:#2e7d32;stroke:none}
+.stop-help{background:#fffaf0;border:1px solid #f0d9a8;padding:2px 14px 6px;border-radius:4px}
+.search-map summary{cursor:pointer;margin:4px 0}.stop-help h2{border:none}.stop-help pre{background:#f5f5f5;padding:6px 8px;overflow-x:auto}
 svg circle:hover,svg rect:hover{stroke:#000;stroke-width:1.5}
 table{border-collapse:collapse;margin:8px 0 16px;font-size:13px;font-variant-numeric:tabular-nums}
 caption{text-align:left;font-weight:600;padding:4px 0}

@@ -15,7 +15,7 @@ namespace report {
 
 // Version of the layout of the result file; docs/results-json.md and
 // docs/results.schema.json describe this version.
-constexpr int kSchemaVersion = 1;
+constexpr int kSchemaVersion = 2;
 
 // The result file as a JSON value: the case, the outcome, every pass, the
 // nodes, the reactions and each bearing with its pressure fields. Numbers are

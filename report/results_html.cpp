@@ -1,6 +1,7 @@
 // results_html: the page of one run in one self-contained file: the case and
 // its outcome, places for the figures (drawn by the page's own script from the
 // result data embedded in the page), and the tables.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -46,9 +47,13 @@ std::string results_html(const zelbaros::CaseData& data, const zelbaros::RunResu
        (data.IGAF == 2 ? " &#183; flexible support structure (.GAF)" : "") + "</p>\n";
   if (!notice.empty())
     h += "<p class=\"meta\">Notice: <span class=\"notice\">" + html_escape(notice) + "</span></p>\n";
-  if (!data.remarks.empty()) {
+  // The remarks: the text lines 1-8 of .WIR (line 9 heads the data of line
+  // 10), blank lines at their end left out.
+  std::size_t nrem = std::min<std::size_t>(data.remarks.size(), 8);
+  while (nrem > 0 && data.remarks[nrem - 1].find_first_not_of(" \t") == std::string::npos) --nrem;
+  if (nrem > 0) {
     h += "<pre class=\"remarks\">";
-    for (const std::string& line : data.remarks) h += html_escape(line) + "\n";
+    for (std::size_t i = 0; i < nrem; ++i) h += html_escape(data.remarks[i]) + "\n";
     h += "</pre>\n";
   }
   const bool finished = r.status == zelbaros::Status::Finished;
@@ -59,7 +64,23 @@ std::string results_html(const zelbaros::CaseData& data, const zelbaros::RunResu
   if (!finished)
     h += ".<br><b>Message:</b> <code>" + html_escape(r.stop.message) + "</code>" +
          (r.stop.support > 0 ? " (support " + std::to_string(r.stop.support) + ")" : "");
-  h += ".</div>\n<noscript><p>The figures are drawn by the page's script; the tables below "
+  h += ".</div>\n";
+  if (!finished) {
+    // After a stop of the Newton search without equilibrium: what to change.
+    if (!r.stop.advice.empty())
+      h += "<pre class=\"advice\">" + html_escape(r.stop.advice) + "</pre>\n";
+    // What the message means and what to change: the guide's own section.
+    const std::string help = stop_help_html(r.stop.kind);
+    if (!help.empty())
+      h += "<section class=\"stop-help\" id=\"stop-help\"><h2>What the message means and what "
+           "to change</h2>\n" + help + "\n<p class=\"meta\">The section of docs/messages.md for "
+           "this stop.</p></section>\n";
+    if (!r.stop_search.empty())
+      h += "<h2>The search that stopped (support " +
+           std::to_string(r.stop_search.back().support) + ")</h2>\n<div id=\"search\"></div>\n" +
+           search_table(r);
+  }
+  h += "<noscript><p>The figures are drawn by the page's script; the tables below "
        "hold the results.</p></noscript>\n";
 
   h += "<h2>Rotor</h2>\n<div id=\"rotor\"></div><div id=\"deflection\"></div>\n";
@@ -81,7 +102,8 @@ std::string results_html(const zelbaros::CaseData& data, const zelbaros::RunResu
   }
   if (with_dynamics)
     h += "<h2>Damped modes at the run's speed</h2>\n<div id=\"modes\"></div>\n";
-  h += "<h2>Convergence</h2>\n<div id=\"convergence\"></div>\n";
+  h += finished ? "<h2>Convergence</h2>\n" : "<h2>The passes before the stop</h2>\n";
+  h += "<div id=\"convergence\"></div>\n";
   h += pass_table(r);
   h += results_tables(data, r);
   h += "<div id=\"hover\"></div>\n";

@@ -98,10 +98,15 @@ json bearing_json(int support, const zelbaros::BearingResult& b) {
           {"WX_N", b.WX},
           {"WY_N", b.WY},
           {"residual_N", b.residual},
-          {"K_N_per_m",
+          // The .GAB values: derivatives of the film force on the journal.
+          {"GAM_N_per_m",
            {{"GAM11", b.K[0]}, {"GAM12", b.K[1]}, {"GAM21", b.K[2]}, {"GAM22", b.K[3]}}},
-          {"B_N_s_per_m",
+          {"BETA_N_s_per_m",
            {{"BETA11", b.B[0]}, {"BETA12", b.B[1]}, {"BETA21", b.B[2]}, {"BETA22", b.B[3]}}},
+          // The same as a bearing element's K and C (F = -K x - C xdot), as the
+          // sweep tables give them: each the negative of its .GAB entry.
+          {"stiffness_N_per_m", {{"kxx", -b.K[0]}, {"kxy", -b.K[1]}, {"kyx", -b.K[2]}, {"kyy", -b.K[3]}}},
+          {"damping_N_s_per_m", {{"cxx", -b.B[0]}, {"cxy", -b.B[1]}, {"cyx", -b.B[2]}, {"cyy", -b.B[3]}}},
           {"characteristics",
            {{"EPS", c.EPS}, {"GAM_deg", c.GAM}, {"FI_deg", c.FI}, {"GM_kW", c.GM},
             {"QC_m3_per_s", c.QC}, {"PMAX_Pa", c.PMAX}, {"HMIN_m", c.HMIN}}},
@@ -117,9 +122,16 @@ json results_json(const zelbaros::CaseData& data, const zelbaros::RunResult& r,
   j["program"] = {{"name", "zelbaros"}, {"version", "1.0.0"}};
   j["case"] = case_json(data, notice);
   json stop = nullptr;
-  if (r.status != zelbaros::Status::Finished)
+  if (r.status != zelbaros::Status::Finished) {
+    json search = json::array();
+    for (const zelbaros::SearchStep& e : r.stop_search)
+      search.push_back({{"support", e.support}, {"ISO", e.ISO}, {"ITG", e.ITG}, {"FI_deg", e.FI},
+                        {"EPS", e.EPS}, {"GAM_deg", e.GAM}, {"WX_N", e.WX}, {"WY_N", e.WY}});
     stop = {{"kind", zelbaros::stop_kind_name(r.stop.kind)}, {"support", r.stop.support},
-            {"message", r.stop.message}};
+            {"message", r.stop.message}, {"search", std::move(search)}};
+    // The Newton search's lines on what to change (English), when it has any.
+    if (!r.stop.advice.empty()) stop["advice"] = r.stop.advice;
+  }
   j["outcome"] = {{"status", status_name(r.status)},
                   {"exit_status", static_cast<int>(r.status)},
                   {"search", r.search == zelbaros::Search::Newton ? "newton" : "standard"},

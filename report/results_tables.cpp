@@ -43,8 +43,11 @@ std::string results_tables(const zelbaros::CaseData& data, const zelbaros::RunRe
   }
   t += "</tbody></table>";
 
-  t += "<table id=\"tab-coefficients\"><caption>Film coefficients: stiffness [N/m], damping "
-       "[N s/m]</caption><thead>" +
+  t += "<table id=\"tab-coefficients\"><caption>Film coefficients as .GAB gives them: "
+       "derivatives of the film force on the journal, GAMij = &#8706;Fi/&#8706;xj [N/m], "
+       "BETAij = &#8706;Fi/&#8706;vj [N s/m] (1: x, 2: y). A bearing element&#8217;s stiffness "
+       "and damping (F = &minus;K x &minus; C &#7819;, as in the sweep tables) are their "
+       "negatives: kxx = &minus;GAM11, &#8230;, cyy = &minus;BETA22.</caption><thead>" +
        row({"support", "GAM11", "GAM12", "GAM21", "GAM22", "BETA11", "BETA12", "BETA21",
             "BETA22"},
            "th") +

@@ -1,29 +1,48 @@
 #!/bin/sh
-# Installs what the build needs when it is missing (Debian/Ubuntu): a C++20
-# compiler, CMake, GoogleTest and Google Benchmark; for the tests, Python
-# with jsonschema and Chromium. A no-op when all is there.
+# Installs what is missing (Debian/Ubuntu, apt-get; as root or with sudo).
+#
+#   scripts/setup.sh build   what building the program needs (make demo, make install)
+#   scripts/setup.sh test    that and the test tools (make test, make fuzz, make bench)
+#   scripts/setup.sh         the same as `test`
+#
+# A no-op when all is there.
 set -eu
+what=${1:-test}
+case $what in
+  build | test) ;;
+  *) echo "usage: scripts/setup.sh [build|test]" >&2; exit 64 ;;
+esac
 need=""
+has_header() { [ -f "/usr/include/$1" ]; }
+
+# --- Build needs: a C++20 compiler, CMake and the libraries the program links.
 command -v cmake >/dev/null 2>&1 || need="$need cmake"
 command -v g++ >/dev/null 2>&1 || need="$need g++"
-[ -f /usr/include/gtest/gtest.h ] || need="$need libgtest-dev"
-[ -f /usr/include/benchmark/benchmark.h ] || need="$need libbenchmark-dev"
-[ -f /usr/include/nlohmann/json.hpp ] || need="$need nlohmann-json3-dev"
+command -v make >/dev/null 2>&1 || need="$need make"
+has_header nlohmann/json.hpp || need="$need nlohmann-json3-dev"
 # Rotor dynamics: dense and sparse linear algebra.
-[ -f /usr/include/eigen3/Eigen/Dense ] || need="$need libeigen3-dev"
-command -v python3 >/dev/null 2>&1 || need="$need python3"
-# The tests of --report: the schema check and the page in a real browser.
-python3 -c "import jsonschema" >/dev/null 2>&1 || need="$need python3-jsonschema"
-command -v chromium >/dev/null 2>&1 || need="$need chromium"
-# A second compiler, and libFuzzer's runtime for `make fuzz`.
-command -v clang++ >/dev/null 2>&1 || need="$need clang"
-ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 ||
-  need="$need libclang-rt-14-dev"
-# The cluster tests start a one-node Slurm cluster of their own.
-for t in munged slurmctld slurmd; do
-  command -v $t >/dev/null 2>&1 || [ -x /usr/sbin/$t ] || need="$need $([ $t = munged ] && echo munge || echo $t)"
-done
-command -v sbatch >/dev/null 2>&1 || need="$need slurm-client"
+has_header eigen3/Eigen/Dense || need="$need libeigen3-dev"
+# --- end of the build needs
+
+if [ "$what" = test ]; then
+  # --- Test needs: the test and benchmark frameworks.
+  has_header gtest/gtest.h || need="$need libgtest-dev"
+  has_header benchmark/benchmark.h || need="$need libbenchmark-dev"
+  command -v python3 >/dev/null 2>&1 || need="$need python3"
+  # The tests of --report: the schema check and the page in a real browser.
+  python3 -c "import jsonschema" >/dev/null 2>&1 || need="$need python3-jsonschema"
+  command -v chromium >/dev/null 2>&1 || need="$need chromium"
+  # A second compiler, and libFuzzer's runtime for `make fuzz`.
+  command -v clang++ >/dev/null 2>&1 || need="$need clang"
+  ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 ||
+    need="$need libclang-rt-14-dev"
+  # The cluster tests start a one-node Slurm cluster of their own.
+  for t in munged slurmctld slurmd; do
+    command -v $t >/dev/null 2>&1 || [ -x /usr/sbin/$t ] || need="$need $([ $t = munged ] && echo munge || echo $t)"
+  done
+  command -v sbatch >/dev/null 2>&1 || need="$need slurm-client"
+fi
+
 [ -z "$need" ] && exit 0
 echo "setup: installing$need"
 SUDO=""

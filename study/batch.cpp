@@ -1,13 +1,12 @@
 // batch: many case directories run as the zelbaros command runs them, on a thread pool.
 #include <exception>
-#include <fstream>
 
 #include "study/study.hpp"
 
 namespace study {
 
 std::vector<BatchCase> batch(const std::vector<std::filesystem::path>& dirs, unsigned jobs,
-                             Progress* progress) {
+                             Progress* progress, const BatchOptions& options) {
   std::vector<BatchCase> cases(dirs.size());
   run_pool(dirs.size(), jobs, [&](std::size_t i) {
     BatchCase& c = cases[i];  // this thread's own slot
@@ -19,23 +18,28 @@ std::vector<BatchCase> batch(const std::vector<std::filesystem::path>& dirs, uns
       zelbaros::ReportOptions opt;
       opt.console_text = &console;
       opt.result = &r;
+      opt.log = &c.log;
+      opt.search = options.search;
+      opt.report = options.report;
       c.status = zelbaros::write_reports(c.dir, opt);
       c.seconds = now_seconds() - t0;
       c.passes = r.passes.empty() ? 0 : r.passes.back().ITERG;
+      c.bearings = std::move(r.bearings);
+      for (zelbaros::BearingResult& b : c.bearings) b.segments.clear();
       if (c.status == zelbaros::Status::Stopped) c.message = r.stop.message;
-      // The name, for the log: only one that the reader accepted (a refused
-      // name could point outside WYN/).
-      const zelbaros::ReadResult in = zelbaros::read_case(c.dir);
-      if (c.status == zelbaros::Status::Refused) c.message = in.refusal.empty() ? console : in.refusal;
-      if (in.status == zelbaros::Status::Finished || in.past_results) {
-        c.NAZWA = in.data.NAZWA;
-        std::error_code ec;
-        std::filesystem::create_directories(c.dir / "WYN", ec);
-        const std::filesystem::path log = c.dir / "WYN" / (c.NAZWA + ".LOG");
-        std::ofstream f(log, std::ios::binary);
-        f << console;
-        f.close();
-        if (f) c.log = log;
+      if (c.status == zelbaros::Status::Refused) c.message = last_record(console);
+      // The name, for the summary: that of the log (only a name that the
+      // reader accepted has one); the speed, the support nodes and the film
+      // floors of the case, for the comparison.
+      if (!c.log.empty()) {
+        const std::string file = c.log.filename().string();
+        c.NAZWA = file.substr(0, file.size() - 4);
+        const zelbaros::ReadResult in = zelbaros::read_case(c.dir);
+        c.OBR = in.data.OBR;
+        for (const zelbaros::Support& sp : in.data.supports) {
+          c.nodes.push_back(sp.NWP);
+          c.HLIM.push_back(sp.bearing.HLIM);
+        }
       }
     } catch (const std::exception& e) {
       c.status = zelbaros::Status::Refused;

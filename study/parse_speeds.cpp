@@ -11,6 +11,9 @@ namespace study {
 namespace {
 
 constexpr std::size_t kMaxPoints = 100000;  // a step so small is surely a typing error
+// Far above any shaft; the tables and the page draw speeds up to this.
+constexpr double kMaxSpeed = 1.0e6;
+const std::string kRange = "must be above 0 and at most 1000000 rev/min";
 
 bool number(std::string_view t, double& v) {
   while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
@@ -46,6 +49,7 @@ std::string parse_speeds(const std::string& text, std::vector<double>& speeds) {
       return "speed range '" + text + "' is not FROM:TO:STEP (three numbers)";
     if (from <= 0.0) return "speed range '" + text + "': FROM must be above 0 rev/min";
     if (to < from) return "speed range '" + text + "': TO is below FROM";
+    if (to > kMaxSpeed) return "speed range '" + text + "': TO " + kRange;
     if (step <= 0.0) return "speed range '" + text + "': STEP must be above 0";
     // A TO that is a whole number of steps away counts despite rounding.
     const double steps = (to - from) / step;
@@ -63,7 +67,7 @@ std::string parse_speeds(const std::string& text, std::vector<double>& speeds) {
         t.substr(pos, comma == std::string_view::npos ? std::string_view::npos : comma - pos);
     double v = 0.0;
     if (!number(item, v)) return "speed '" + std::string(item) + "' is not a number";
-    if (v <= 0.0) return "speed '" + std::string(item) + "' must be above 0 rev/min";
+    if (!(v > 0.0 && v <= kMaxSpeed)) return "speed '" + std::string(item) + "' " + kRange;
     speeds.push_back(v);
     if (speeds.size() > kMaxPoints)
       return "more than " + std::to_string(kMaxPoints) + " speeds";

@@ -28,7 +28,8 @@ void run_pool(std::size_t n, unsigned jobs, const std::function<void(std::size_t
 
 // The speeds of a sweep [rev/min] from "FROM:TO:STEP" (FROM, FROM + STEP, ...
 // up to TO, each formed as FROM + i*STEP) or a comma list "S1,S2,...". Every
-// speed must be positive. Returns why the text is not understood, or empty.
+// speed must be above 0 and at most 1e6. Returns why the text is not
+// understood, or empty.
 std::string parse_speeds(const std::string& text, std::vector<double>& speeds);
 
 // The shortest text that reads back as the speed: "3000", "2500.5"; the name
@@ -68,17 +69,28 @@ struct SweepOptions {
                                      // into keep/<speed_label>/
   std::string notice;                // notice line of the kept reports
   Progress* progress = nullptr;      // told of every point that ends
+  zelbaros::Search search = zelbaros::Search::Standard;  // the bearing search of every point
+  bool report = false;               // kept points also get NAZWA.json and NAZWA.html
+  // Continuation: each point starts from the journal positions of the last
+  // point before it (in the order of the speeds) that finished, instead of
+  // the case's own start positions. The points then run one after another on
+  // one thread whatever `jobs` says, so the results do not depend on it; they
+  // may differ from single runs.
+  bool continuation = false;
 };
 
 struct SweepPoint {
   double OBR = 0.0;           // speed [rev/min]
   zelbaros::RunResult result; // status, stop, passes, bearings (no pressure fields)
   double seconds = 0.0;       // wall time of the point
+  double start_OBR = 0.0;     // the speed whose converged positions started this point
+                              // (continuation); 0: the case's own start positions
 };
 
 // Runs `data` at every speed: each point is zelbaros::run of a copy of the
-// case with OBR changed, from the case's own start positions. A point that
-// stops is recorded with its stop; the others go on.
+// case with OBR changed, from the case's own start positions (or, with
+// continuation, from the previous finished point's). A point that stops is
+// recorded with its stop; the others go on.
 std::vector<SweepPoint> sweep(const zelbaros::CaseData& data, const std::vector<double>& speeds,
                               const SweepOptions& options);
 
@@ -95,6 +107,15 @@ struct Coefficients {
 };
 Coefficients coefficients(const zelbaros::BearingResult& b);
 
+// The support structure of a support in the same frame, from its .GAF line
+// (which holds, like .GAB, the derivatives of the force on the housing:
+// housing kxx = -GAF(1), ..., cyy = -GAF(8)). The tables give it only when the
+// case's structure deflects (IGAF = 2).
+Coefficients housing_coefficients(const zelbaros::Support& s);
+
+// An attitude angle [degrees] brought into [0, 360), as the tables give it.
+double attitude_deg(double GAM_deg);
+
 // Angular speed [rad/s] of a shaft speed [rev/min].
 double angular_speed(double OBR);
 
@@ -102,31 +123,51 @@ double angular_speed(double OBR);
 // double ("2.5e-05", "3000"), the same on every machine.
 std::string number_text(double v);
 
+// The last record of a console log that is not blank, without its blanks at
+// either end: the message of a refused run.
+std::string last_record(const std::string& console);
+
 // The outcome of a run as the tables name it: "finished", "stopped", "refused".
 const char* outcome_name(zelbaros::Status s);
 
 
 // The sweep's files: one row per support and speed (CSV), the same as JSON,
 // and a page with the coefficients and the eccentricity against speed.
-// Each returns an empty string, or why the file could not be written.
-std::string write_sweep_csv(const std::filesystem::path& file, const zelbaros::CaseData& data,
-                            const std::vector<SweepPoint>& points);
-std::string write_sweep_json(const std::filesystem::path& file, const zelbaros::CaseData& data,
-                             const std::vector<SweepPoint>& points);
-std::string write_sweep_html(const std::filesystem::path& file, const zelbaros::CaseData& data,
-                             const std::vector<SweepPoint>& points);
+std::string sweep_csv(const zelbaros::CaseData& data, const std::vector<SweepPoint>& points);
+std::string sweep_json(const zelbaros::CaseData& data, const std::vector<SweepPoint>& points);
+std::string sweep_html(const zelbaros::CaseData& data, const std::vector<SweepPoint>& points);
+// The three as wyn/NAZWA.sweep.csv, .json, .html, replacing the earlier ones
+// together or not at all. Returns an empty string, or why they could not be
+// written (the file and the system's reason).
+std::string write_sweep_tables(const std::filesystem::path& wyn, const zelbaros::CaseData& data,
+                               const std::vector<SweepPoint>& points);
 
 // One line chart as inline SVG: series of (x, y) points against a common x
 // axis; a NaN y leaves a gap, and an x where every series is NaN (a stopped
-// point) gets a grey cross on the x axis. Axis labels and a legend are drawn.
+// point) gets a shaded band and a cross on the x axis. Each series has its own
+// colour, line style and marker (filled and hollow markers alternate), so
+// that two series lying on one another both stay visible. A reference is a
+// level drawn across the chart (an admissible value). Axis labels and a
+// legend are drawn.
 struct Series {
   std::string name;
   std::vector<double> y;  // one per x
-  bool dashed = false;    // for a series that may lie on top of another
+};
+struct Reference {
+  std::string name;
+  double y = 0.0;
 };
 std::string svg_chart(const std::string& title, const std::string& x_label,
                       const std::string& y_label, const std::vector<double>& x,
-                      const std::vector<Series>& series);
+                      const std::vector<Series>& series, const std::vector<Reference>& refs = {});
+
+// The journal-centre locus of a bearing over speed as inline SVG: the points
+// (x/C, y/C) in the bore, x to the right and y up, with circles of equal
+// eccentricity ratio (EPS = 1 the clearance circle), joined in order of
+// speed, the lowest and the highest speed labelled; NaN points are left out
+// and break the line.
+std::string svg_locus(const std::string& title, const std::vector<double>& speeds,
+                      const std::vector<double>& x, const std::vector<double>& y);
 
 // A text field of CSV: quoted, inner quotes doubled, line ends as blanks,
 // trailing blanks cut.
@@ -248,13 +289,36 @@ struct BatchCase {
   double seconds = 0.0;         // wall time
   std::string message;          // the refusal or the stop, when not Finished
   std::filesystem::path log;    // WYN/NAZWA.LOG, empty when none was written
+  // For the comparison of the cases, when the case was read:
+  double OBR = 0.0;             // shaft speed [rev/min]
+  std::vector<int> nodes;       // node of each support
+  std::vector<double> HLIM;     // admissible minimum film of each bearing [m]
+  std::vector<zelbaros::BearingResult> bearings;  // finished: each bearing, without pressure fields
 };
 
 // Runs every case directory as the zelbaros command would (its WYN/ exactly as
 // a single run leaves it) on `jobs` threads; each console log goes to the
 // case's WYN/NAZWA.LOG instead of standard output.
+struct BatchOptions {
+  zelbaros::Search search = zelbaros::Search::Standard;  // the bearing search of every case
+  bool report = false;  // also WYN/NAZWA.json and WYN/NAZWA.html of every case
+};
 std::vector<BatchCase> batch(const std::vector<std::filesystem::path>& dirs, unsigned jobs,
-                             Progress* progress);
+                             Progress* progress, const BatchOptions& options = {});
+
+// The comparison of a batch's cases (`given`: the directories as named, in
+// the order of `cases`): one row per case and bearing with its position,
+// film, peak pressure, friction, flow, load and coefficients (the frame of
+// the sweep table: F = -K x - C xdot), as CSV and as a page. A case without
+// results has one row with its outcome and message.
+std::string batch_csv(const std::vector<std::string>& given, const std::vector<BatchCase>& cases);
+std::string batch_html(const std::vector<std::string>& given, const std::vector<BatchCase>& cases);
+// The two as out/batch_comparison.csv and .html, replacing the earlier ones
+// together or not at all. Returns an empty string, or why they could not be
+// written (the file and the system's reason).
+std::string write_batch_comparison(const std::filesystem::path& out,
+                                   const std::vector<std::string>& given,
+                                   const std::vector<BatchCase>& cases);
 
 // The exit status of several outcomes: Refused when any was refused, else
 // Stopped when any stopped, else Finished.

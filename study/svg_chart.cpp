@@ -1,4 +1,7 @@
-// svg_chart: a small line chart as inline SVG (axes with round ticks, a legend, gaps at NaN).
+// svg_chart: a small line chart as inline SVG (axes with round ticks, a legend, gaps at NaN),
+// and the journal-centre locus of a bearing in its bore.
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstdio>
 
@@ -11,8 +14,11 @@ namespace {
 
 constexpr double kW = 520, kH = 300;                     // whole chart [px]
 constexpr double kLeft = 78, kRight = 26, kTop = 30, kBottom = 64;  // margins
+constexpr int kMaxTicks = 40;  // an axis never has more, whatever the data
 constexpr const char* kColours[] = {"#1f77b4", "#d62728", "#2ca02c", "#9467bd",
                                     "#ff7f0e", "#8c564b", "#e377c2", "#17becf"};
+// Line styles of the series in turn (solid, dashed, dotted, dash-dot).
+constexpr const char* kDashes[] = {"", "7,3", "2,2.5", "9,3,2,3"};
 
 
 std::string fmt(const char* f, double v) {
@@ -26,12 +32,32 @@ std::string tick_text(double v, double step) {
   if (v == 0.0) return "0";
   const double a = std::fabs(v);
   if (a >= 1e-3 && a < 1e5) {
-    const int dec = step >= 1 ? 0 : static_cast<int>(std::ceil(-std::log10(step)));
+    const int dec = step >= 1 ? 0 : std::min(17, static_cast<int>(std::ceil(-std::log10(step))));
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.*f", dec, v);
     return buf;
   }
   return fmt("%.3g", v);
+}
+
+// Series k's marker at (x, y): circle, square, triangle, diamond in turn,
+// filled and hollow alternately (a hollow one shows a filled one beneath).
+std::string marker(std::size_t k, double x, double y, const char* col) {
+  const std::string paint = k % 2 == 0 ? std::string("fill=\"") + col + "\" stroke=\"none\""
+                                       : std::string("fill=\"#fff\" stroke=\"") + col +
+                                             "\" stroke-width=\"1.3\"";
+  const std::string X = fmt("%.1f", x), Y = fmt("%.1f", y);
+  switch (k % 4) {
+    case 0: return "<circle cx=\"" + X + "\" cy=\"" + Y + "\" r=\"2.6\" " + paint + "/>\n";
+    case 1:
+      return "<rect x=\"" + fmt("%.1f", x - 3.2) + "\" y=\"" + fmt("%.1f", y - 3.2) +
+             "\" width=\"6.4\" height=\"6.4\" " + paint + "/>\n";
+    case 2:
+      return "<path d=\"M" + X + "," + fmt("%.1f", y - 3.5) + " l3.2,6 h-6.4 z\" " + paint + "/>\n";
+    default:
+      return "<path d=\"M" + X + "," + fmt("%.1f", y - 4.2) + " l4.2,4.2 l-4.2,4.2 l-4.2,-4.2 z\" " +
+             paint + "/>\n";
+  }
 }
 
 // A round step (1, 2 or 5 times a power of ten) giving about five intervals.
@@ -46,41 +72,55 @@ struct Axis {
   double lo = 0, hi = 1, step = 0.2;
 };
 
+// The axis over finite lo <= hi. Where round ticks cannot be had (a span
+// that overflows, or one too small for a step), the axis runs from lo to hi
+// with a tick at either end.
 Axis axis_of(double lo, double hi) {
   if (!(hi > lo)) {
-    const double pad = lo == 0.0 ? 1.0 : std::fabs(lo) * 0.1;
-    lo -= pad;
-    hi += pad;
+    const double pad = lo == 0.0 ? 1.0 : std::fmax(std::fabs(lo) * 0.1, 1.0e-300);
+    lo = std::fmax(lo - pad, -DBL_MAX);
+    hi = std::fmin(hi + pad, DBL_MAX);
   }
   Axis a;
   a.step = nice_step(hi - lo);
   a.lo = std::floor(lo / a.step) * a.step;
   a.hi = std::ceil(hi / a.step) * a.step;
-  return a;
+  if (std::isfinite(a.step) && a.step > 0.0 && std::isfinite(a.lo) && std::isfinite(a.hi) &&
+      (a.hi - a.lo) / a.step < kMaxTicks)
+    return a;
+  return {lo, hi, std::isfinite(hi - lo) ? hi - lo : hi * 0.5 - lo * 0.5};
 }
 
 }  // namespace
 
 std::string svg_chart(const std::string& title, const std::string& x_label,
                       const std::string& y_label, const std::vector<double>& x,
-                      const std::vector<Series>& series) {
+                      const std::vector<Series>& series, const std::vector<Reference>& refs) {
   double xlo = INFINITY, xhi = -INFINITY, ylo = INFINITY, yhi = -INFINITY;
-  for (double v : x) {
-    xlo = std::fmin(xlo, v);
-    xhi = std::fmax(xhi, v);
-  }
+  for (double v : x)
+    if (std::isfinite(v)) {
+      xlo = std::fmin(xlo, v);
+      xhi = std::fmax(xhi, v);
+    }
   for (const Series& s : series)
     for (double v : s.y)
       if (std::isfinite(v)) {
         ylo = std::fmin(ylo, v);
         yhi = std::fmax(yhi, v);
       }
+  for (const Reference& r : refs)
+    if (std::isfinite(r.y)) {
+      ylo = std::fmin(ylo, r.y);
+      yhi = std::fmax(yhi, r.y);
+    }
   if (!std::isfinite(xlo)) xlo = xhi = 0.0;
   if (!std::isfinite(ylo)) ylo = yhi = 0.0;
   const Axis ax = axis_of(xlo, xhi), ay = axis_of(ylo, yhi);
   const double pw = kW - kLeft - kRight, ph = kH - kTop - kBottom;
-  auto px = [&](double v) { return kLeft + (v - ax.lo) / (ax.hi - ax.lo) * pw; };
-  auto py = [&](double v) { return kTop + (ay.hi - v) / (ay.hi - ay.lo) * ph; };
+  // Halves first: a span of finite values may itself overflow (the halving is exact).
+  const double xs = ax.hi * 0.5 - ax.lo * 0.5, ys = ay.hi * 0.5 - ay.lo * 0.5;
+  auto px = [&](double v) { return xs > 0.0 ? kLeft + (v * 0.5 - ax.lo * 0.5) / xs * pw : kLeft + pw / 2; };
+  auto py = [&](double v) { return ys > 0.0 ? kTop + (ay.hi * 0.5 - v * 0.5) / ys * ph : kTop + ph / 2; };
 
   std::string o = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + fmt("%.0f", kW) +
                   "\" height=\"" + fmt("%.0f", kH) + "\" viewBox=\"0 0 " + fmt("%.0f", kW) + " " +
@@ -89,9 +129,9 @@ std::string svg_chart(const std::string& title, const std::string& x_label,
   o += "<text x=\"" + fmt("%.1f", kLeft) + "\" y=\"16\" font-size=\"13\" font-weight=\"bold\">" +
        report::html_escape(title) + "</text>\n";
   // Grid and ticks.
-  for (int i = 0;; ++i) {
+  for (int i = 0; i <= kMaxTicks; ++i) {
     const double v = ay.lo + i * ay.step;
-    if (v > ay.hi + ay.step * 1e-6) break;
+    if (!std::isfinite(v) || !(v <= ay.hi + ay.step * 1e-6)) break;
     const double y = py(v);
     o += "<line x1=\"" + fmt("%.1f", kLeft) + "\" x2=\"" + fmt("%.1f", kLeft + pw) + "\" y1=\"" +
          fmt("%.1f", y) + "\" y2=\"" + fmt("%.1f", y) + "\" stroke=\"" +
@@ -100,9 +140,9 @@ std::string svg_chart(const std::string& title, const std::string& x_label,
          "\" text-anchor=\"end\">" + tick_text(std::fabs(v) < ay.step * 1e-6 ? 0.0 : v, ay.step) +
          "</text>\n";
   }
-  for (int i = 0;; ++i) {
+  for (int i = 0; i <= kMaxTicks; ++i) {
     const double v = ax.lo + i * ax.step;
-    if (v > ax.hi + ax.step * 1e-6) break;
+    if (!std::isfinite(v) || !(v <= ax.hi + ax.step * 1e-6)) break;
     const double xx = px(v);
     o += "<line x1=\"" + fmt("%.1f", xx) + "\" x2=\"" + fmt("%.1f", xx) + "\" y1=\"" +
          fmt("%.1f", kTop) + "\" y2=\"" + fmt("%.1f", kTop + ph) + "\" stroke=\"#e4e4e4\"/>\n";
@@ -116,43 +156,64 @@ std::string svg_chart(const std::string& title, const std::string& x_label,
        "\" text-anchor=\"middle\">" + report::html_escape(x_label) + "</text>\n";
   o += "<text transform=\"translate(14," + fmt("%.1f", kTop + ph / 2) +
        ") rotate(-90)\" text-anchor=\"middle\">" + report::html_escape(y_label) + "</text>\n";
-  // Lines (broken where a value is missing) and dots.
+  // Points without any value (stopped): a shaded band across the chart.
+  std::vector<bool> missing(x.size(), true);
+  for (std::size_t i = 0; i < x.size(); ++i)
+    for (const Series& sr : series)
+      if (i < sr.y.size() && std::isfinite(sr.y[i])) missing[i] = false;
+  const double band = std::fmax(4.0, std::fmin(14.0, pw / (2.0 * double(x.size() + 1))));
+  for (std::size_t i = 0; i < x.size(); ++i)
+    if (missing[i] && std::isfinite(x[i]))
+      o += "<rect class=\"stopped\" x=\"" + fmt("%.1f", px(x[i]) - band / 2) + "\" y=\"" +
+           fmt("%.1f", kTop) + "\" width=\"" + fmt("%.1f", band) + "\" height=\"" + fmt("%.1f", ph) +
+           "\" fill=\"#f3c6c6\" opacity=\"0.6\"><title>stopped at " + number_text(x[i]) +
+           " rev/min</title></rect>\n";
+  // Reference levels: grey, long dashes, named at the right end.
   double legend_x = kLeft;  // next legend entry
+  for (const Reference& r : refs) {
+    if (!std::isfinite(r.y)) continue;
+    o += "<line x1=\"" + fmt("%.1f", kLeft) + "\" x2=\"" + fmt("%.1f", kLeft + pw) + "\" y1=\"" +
+         fmt("%.1f", py(r.y)) + "\" y2=\"" + fmt("%.1f", py(r.y)) +
+         "\" stroke=\"#555\" stroke-width=\"1.5\" stroke-dasharray=\"12,4\"/>\n";
+    o += "<text x=\"" + fmt("%.1f", kLeft + pw - 4) + "\" y=\"" + fmt("%.1f", py(r.y) - 4) +
+         "\" text-anchor=\"end\" fill=\"#555\">" + report::html_escape(r.name) + "</text>\n";
+  }
+  // Lines (broken where a value is missing) and markers.
   for (std::size_t k = 0; k < series.size(); ++k) {
     const char* col = kColours[k % (sizeof kColours / sizeof *kColours)];
+    const char* dash = kDashes[k % (sizeof kDashes / sizeof *kDashes)];
+    std::string marks;
     std::string d;
     bool pen = false;
     for (std::size_t i = 0; i < x.size() && i < series[k].y.size(); ++i) {
       const double v = series[k].y[i];
-      if (!std::isfinite(v)) {
+      if (!std::isfinite(v) || !std::isfinite(x[i])) {
         pen = false;
         continue;
       }
       d += (pen ? " L" : " M") + fmt("%.1f", px(x[i])) + "," + fmt("%.1f", py(v));
       pen = true;
-      o += "<circle cx=\"" + fmt("%.1f", px(x[i])) + "\" cy=\"" + fmt("%.1f", py(v)) +
-           "\" r=\"2\" fill=\"" + col + "\"/>\n";
+      marks += marker(k, px(x[i]), py(v), col);
     }
     if (!d.empty())
       o += "<path d=\"" + d.substr(1) + "\" fill=\"none\" stroke=\"" + col +
-           "\" stroke-width=\"1.5\"" + (series[k].dashed ? " stroke-dasharray=\"5,3\"" : "") +
+           "\" stroke-width=\"1.5\"" + (*dash ? std::string(" stroke-dasharray=\"") + dash + "\"" : "") +
            "/>\n";
-    // Legend below the axis title, side by side.
+    o += marks;
+    // Legend below the axis title, side by side: line style and marker.
     const double lx = legend_x, ly = kH - 10;
-    legend_x += 30.0 + 6.5 * double(series[k].name.size());
-    o += "<line x1=\"" + fmt("%.1f", lx) + "\" x2=\"" + fmt("%.1f", lx + 16) + "\" y1=\"" +
+    legend_x += 40.0 + 6.5 * double(series[k].name.size());
+    o += "<line x1=\"" + fmt("%.1f", lx) + "\" x2=\"" + fmt("%.1f", lx + 26) + "\" y1=\"" +
          fmt("%.1f", ly - 4) + "\" y2=\"" + fmt("%.1f", ly - 4) + "\" stroke=\"" + col +
-         "\" stroke-width=\"2\"/>\n";
-    o += "<text x=\"" + fmt("%.1f", lx + 20) + "\" y=\"" + fmt("%.1f", ly) + "\">" +
+         "\" stroke-width=\"2\"" + (*dash ? std::string(" stroke-dasharray=\"") + dash + "\"" : "") +
+         "/>\n" + marker(k, lx + 13, ly - 4, col);
+    o += "<text x=\"" + fmt("%.1f", lx + 30) + "\" y=\"" + fmt("%.1f", ly) + "\">" +
          report::html_escape(series[k].name) + "</text>\n";
   }
   // Points without any value: crosses on the x axis, and their legend entry.
   bool any_missing = false;
   for (std::size_t i = 0; i < x.size(); ++i) {
-    bool missing = true;
-    for (const Series& s : series)
-      if (i < s.y.size() && std::isfinite(s.y[i])) missing = false;
-    if (!missing) continue;
+    if (!missing[i] || !std::isfinite(x[i])) continue;
     any_missing = true;
     const double cx = px(x[i]), cy = kTop + ph;
     o += "<path d=\"M" + fmt("%.1f", cx - 4) + "," + fmt("%.1f", cy - 4) + " L" +
@@ -168,6 +229,74 @@ std::string svg_chart(const std::string& title, const std::string& x_label,
          "\" stroke=\"#888\" stroke-width=\"1.5\"/>\n";
     o += "<text x=\"" + fmt("%.1f", lx + 20) + "\" y=\"" + fmt("%.1f", ly) + "\">stopped</text>\n";
   }
+  o += "</svg>\n";
+  return o;
+}
+
+
+std::string svg_locus(const std::string& title, const std::vector<double>& speeds,
+                      const std::vector<double>& x, const std::vector<double>& y) {
+  // The bore at a scale that shows EPS up to 1 (further if a point lies beyond).
+  double emax = 1.0;
+  for (std::size_t i = 0; i < x.size() && i < y.size(); ++i)
+    if (std::isfinite(x[i]) && std::isfinite(y[i])) emax = std::fmax(emax, std::hypot(x[i], y[i]));
+  const double cx = kW / 2, cy = kTop + (kH - kTop - 24) / 2, rad = (kH - kTop - 34) / 2;
+  const double k = rad / emax;
+  auto X = [&](double v) { return fmt("%.1f", cx + k * v); };
+  auto Y = [&](double v) { return fmt("%.1f", cy - k * v); };
+  std::string o = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + fmt("%.0f", kW) +
+                  "\" height=\"" + fmt("%.0f", kH) + "\" viewBox=\"0 0 " + fmt("%.0f", kW) + " " +
+                  fmt("%.0f", kH) + "\" font-family=\"sans-serif\" font-size=\"11\">\n";
+  o += "<title>" + report::html_escape(title) + "</title>\n";
+  o += "<text x=\"" + fmt("%.1f", kLeft) + "\" y=\"16\" font-size=\"13\" font-weight=\"bold\">" +
+       report::html_escape(title) + "</text>\n";
+  o += "<line x1=\"" + fmt("%.1f", cx - rad - 8) + "\" x2=\"" + fmt("%.1f", cx + rad + 8) + "\" y1=\"" +
+       fmt("%.1f", cy) + "\" y2=\"" + fmt("%.1f", cy) + "\" stroke=\"#e4e4e4\"/>\n";
+  o += "<line x1=\"" + fmt("%.1f", cx) + "\" x2=\"" + fmt("%.1f", cx) + "\" y1=\"" +
+       fmt("%.1f", cy - rad - 8) + "\" y2=\"" + fmt("%.1f", cy + rad + 8) + "\" stroke=\"#e4e4e4\"/>\n";
+  for (double e : {0.25, 0.5, 0.75, 1.0}) {
+    o += "<circle cx=\"" + fmt("%.1f", cx) + "\" cy=\"" + fmt("%.1f", cy) + "\" r=\"" +
+         fmt("%.1f", k * e) + "\" fill=\"none\" stroke=\"" + (e == 1.0 ? "#444" : "#ddd") +
+         "\"" + (e == 1.0 ? " stroke-width=\"1.5\"" : "") + "/>\n";
+    o += "<text x=\"" + fmt("%.1f", cx - k * e * 0.7071 - 2) + "\" y=\"" +
+         fmt("%.1f", cy - k * e * 0.7071 - 2) + "\" text-anchor=\"end\" fill=\"#777\">" +
+         fmt("%g", e) + "</text>\n";
+  }
+  o += "<text x=\"" + fmt("%.1f", cx + rad + 10) + "\" y=\"" + fmt("%.1f", cy + 4) + "\">x/C</text>\n";
+  o += "<text x=\"" + fmt("%.1f", cx + 4) + "\" y=\"" + fmt("%.1f", cy - rad - 10) + "\">y/C</text>\n";
+  // The locus, broken at a missing point; each point with its speed on hover.
+  std::string d;
+  bool pen = false;
+  std::size_t first = x.size(), last = x.size();
+  for (std::size_t i = 0; i < x.size() && i < y.size(); ++i) {
+    if (!std::isfinite(x[i]) || !std::isfinite(y[i])) {
+      pen = false;
+      continue;
+    }
+    if (first == x.size()) first = i;
+    last = i;
+    d += (pen ? " L" : " M") + X(x[i]) + "," + Y(y[i]);
+    pen = true;
+  }
+  if (!d.empty())
+    o += "<path d=\"" + d.substr(1) + "\" fill=\"none\" stroke=\"" + kColours[0] +
+         "\" stroke-width=\"1.5\"/>\n";
+  for (std::size_t i = 0; i < x.size() && i < y.size(); ++i) {
+    if (!std::isfinite(x[i]) || !std::isfinite(y[i])) continue;
+    o += "<circle cx=\"" + X(x[i]) + "\" cy=\"" + Y(y[i]) + "\" r=\"2.6\" fill=\"" + kColours[0] +
+         "\"><title>" + number_text(speeds[i]) + " rev/min: x/C = " + fmt("%.4g", x[i]) +
+         ", y/C = " + fmt("%.4g", y[i]) + "</title></circle>\n";
+  }
+  for (std::size_t i : {first, last})
+    if (i < x.size()) {
+      const bool right = x[i] >= 0;
+      o += "<text x=\"" + fmt("%.1f", cx + k * x[i] + (right ? 7 : -7)) + "\" y=\"" +
+           fmt("%.1f", cy - k * y[i] + 4) + "\" text-anchor=\"" + (right ? "start" : "end") +
+           "\" font-weight=\"bold\">" + number_text(speeds[i]) + " rev/min</text>\n";
+      if (first == last) break;
+    }
+  o += "<text x=\"" + fmt("%.1f", kLeft) + "\" y=\"" + fmt("%.1f", kH - 10) +
+       "\">journal centre over speed; circles: equal eccentricity ratio</text>\n";
   o += "</svg>\n";
   return o;
 }

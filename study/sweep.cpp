@@ -1,4 +1,5 @@
-// sweep: a case at many speeds, each point an independent run on a thread of the pool.
+// sweep: a case at many speeds, each point an independent run on a thread of the
+// pool, or (continuation) one chain of runs, each from the previous one's positions.
 #include <exception>
 #include <new>
 
@@ -6,45 +7,74 @@
 
 namespace study {
 
+namespace {
+
+// One point: `data` (the case with its start positions) at the point's speed.
+void run_point(const zelbaros::CaseData& data, const SweepOptions& options, SweepPoint& pt) {
+  const double t0 = now_seconds();
+  try {
+    zelbaros::CaseData copy = data;
+    copy.OBR = pt.OBR;
+    if (options.keep.empty()) {
+      zelbaros::RunOptions ro;
+      ro.keep_fields = false;
+      ro.search = options.search;
+      pt.result = zelbaros::run(copy, ro);
+    } else {
+      std::string console;
+      std::filesystem::path log;
+      zelbaros::ReportOptions ro;
+      ro.notice = options.notice;
+      ro.console_text = &console;
+      ro.result = &pt.result;
+      ro.log = &log;
+      ro.search = options.search;
+      ro.report = options.report;
+      const std::filesystem::path dir = options.keep / speed_label(pt.OBR);
+      const zelbaros::Status s = zelbaros::write_reports(copy, dir, ro);
+      if (s == zelbaros::Status::Refused && pt.result.status != zelbaros::Status::Refused) {
+        pt.result.status = s;
+        pt.result.stop = {};
+        pt.result.stop.message = last_record(console);  // the file that could not be made
+      }
+      for (zelbaros::BearingResult& b : pt.result.bearings) b.segments = {};  // not kept
+    }
+  } catch (const std::exception& e) {
+    pt.result = thrown_result(e);
+  }
+  pt.seconds = now_seconds() - t0;
+  if (options.progress != nullptr)
+    options.progress->done(pt.result.status != zelbaros::Status::Finished);
+}
+
+}  // namespace
+
 std::vector<SweepPoint> sweep(const zelbaros::CaseData& data, const std::vector<double>& speeds,
                               const SweepOptions& options) {
   std::vector<SweepPoint> points(speeds.size());
-  run_pool(speeds.size(), options.jobs, [&](std::size_t i) {
-    SweepPoint& pt = points[i];  // this thread's own slot
-    pt.OBR = speeds[i];
-    const double t0 = now_seconds();
-    try {
-      zelbaros::CaseData copy = data;
-      copy.OBR = speeds[i];
-      if (options.keep.empty()) {
-        zelbaros::RunOptions ro;
-        ro.keep_fields = false;
-        pt.result = zelbaros::run(copy, ro);
-      } else {
-        std::string console;
-        zelbaros::ReportOptions ro;
-        ro.notice = options.notice;
-        ro.console_text = &console;
-        ro.result = &pt.result;
-        const std::filesystem::path dir = options.keep / speed_label(speeds[i]);
-        const zelbaros::Status s = zelbaros::write_reports(copy, dir, ro);
-        if (s == zelbaros::Status::Refused && pt.result.status != zelbaros::Status::Refused) {
-          pt.result.status = s;
-          pt.result.stop.message = console;  // the file that could not be made
-        }
-        FILE* log = std::fopen((dir / (copy.NAZWA + ".LOG")).c_str(), "wb");
-        if (log != nullptr) {
-          std::fwrite(console.data(), 1, console.size(), log);
-          std::fclose(log);
-        }
-      }
-    } catch (const std::exception& e) {
-      pt.result = thrown_result(e);
+  for (std::size_t i = 0; i < speeds.size(); ++i) points[i].OBR = speeds[i];
+  if (!options.continuation) {
+    run_pool(speeds.size(), options.jobs, [&](std::size_t i) {
+      run_point(data, options, points[i]);  // this thread's own slot
+    });
+    return points;
+  }
+  // One chain in the order of the speeds: the start positions of the next
+  // point are the journal positions of the last point that finished.
+  zelbaros::CaseData start = data;
+  double from = 0.0;
+  for (SweepPoint& pt : points) {
+    pt.start_OBR = from;
+    run_point(start, options, pt);
+    const zelbaros::RunResult& r = pt.result;
+    if (r.status != zelbaros::Status::Finished || r.bearings.size() != start.supports.size())
+      continue;
+    for (std::size_t s = 0; s < start.supports.size(); ++s) {
+      start.supports[s].EPS0 = r.bearings[s].EPS;
+      start.supports[s].GAM0 = r.bearings[s].chi.GAM;  // degrees, as .EPP holds it
     }
-    pt.seconds = now_seconds() - t0;
-    if (options.progress != nullptr)
-      options.progress->done(pt.result.status != zelbaros::Status::Finished);
-  });
+    from = pt.OBR;
+  }
   return points;
 }
 

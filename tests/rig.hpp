@@ -67,6 +67,7 @@ inline const char* name(zelbaros::StopKind k) {
     case K::Internal: return "Internal";
     case K::NewtonNoConvergence: return "NewtonNoConvergence";
     case K::NotFinite: return "NotFinite";
+    case K::DataRefused: return "DataRefused";
   }
   return "?";
 }

@@ -1,11 +1,5 @@
 // Output channels: console, file or memory, written record by record.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 #include "textio/layout.hpp"
 #include "textio/textio.hpp"
@@ -31,30 +25,8 @@ void Channel::open_stream(std::FILE* stream) {
 
 bool Channel::open_file(const std::string& path) {
   close();
-  error_.clear();
-  // Whatever stands under the name is removed and a new file made in its
-  // place: a link planted there is removed, never written through, and one
-  // put back in between makes the creation fail instead of being followed.
-  if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
-    struct stat st;
-    if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-      error_ = "a directory stands in its place";
-      return false;
-    }
-  }
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    error_ = std::strerror(errno);
-    return false;
-  }
-  std::FILE* f = ::fdopen(fd, "wb");
-  if (f == nullptr) {
-    error_ = std::strerror(errno);
-    ::close(fd);
-    return false;
-  }
+  if (!file_.open(path)) return false;
   kind_ = Kind::File;
-  f_ = f;
   path_ = path;
   return true;
 }
@@ -75,9 +47,12 @@ void Channel::record(std::string_view line) {
       mem_.push_back('\n');
       return;
     case Kind::Console:
-    case Kind::File:
       std::fwrite(line.data(), 1, line.size(), f_);
       std::fputc('\n', f_);
+      return;
+    case Kind::File:
+      file_.write(line);
+      file_.write("\n");
       return;
   }
 }
@@ -91,21 +66,13 @@ void Channel::rewind() {
       mem_.clear();
       return;
     case Kind::File:
-      // The file made at the opening is emptied: what follows replaces it all.
-      std::fflush(f_);
-      if (::ftruncate(::fileno(f_), 0) != 0) {
-        std::fclose(f_);
-        f_ = nullptr;
-        kind_ = Kind::Closed;
-        return;
-      }
-      std::rewind(f_);
+      file_.rewind();
       return;
   }
 }
 
 void Channel::close() {
-  if (kind_ == Kind::File && f_ != nullptr) std::fclose(f_);
+  if (kind_ == Kind::File) file_.discard();
   if (kind_ == Kind::Console) std::fflush(f_);
   f_ = nullptr;
   kind_ = Kind::Closed;

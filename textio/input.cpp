@@ -42,6 +42,7 @@ bool Input::open(const std::string& path, int unit, const std::string& shown) {
   pos_ = 0;
   line_ = 0;
   notes_.clear();
+  comma_ = {};
   open_ = true;
   return true;
 }
@@ -50,6 +51,7 @@ void Input::close() {
   open_ = false;
   data_.clear();
   notes_.clear();
+  comma_ = {};
   pos_ = 0;
   line_ = 0;
 }
@@ -57,10 +59,13 @@ void Input::close() {
 void Input::rewind() {
   pos_ = 0;
   line_ = 0;
+  comma_ = {};
 }
 
-std::string Input::where() const {
-  return "KANAL " + std::to_string(unit_) + ", ZBIOR " + path_ + ", WIERSZ " + std::to_string(line_);
+std::string Input::where() const { return where(line_); }
+
+std::string Input::where(int line) const {
+  return "KANAL " + std::to_string(unit_) + ", ZBIOR " + path_ + ", WIERSZ " + std::to_string(line);
 }
 
 bool Input::next_line(std::string_view& out) {

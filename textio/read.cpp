@@ -43,15 +43,23 @@ constexpr std::size_t kShown = 40;  // characters of a bad value shown in its re
 
 // The value as written, cut to 40 characters; control characters (a NUL byte,
 // a carriage return) are shown as '?' so that the report stays one clean line.
-[[noreturn]] void bad_value(const Input& in, std::string_view value) {
+// A number written with a decimal comma in the group being read is named
+// instead: it split in two and moved the values after it.
+[[noreturn]] void bad_value(const Input& in, std::string_view value, int line) {
   std::string v(value.substr(0, kShown));
   for (char& c : v)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
   std::string m = "BLEDNA WARTOSC '";
   m += v;
   m += "' PRZY ODCZYCIE - ";
-  m += in.where();
+  m += in.where(line);
   throw Refused{std::move(m)};
+}
+
+[[noreturn]] void bad_value(const Input& in, std::string_view value) {
+  const Input::DecimalComma& c = in.decimal_comma();
+  if (c.line != 0) bad_value(in, c.text, c.line);
+  bad_value(in, value, in.line());
 }
 
 bool blank(char c) { return c == ' ' || c == '\t'; }
@@ -59,12 +67,46 @@ bool blank(char c) { return c == ' ' || c == '\t'; }
 bool ends_value(char c) { return blank(c) || c == ',' || c == '/'; }
 bool digit(char c) { return c >= '0' && c <= '9'; }
 
+std::size_t digits(std::string_view s, std::size_t p) {
+  while (p < s.size() && digit(s[p])) ++p;
+  return p;
+}
+
+// The blank-delimited word of l round the comma at l[p] when it reads as one
+// number written with a decimal comma: digits, one comma, digits and an
+// optional exponent ("0,018", "-1,5E5"); empty for anything else, such as a
+// list of values ("1,2,3") or two reals ("2.1E11,0.3").
+std::string_view decimal_comma_number(std::string_view l, std::size_t p) {
+  std::size_t a = p, b = p + 1;
+  while (a > 0 && !blank(l[a - 1]) && l[a - 1] != '/') --a;
+  while (b < l.size() && !blank(l[b]) && l[b] != '/') ++b;
+  const std::string_view word = l.substr(a, b - a);
+  const std::size_t comma = p - a;
+  std::size_t i = (word[0] == '+' || word[0] == '-') ? 1 : 0;
+  const std::size_t int_end = digits(word, i);
+  if (int_end == i || int_end != comma) return {};
+  const std::size_t frac_end = digits(word, comma + 1);
+  if (frac_end == comma + 1) return {};
+  i = frac_end;
+  if (i < word.size()) {
+    if (word[i] != 'E' && word[i] != 'e' && word[i] != 'D' && word[i] != 'd') return {};
+    ++i;
+    if (i < word.size() && (word[i] == '+' || word[i] == '-')) ++i;
+    const std::size_t e = digits(word, i);
+    if (e == i || e != word.size()) return {};
+  }
+  return word;
+}
+
 // "0,3" is two values; a decimal comma would read as a separator. For the
 // case check: the comma at l[p] between two digits.
 void note_decimal_comma(Input& in, std::string_view l, std::size_t p) {
-  if (p > 0 && digit(l[p - 1]) && p + 1 < l.size() && digit(l[p + 1]))
-    in.note("'" + std::string(l.substr(p - 1, 3)) +
+  if (p > 0 && digit(l[p - 1]) && p + 1 < l.size() && digit(l[p + 1])) {
+    std::string_view shown = decimal_comma_number(l, p);  // the whole number, when it is one
+    if (shown.empty() || shown.size() > kShown) shown = l.substr(p - 1, 3);
+    in.note("'" + std::string(shown) +
             "': a comma between two digits separates two values (a decimal point is '.')");
+  }
 }
 
 // Values after the last one a data group reads are ignored; say so, for the
@@ -77,11 +119,6 @@ void note_leftover(Input& in, std::string_view l, std::size_t p) {
   for (char& c : shown)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
   in.note("more values on the line than are read; ignored: '" + shown + "'");
-}
-
-std::size_t digits(std::string_view s, std::size_t p) {
-  while (p < s.size() && digit(s[p])) ++p;
-  return p;
 }
 
 // [sign] digits, within 32 bits.
@@ -200,6 +237,7 @@ std::size_t value_end(std::string_view l, std::size_t p) {
 // blank-padded to n characters; the line is consumed whole. Ends the run at
 // the end of the file.
 std::string read_text(Input& in, std::size_t n) {
+  in.set_decimal_comma({});
   std::string_view l;
   if (!in.next_line(l)) end_of_file(in);
   std::string s(l.substr(0, n));
@@ -210,6 +248,7 @@ std::string read_text(Input& in, std::size_t n) {
 // Consumes k lines whose contents are not needed; refuses the end of
 // the file.
 void skip_lines(Input& in, int k) {
+  in.set_decimal_comma({});
   std::string_view l;
   for (int i = 0; i < k; ++i)
     if (!in.next_line(l)) end_of_file(in);
@@ -224,6 +263,7 @@ void read_targets(Input& in, std::span<const Target> targets) {
   std::size_t next = 0;      // next target to fill
   bool after_value = false;  // a value (or r*) came since the last comma
   std::string_view l;
+  in.set_decimal_comma({});
   if (n == 0) {  // an empty list still takes its line
     if (!in.next_line(l)) end_of_file(in);
     return;
@@ -238,6 +278,13 @@ void read_targets(Input& in, std::span<const Target> targets) {
       if (c == '/') return;
       if (c == ',') {
         note_decimal_comma(in, l, p);
+        // A number with a decimal comma stands where a real is read; between
+        // integers ("1,5" for two support nodes) the comma is a list's.
+        if (in.decimal_comma().line == 0 && after_value && next > 0 &&
+            targets[next - 1].d != nullptr && p > 0 && p + 1 < l.size() && digit(l[p - 1]) &&
+            digit(l[p + 1]))
+          if (const std::string_view w = decimal_comma_number(l, p); !w.empty())
+            in.set_decimal_comma({in.line(), std::string(w.substr(0, kShown))});
         // A comma right after a value (blanks and line ends between) only
         // separates; otherwise there was nothing before it: a null value.
         if (!after_value) ++next;

@@ -8,6 +8,8 @@
 namespace textio {
 
 void refuse(const Input& in, std::string_view what, std::string_view value) {
+  if (const Input::DecimalComma& c = in.decimal_comma(); c.line != 0)
+    throw Refused{"BLEDNA WARTOSC '" + c.text + "' PRZY ODCZYCIE - " + in.where(c.line)};
   std::string m = "BLEDNE DANE: ";
   m.append(what);
   m.append(" = ");

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "output/output.hpp"
+
 namespace textio {
 
 namespace detail {
@@ -25,7 +27,9 @@ struct Refused {
 };
 
 // An output channel: the console (standard output), a file, or memory (tests).
-// Written record by record; every record ends with '\n'.
+// Written record by record; every record ends with '\n'. A file is written to
+// a temporary beside it and stands under its name only once committed
+// (file()); closed before that, it leaves what stood there as it was.
 class Channel {
  public:
   Channel();
@@ -35,16 +39,17 @@ class Channel {
 
   void open_console();                 // standard output
   void open_stream(std::FILE* stream);  // a stream of the caller's, flushed but never closed
-  // Deletes what stands under `path` and creates the file anew for writing
-  // (a link there is never followed). False when it cannot be made; error()
-  // then says why.
+  // Starts the file that will replace what stands under `path` once
+  // committed (a link there is never followed). False when it cannot be
+  // made; error() then says why, as it does for a write that failed.
   bool open_file(const std::string& path);
-  const std::string& error() const { return error_; }
+  const std::string& error() const { return file_.error(); }
+  output::File& file() { return file_; }
   void open_memory();  // records are kept in text(); for tests
 
   void record(std::string_view line);  // appends one record
   void rewind();                       // what follows replaces everything written before
-  void close();
+  void close();  // a file not committed is discarded
   bool is_open() const { return kind_ != Kind::Closed; }
   const std::string& text() const { return mem_; }  // memory channel contents
   const std::string& path() const { return path_; }
@@ -56,7 +61,7 @@ class Channel {
   std::FILE* f_ = nullptr;
   std::string path_;
   std::string mem_;
-  std::string error_;
+  output::File file_;
   std::unique_ptr<detail::LayoutCache> layouts_;
 };
 
@@ -109,6 +114,7 @@ class Input {
   int line() const { return line_; }  // number of the last line consumed (0 before any)
   // "KANAL <unit>, ZBIOR <path>, WIERSZ <line>": where a report points.
   std::string where() const;
+  std::string where(int line) const;  // the same for another line
 
   // Low-level access for the reads below.
   bool next_line(std::string_view& out);  // false at end of file
@@ -122,9 +128,22 @@ class Input {
   struct Note {
     int line;
     std::string text;
+    bool impossible = false;  // a value no real machine has: the case check refuses it
   };
-  void note(std::string text) { notes_.push_back({line_, std::move(text)}); }
+  void note(std::string text, bool impossible = false) {
+    notes_.push_back({line_, std::move(text), impossible});
+  }
   const std::vector<Note>& notes() const { return notes_; }
+
+  // A number written with a decimal comma ("0,018") in the data group read
+  // last: a refusal of that group names it, since the comma has split it in
+  // two and moved every later value of the group by one place.
+  struct DecimalComma {
+    int line = 0;       // 0: the group held none
+    std::string text;   // the number as written, commas included
+  };
+  const DecimalComma& decimal_comma() const { return comma_; }
+  void set_decimal_comma(DecimalComma c) { comma_ = std::move(c); }
 
  private:
   bool open_ = false;
@@ -134,6 +153,7 @@ class Input {
   std::size_t pos_ = 0;
   int line_ = 0;
   std::vector<Note> notes_;
+  DecimalComma comma_;
   bool not_regular_ = false;
 };
 
@@ -161,7 +181,9 @@ void read(Input& in, T&... targets) {
 
 // Refuses bad data of an input file with the message
 //   "BLEDNE DANE: <what> = <value> - KANAL <unit>, ZBIOR <path>, WIERSZ <line>"
-// (line = the last line consumed).
+// (line = the last line consumed). When the data group read last holds a
+// number with a decimal comma, that number is the cause and is named instead:
+//   "BLEDNA WARTOSC '0,018' PRZY ODCZYCIE - KANAL <unit>, ZBIOR <path>, WIERSZ <its line>".
 [[noreturn]] void refuse(const Input& in, std::string_view what, std::string_view value);
 [[noreturn]] void refuse(const Input& in, std::string_view what, int value);
 [[noreturn]] void refuse(const Input& in, std::string_view what, double value);

@@ -2,6 +2,11 @@
 // runs it in memory and prints each journal's eccentricity ratio, attitude
 // angle and film stiffness coefficients; no file is written.
 //
+// The coefficients are those of .GAB, GAM11 ... GAM22: the derivatives of the
+// film force on the journal (GAM12 = dFx/dy), so a restoring film has a
+// negative GAM11 and GAM22. A rotordynamic bearing element, F = -K x - C xdot,
+// takes their negatives: kxx = -GAM11, kxy = -GAM12, kyx = -GAM21, kyy = -GAM22.
+//
 //   print_journals path/to/case [speed in rev/min]
 #include <cstdio>
 #include <cstdlib>
@@ -28,7 +33,7 @@ int main(int argc, char** argv) {
   std::printf("case %s at %g rev/min, %zu passes\n", in.data.NAZWA.c_str(), in.data.OBR,
               r.passes.size());
   std::printf("%-7s %8s %10s %12s %12s %12s %12s\n", "support", "eps", "gam [deg]",
-              "kxx [N/m]", "kxy [N/m]", "kyx [N/m]", "kyy [N/m]");
+              "GAM11 [N/m]", "GAM12 [N/m]", "GAM21 [N/m]", "GAM22 [N/m]");
   for (std::size_t s = 0; s < r.bearings.size(); ++s) {
     const zelbaros::BearingResult& b = r.bearings[s];
     std::printf("%-7zu %8.5f %10.3f %12.5e %12.5e %12.5e %12.5e\n", s + 1, b.EPS,

@@ -135,6 +135,9 @@ struct Warning {
   std::string file;  // as the messages name it, e.g. DAN/PRZYKLAD.WIR
   int line = 0;
   std::string text;  // in English
+  // A value no real machine has (a clearance not below the journal radius):
+  // the run computes it as given, the case check refuses the case.
+  bool impossible = false;
 };
 
 // Reading a case directory: the case, or the refusal with its message (the
@@ -146,12 +149,21 @@ struct ReadResult {
   // True once the case name has been read and accepted and the input files
   // of the case found (data.NAZWA is then the case's name, safe in paths).
   bool past_results = false;
-  std::vector<Warning> warnings;  // in the order the files were read
+  std::vector<Warning> warnings;  // in the order the files were read; when refused,
+                                  // those met before the refusal
+};
+
+// How each bearing search finds its journal's position.
+enum class Search {
+  Standard,  // attitude turned, eccentricity stepped: the program's own search
+  Newton,    // damped Newton iteration on the journal centre (opt-in)
 };
 
 // Reads DAN/AANAZWA and every file of the case in `dir`. Nothing is read
 // through the working directory, and nothing is written.
-ReadResult read_case(const std::filesystem::path& dir);
+// With Search::Newton a negative speed OBR is refused too (that search
+// takes the sense of rotation as fixed, from x towards y).
+ReadResult read_case(const std::filesystem::path& dir, Search search = Search::Standard);
 
 // ---------------------------------------------------------------------------
 // The results
@@ -170,17 +182,46 @@ enum class StopKind {
   Internal,           // an unexpected fault
   NewtonNoConvergence,  // Newton bearing search: ITGMAX steps, or no step lowers the residual
   NotFinite,          // a scale of the bearing model or a result is not a finite number
+  DataRefused,        // the data cannot be run as asked (a negative speed with the Newton search)
 };
 
 // The name of a stop in the result files of the library's writers
 // ("pass_limit", "attitude_limit", ..., "not_finite"; "none").
 const char* stop_kind_name(StopKind kind);
 
+// Why the last attempt of a Newton search ended.
+enum class NewtonEnding {
+  StepLimit,    // ITGMAX steps without reaching the tolerance
+  Singular,     // the film stiffness had no inverse
+  NoDescent,    // no trial of a step lowered the residual
+};
+
+// What a Newton search that found no equilibrium knows about its load.
+struct NoEquilibrium {
+  double W = 0.0;            // the load [N]
+  double direction = 0.0;    // where it pushes the journal [degrees, 0 <= d < 360, x towards y]
+  double EPS = 0.0;          // the admissible position of least residual reached
+  double GAM = 0.0;          // its attitude [degrees]
+  bool on_edge = false;      // the film there is at HLIM (within 1 % of the clearance)
+  bool admissible = true;    // some journal position keeps every film node above HLIM
+  double capacity = 0.0;     // largest load carried along the direction with the film above HLIM [N]
+  double HLIM = 0.0;         // [m]
+  double lower_HLIM = 0.0;   // HLIM / 2 [m]
+  double lower_capacity = 0.0;  // the capacity with lower_HLIM [N]
+  int groove = 0;            // 0: the direction meets a lobe; 1: it points into the groove
+                             // between lobes lobe_before and lobe_after; 2: at the open side
+                             // of a single partial arc
+  int lobe_before = 0, lobe_after = 0;
+  NewtonEnding ending = NewtonEnding::NoDescent;
+};
+
 struct Stop {
   StopKind kind = StopKind::None;
   int support = 0;      // the support whose bearing stopped the run, else 0
   std::string message;  // the program's message, as on the console
   double residual = 0.0;  // NewtonNoConvergence: |film force + load| reached [N]
+  NoEquilibrium newton{}; // NewtonNoConvergence: the load, the capacity along it, ...
+  std::string advice{};   // NewtonNoConvergence: English lines after the message (what to change)
 };
 
 // A support's state in a pass, as the iteration map shows it.
@@ -253,16 +294,14 @@ struct Counters {
   long long evaluations = 0;   // film evaluations of the bearing searches
 };
 
-// How each bearing search finds its journal's position.
-enum class Search {
-  Standard,  // attitude turned, eccentricity stepped: the program's own search
-  Newton,    // damped Newton iteration on the journal centre (opt-in)
-};
-
 struct RunResult {
   Status status = Status::Finished;  // Finished or Stopped (Refused: out of memory)
   Search search = Search::Standard;  // the search used
   Stop stop;                         // why, when not Finished
+  // The bearing search in which the run stopped: each of its evaluations as
+  // the iteration map shows it, the last one where it stopped. Empty when the
+  // stop came outside a bearing search (pass limit, shaft solver, ...).
+  std::vector<SearchStep> stop_search;
   std::vector<Pass> passes;          // every map block, the initial one first
   // After the final pass (empty when the run stopped):
   std::vector<NodeResult> nodes;
@@ -283,6 +322,9 @@ class Observer {
   virtual void search_started(int /*support*/) {} // a loaded bearing search begins
   virtual void search_step(const SearchStep&) {}  // one evaluation of it
   virtual void film_floor() {}                    // a film thinner than HLIM was raised to it
+  // Newton search, not the final pass: no equilibrium for this pass's load;
+  // the journal stays at the admissible position of least residual [N].
+  virtual void no_equilibrium(int /*support*/, double /*residual*/) {}
   virtual void pressure_retry(int /*IOMEG*/) {}   // the pressure solver starts again
   virtual void characteristics(int /*support*/, const Characteristics&) {}  // final pass
   virtual void pass_done(const Pass&) {}          // a pass of the global loop ended
@@ -316,6 +358,11 @@ struct ReportOptions {
   // damped modes at the run's speed there); empty text adds nothing. The
   // fixed-format reports are written before it is called and never see it.
   std::function<std::string(const CaseData&, const RunResult&)> report_dynamics;
+  // If set, the console log is kept in memory and also written as
+  // WYN/NAZWA.LOG (out/NAZWA.LOG for a case in memory) when the run ends;
+  // *log receives its path, or stays empty when none was written (a case
+  // refused before its name was read, a directory held by another run).
+  std::filesystem::path* log = nullptr;
 };
 
 // A case directory held for one run (an advisory lock on the directory
@@ -341,6 +388,12 @@ class CaseDirectoryLock {
 // What the zelbaros command does with a case directory: reads the case,
 // writes the headings, runs it with the live iteration map, and writes the
 // result tables into dir/WYN. Returns the exit status.
+// The six result files are written beside their names and replace the
+// earlier ones together when the run ends (finished or stopped): a run that
+// is killed, or that cannot write them, leaves the earlier ones whole; the
+// latter is refused (status 1) with the reason on the console. A directory
+// that another run holds is refused at once, with the message on standard
+// error (in console_text when that is set), and nothing is written.
 Status write_reports(const std::filesystem::path& dir, const ReportOptions& options = {});
 
 // The same reports of a case already in memory (a changed copy, e.g. at

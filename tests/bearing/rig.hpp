@@ -85,6 +85,9 @@ class Recorder : public zelbaros::Observer {
                                            s.EPS, s.GAM, s.WX, s.WY}));
   }
   void film_floor() override { log.push_back("film_floor"); }
+  void no_equilibrium(int s, double residual) override {
+    log.push_back("no_equilibrium " + std::to_string(s) + " " + values({residual}));
+  }
   void pressure_retry(int IOMEG) override { log.push_back("pressure_retry " + std::to_string(IOMEG)); }
   void characteristics(int s, const zelbaros::Characteristics& c) override {
     chi.push_back(c);

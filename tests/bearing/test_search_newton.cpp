@@ -6,6 +6,7 @@
 // its map, zero loads, starts outside the bore and the final pass.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -144,32 +145,78 @@ TEST(IzomesNewton, AgreesWithTheStandardSearchWhereItFinishes) {
   }
 }
 
-TEST(IzomesNewton, LoadBeyondTheFilmFloorStopsWithItsResidual) {
-  // The equilibrium of this load lies where the film is thinner than HLIM.
+// The equilibrium of this load lies where the film is thinner than HLIM. In
+// the final pass the search stops with the least residual of its map and the
+// capacity of the film along the load; before it, the journal waits at that
+// position and the observer hears of it. No trial leaves the admissible region.
+TEST(IzomesNewton, LoadBeyondTheFilmFloorStopsOnlyInTheFinalPass) {
   BearingData d = fed_bearing();
   d.HLIM = 4.0E-5;  // 0.4 C: the journal may not pass eps = 0.6
   const double W = 20000.0;
-  Rig rig;
-  const Search n = newton(rig.ws, d, 2, 0, 0.0, -W, 0.5, 300 * kDeg, 3000.0);
-  EXPECT_EQ(n.ending, rig::stopped(StopKind::NewtonNoConvergence, 2));
-  // ITGMAX steps of at most 31 trials each, plus the start.
-  EXPECT_LE(rig.ws.evaluations, d.ITGMAX * 31 + 1);
-  // The residual of the stop is that of the last position reached.
   bearing::Bearing B;
   bearing::dane(d, 3000.0, B);
-  double X0, Y0, C, eps = 0.5, gam = 300 * kDeg;
+  const auto least = [&](const Rig& rig) {
+    double r = HUGE_VAL;
+    for (const zelbaros::SearchStep& st : rig.seen.steps) {
+      r = std::fmin(r, std::hypot(st.WX, st.WY - W));
+      // (the map's attitude in degrees, turned back, may round onto the edge)
+      EXPECT_GT(thinnest(d, st.EPS, st.GAM * kDeg), d.HLIM / d.C - 1.0E-12);
+    }
+    return r;
+  };
+  {
+    Rig rig;
+    double X0, Y0, C, eps = 0.5, gam = 300 * kDeg;
+    bearing::Film film;
+    try {
+      bearing::izomes_newton(rig.ws, B, 2, 1, 0.0, -W, X0, Y0, C, eps, gam, film);
+      FAIL() << "no stop";
+    } catch (const common::RunStopped& s) {
+      EXPECT_EQ(s.kind, StopKind::NewtonNoConvergence);
+      EXPECT_EQ(s.support, 2);
+      EXPECT_NEAR(s.residual, least(rig), 1.0E-6 * W);
+      EXPECT_GT(s.residual, d.TOLW * W);
+      EXPECT_NEAR(s.newton.W, W, 1.0E-9 * W);
+      EXPECT_NEAR(s.newton.direction, 270.0, 1.0E-9);
+      EXPECT_TRUE(s.newton.on_edge);
+      EXPECT_GT(s.newton.capacity, 0.05 * W);
+      EXPECT_LT(s.newton.capacity, W);
+      EXPECT_GT(s.newton.lower_capacity, s.newton.capacity);  // a film allowed thinner
+      EXPECT_EQ(s.newton.groove, 0);
+    }
+    EXPECT_EQ(std::count(rig.seen.log.begin(), rig.seen.log.end(), "film_floor"), 0);
+  }
+  {
+    Rig rig;
+    const Search n = newton(rig.ws, d, 2, 0, 0.0, -W, 0.5, 300 * kDeg, 3000.0);
+    ASSERT_EQ(n.ending, rig::returned());
+    ASSERT_GE(rig.seen.log.size(), 1u);
+    EXPECT_EQ(rig.seen.log.back().rfind("no_equilibrium 2 ", 0), 0u) << rig.seen.log.back();
+    double fx = 0.0, fy = 0.0;
+    film_force(d, 3000.0, n.EPS, n.GAM, fx, fy);
+    EXPECT_NEAR(std::hypot(fx, fy - W), least(rig), 1.0E-3 * W);
+    EXPECT_LT(thinnest(d, n.EPS, n.GAM), d.HLIM / d.C + 0.01);  // on the edge
+  }
+}
+
+// A floor no film reaches: nothing is admissible, the search says so at once.
+TEST(IzomesNewton, AFloorAboveTheClearanceStopsAtOnce) {
+  BearingData d = fed_bearing();
+  d.HLIM = 2 * d.C;
+  Rig rig;
+  bearing::Bearing B;
+  bearing::dane(d, 3000.0, B);
+  double X0, Y0, C, eps = 0.3, gam = 300 * kDeg;
   bearing::Film film;
   try {
-    Rig again;
-    bearing::izomes_newton(again.ws, B, 2, 0, 0.0, -W, X0, Y0, C, eps, gam, film);
+    bearing::izomes_newton(rig.ws, B, 1, 1, 0.0, -2453.0, X0, Y0, C, eps, gam, film);
     FAIL() << "no stop";
   } catch (const common::RunStopped& s) {
-    const zelbaros::SearchStep& last = rig.seen.steps.back();
-    EXPECT_NEAR(s.residual, std::hypot(last.WX, last.WY - W), 1.0E-6 * W);
-    EXPECT_GT(s.residual, d.TOLW * W);
+    EXPECT_EQ(s.kind, StopKind::NewtonNoConvergence);
+    EXPECT_FALSE(s.newton.admissible);
+    EXPECT_EQ(s.newton.capacity, 0.0);
   }
-  for (const zelbaros::SearchStep& st : rig.seen.steps)
-    EXPECT_GT(thinnest(d, st.EPS, st.GAM * kDeg), d.HLIM / d.C);
+  EXPECT_LE(rig.ws.evaluations, 5);
 }
 
 TEST(IzomesNewton, MapLinesNumberTheStepsAndTheirTrials) {

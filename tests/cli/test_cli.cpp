@@ -100,10 +100,13 @@ TEST(CommandLine, EveryFormOfTheOptionsRunsTheSameCase) {
         {"-C" + dir, "--notice=PROBA"},
         {"run", "--notice", "PROBA", "-C", dir},
         {"--directory=" + dir, "--notice", "PROBA", "--"},
+        // options shared by the commands before the command's name
+        {"-C", dir, "run", "--notice", "PROBA"},
+        {"--directory", dir, "run", "--notice=PROBA", "-C", dir},
     };
   };
   std::string first_console;
-  for (std::size_t i = 0; i < 4; ++i) {
+  for (std::size_t i = 0; i < 6; ++i) {
     ScratchDir d;
     SmallCase c;
     c.write(d);
@@ -126,7 +129,8 @@ TEST(CommandLine, CheckSummarisesRefusesAndWarnsWithoutWriting) {
   };
   const Example examples[] = {
       {"demo", "Rotor: 12 Bernoulli elements, 13 nodes, length 1.2 m"},
-      {"three_supports", "Rotor: 10 Timoshenko elements, 11 nodes, length 1 m"},
+      {"three_supports", "centre offset (0, 0.4) C, 36 divisions, preload 0.4\n"
+                         "    Assembled clearance (the thinnest film of a centred journal): 0.6 C"},
       {"chain", "Case 'PRZYKLAD'"},
       {"first_pass", "Supports: 2"},
       {"pass_limit", "Supports: 3"},
@@ -162,8 +166,89 @@ TEST(CommandLine, CheckSummarisesRefusesAndWarnsWithoutWriting) {
   const Outcome run = zelbaros({"-C", d.path().string()});
   EXPECT_EQ(run.out, refused.out) << "check and run refuse alike";
 
+  // The shared options may stand before the command's name; a command
+  // without them refuses them as its own.
+  const Outcome before = zelbaros({"-C" + d.path().string(), "check"});
+  EXPECT_EQ(before.status, refused.status);
+  EXPECT_EQ(before.out, refused.out);
+  const Outcome batch = zelbaros({"-C", d.path().string(), "batch", "x"});
+  EXPECT_EQ(batch.status, cli::kUsageError);
+  EXPECT_TRUE(has(batch.err, "zelbaros batch: unknown option '-C'")) << batch.err;
+
   EXPECT_EQ(zelbaros({"check", "--bogus"}).status, cli::kUsageError);
   EXPECT_TRUE(has(zelbaros({"check", "--help"}).out, "Usage: zelbaros check"));
+}
+
+// check: the warnings met before a refusal are printed after it; a clearance
+// not below the journal radius, which a run computes as given, is refused.
+TEST(CommandLine, CheckWarnsBeforeARefusalAndRefusesAnImpossibleClearance) {
+  ScratchDir d;
+  SmallCase c;
+  c.E = "2.1E11 7850. 0,3 7\n";  // and a .WIR line left without its values
+  c.write(d);
+  d.put("DAN/MALY0001.WIR", d.get("DAN/MALY0001.WIR").substr(0, d.get("DAN/MALY0001.WIR").find("elementy")));
+  const Outcome early = zelbaros({"check", "-C", d.path().string()});
+  EXPECT_EQ(early.status, 1);
+  EXPECT_TRUE(has(early.out, " KONIEC ZBIORU PRZY ODCZYCIE - KANAL 2, ZBIOR DAN/MALY0001.WIR, WIERSZ 13\n"
+                             "Warnings before the refusal: 2\n"
+                             "  DAN/MALY0001.WIR line 12: '0,3'"))
+      << early.out;
+
+  SmallCase wide;
+  wide.bearing.C = 0.06;
+  wide.write(d);
+  const Outcome o = zelbaros({"check", "-C", d.path().string()});
+  EXPECT_EQ(o.status, 1);
+  EXPECT_TRUE(has(o.out, "Refused: DAN/MALY0001.II1 line 10: C = 0.06 m is not below the journal "
+                         "radius D/2 = 0.05 m"))
+      << o.out;
+  EXPECT_TRUE(std::filesystem::is_empty(d.path() / "WYN"));
+}
+
+// --quiet: the closing line, or the message that stopped or refused the run,
+// and nothing of the map; the same exit status and the same files.
+TEST(CommandLine, QuietPrintsOnlyTheClosingLineAndTheStopMessage) {
+  struct Row {
+    const char* what;
+    void (*change)(SmallCase&, const ScratchDir&);
+    int status;
+    std::vector<std::string> lines;  // what the quiet run prints
+  };
+  const std::string banner =
+      "**          OBLICZENIA ZAKONCZONO POPRAWNIE   ----  PROG. ZELBAROS             *";
+  const Row rows[] = {
+      {"finished", [](SmallCase&, const ScratchDir&) {}, 0, {banner}},
+      {"attitude limit", [](SmallCase& c, const ScratchDir&) { c.bearing.ITGMAX = 1; }, 2,
+       {"     OBLICZENIA PRZERWANO ITG.GT.ITGMAX - IZOMES NR POD.=  1"}},
+      {"pass limit", [](SmallCase&, const ScratchDir& d) {
+         d.put("DAN/MALY0001.DOK", nine_lines("dok") + " 0.8 0. 0. 1\n"); }, 2,
+       {"      OBLICZENIA PRZERWANO  ITERG > ITERGM ", banner}},  // the record ends in a blank
+      {"refused", [](SmallCase& c, const ScratchDir&) { c.E = "-2.1E11"; }, 1,
+       {" BLEDNE DANE: E = -2.1E+11 - KANAL 2, ZBIOR DAN/MALY0001.WIR, WIERSZ 12"}},
+  };
+  for (const Row& r : rows) {
+    std::string sld[2];
+    for (int quiet = 0; quiet < 2; ++quiet) {
+      ScratchDir d;
+      SmallCase c;
+      r.change(c, d);
+      c.write(d);
+      r.change(c, d);  // after write: a file the case writes anew
+      std::vector<std::string> args = {"-C", d.path().string()};
+      if (quiet) args.insert(args.begin(), "--quiet");
+      const Outcome o = zelbaros(args);
+      EXPECT_EQ(o.status, r.status) << r.what;
+      if (std::filesystem::exists(d.path() / "WYN/MALY0001.SLD")) sld[quiet] = d.get("WYN/MALY0001.SLD");
+      if (!quiet) {
+        for (const std::string& l : r.lines) EXPECT_TRUE(has(o.out, l + "\n")) << r.what << o.out;
+        continue;
+      }
+      std::string expected;
+      for (const std::string& l : r.lines) expected += l + "\n";
+      EXPECT_EQ(o.out, expected) << r.what;
+    }
+    EXPECT_EQ(sld[0], sld[1]) << r.what;
+  }
 }
 
 }  // namespace

@@ -18,8 +18,8 @@ def copy_case(examples, example, dest):
 
 def run(zelbaros, *args, env=None, cwd=None, timeout=120):
     """The program's exit status, standard output and standard error."""
-    p = subprocess.run([zelbaros, *args], capture_output=True, text=True, env=env, cwd=cwd,
-                       timeout=timeout)
+    p = subprocess.run([zelbaros, *args], capture_output=True, text=True, errors="replace",
+                       env=env, cwd=cwd, timeout=timeout)
     return p.returncode, p.stdout, p.stderr
 
 

@@ -92,13 +92,19 @@ with tempfile.TemporaryDirectory() as tmp:
     c.check(st == 2 and "5 speeds" in out, f"collect after the rerun: {st} {err}")
     c.same_tables(local, case, "collect after the rerun")
 
-    # 5. A batch of two cases (one with the awkward name) as a job directory.
+    # 5. A batch of two cases (one with the awkward name) as a job directory,
+    # with the Newton search and result files: the tasks apply them, so each
+    # WYN/ (the .json and .html included) is the local batch's.
     b_local = [copy_case(examples, e, os.path.join(tmp, "bl", e)) for e in ("demo", "chain")]
     b_case = [copy_case(examples, "demo", os.path.join(tmp, "bc", AWKWARD)),
               copy_case(examples, "chain", os.path.join(tmp, "bc", "chain"))]
-    st, local_out, err = run(zelbaros, "batch", *b_local, "--jobs", "1")
+    newton = ["--search", "newton", "--report"]
+    st, local_out, err = run(zelbaros, "batch", *b_local, "--jobs", "1", "--out", tmp, *newton)
+    c.check(os.path.isfile(os.path.join(b_local[0], "WYN", "PRZYKLAD.json")), "batch --report")
     bjob = os.path.join(tmp, "batchjob")
-    st2, out, err = run(zelbaros, "batch", "--slurm", bjob, "--", *b_case)
+    st2, out, err = run(zelbaros, "batch", "--slurm", bjob, *newton, "--", *b_case)
+    m = json.loads(slurp(os.path.join(bjob, "manifest.json")))
+    c.check(m["search"] == "newton" and m["report"] is True, f"batch manifest: {m}")
     c.check(st2 == 0 and "2 cases in 2 array tasks of 1" in out, f"batch --slurm: {st2} {err}")
     for t in range(2):
         c.check(run_script(os.path.join(bjob, "job.sh"), t, tmp) == 0, f"batch task {t} ran")
@@ -116,14 +122,40 @@ with tempfile.TemporaryDirectory() as tmp:
             c.check(slurp(os.path.join(a, "WYN", name)) == slurp(os.path.join(b, "WYN", name)),
                     f"batch {name} of {os.path.basename(a)} equals the local batch's")
 
-    # 6. Command lines refused (64) and job directories that cannot be used (1).
+    # 6. A sweep with the Newton search, result files and continuation: the
+    # tasks write each point's reports into the case's WYN/sweep/ as the local
+    # sweep does; with one task (the chain is a task's points) the tables are
+    # the local sweep's.
+    s_local = copy_case(examples, "three_supports", os.path.join(tmp, "sl"))
+    s_case = copy_case(examples, "three_supports", os.path.join(tmp, "sc " + AWKWARD))
+    opts = ["--speed", "500:30000:2500", "--search", "newton", "--report", "--continuation"]
+    st, out, err = run(zelbaros, "sweep", "-C", s_local, *opts, "--jobs", "3")
+    c.check(st == 0 and "12 speeds: 12 finished" in out, f"local newton sweep: {st} {out} {err}")
+    sjob = os.path.join(tmp, "sweepjob")
+    st, out, err = run(zelbaros, "sweep", "-C", s_case, *opts, "--slurm", sjob, "--chunk", "12")
+    m = json.loads(slurp(os.path.join(sjob, "manifest.json")))
+    c.check((m["search"], m["report"], m["keep"], m["continuation"]) == ("newton", True, True, True),
+            f"sweep manifest: {m}")
+    c.check(run_script(os.path.join(sjob, "job.sh"), 0, tmp) == 0, "newton sweep task ran")
+    st, out, err = run(zelbaros, "collect", sjob)
+    c.check(st == 0, f"newton sweep collect: {st} {err}")
+    c.same_tables(s_local, s_case, "newton sweep")
+    kept_local = os.path.join(s_local, "WYN", "sweep")
+    kept_case = os.path.join(s_case, "WYN", "sweep")
+    c.check(sorted(os.listdir(kept_local)) == sorted(os.listdir(kept_case)), "the same points kept")
+    for speed in os.listdir(kept_local):
+        for name in ("TRZYPODP.CHI", "TRZYPODP.json", "TRZYPODP.html", "TRZYPODP.LOG"):
+            c.check(slurp(os.path.join(kept_local, speed, name)) ==
+                    slurp(os.path.join(kept_case, speed, name)), f"kept {speed}/{name}")
+
+    # 7. Command lines refused (64) and job directories that cannot be used (1).
     for args, status in ((["sweep", "-C", case, "--speed", "1000", "--chunk", "2"], 64),
                          (["sweep", "-C", case, "--speed", "1000", "--submit"], 64),
                          (["sweep", "-C", case, "--speed", "1000", "--slurm", jobdir], 1),
                          (["sweep", "-C", case, "--speed", "1000", "--slurm", tmp + "/j2",
                            "--chunk", "0"], 64),
                          (["sweep", "-C", case, "--speed", "1000", "--slurm", tmp + "/j3",
-                           "--keep"], 64),
+                           "--search", "quick"], 64),
                          (["batch", "--task", "0", jobdir], 64),
                          (["sweep", "--task", "3", jobdir], 64),
                          (["sweep", "--task", "0", "--speed", "1000", jobdir], 64),

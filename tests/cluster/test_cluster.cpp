@@ -96,33 +96,39 @@ bool same_bits(double a, double b) {
 
 TEST(Part, GivesBackEveryValueExactlyNonFiniteAndSignedZeroIncluded) {
   ScratchDir scratch;
-  const cluster::Manifest m = sweep_manifest({3000.0}, 1);
+  const cluster::Manifest m = sweep_manifest({3000.0, 3500.0}, 2);
   study::SweepPoint pt;
   pt.OBR = 3000.0;
   pt.result.passes.resize(3);
   pt.result.passes.back().ITERG = 7;
   zelbaros::BearingResult b;
+  // A finished point's results are finite; the rest of the doubles may not be.
   const double awkward[] = {0.1 + 0.2, -0.0, std::numeric_limits<double>::denorm_min(),
-                            std::numeric_limits<double>::max(), std::nan(""), -std::nan(""),
-                            HUGE_VAL, -HUGE_VAL, 1e-300, -123456.78901234567};
+                            1e300, -1e300, 1.0 / 3.0, 2.5e-7, 1e-300, -123456.78901234567};
   b.EPS = awkward[0];
   b.GAM = awkward[1];
   b.x = awkward[2];
   b.y = awkward[3];
   b.WX = awkward[4];
   b.WY = awkward[5];
-  b.residual = awkward[6];
-  b.K = {awkward[7], awkward[8], awkward[9], 1.0 / 3.0};
+  b.residual = HUGE_VAL;
+  b.K = {awkward[7], awkward[8], awkward[6], 1.0 / 3.0};
   b.B = {-1.0 / 3.0, 2.0, awkward[4], awkward[1]};
-  b.chi = {awkward[9], awkward[8], awkward[0], awkward[2], awkward[3], awkward[5], awkward[6]};
+  b.chi = {awkward[8], awkward[7], awkward[0], awkward[2], awkward[3], awkward[5], awkward[6]};
   pt.result.bearings = {b, b};
+  study::SweepPoint stopped;
+  stopped.OBR = 3500.0;
+  stopped.result.status = zelbaros::Status::Stopped;
+  stopped.result.stop = {zelbaros::StopKind::NewtonNoConvergence, 2, "no", -std::nan("")};
   const auto file = scratch.path() / "part.json";
-  ASSERT_EQ(cluster::write_whole(file, cluster::part_text(m, 0, std::vector{pt})), "");
+  ASSERT_EQ(cluster::write_whole(file, cluster::part_text(m, 0, std::vector{pt, stopped})), "");
   std::vector<study::SweepPoint> back;
-  ASSERT_EQ(cluster::read_part(file, m, 0, back), "");
-  ASSERT_EQ(back.size(), 1u);
+  ASSERT_EQ(cluster::read_part(file, m, 0, 2, back), "");
+  ASSERT_EQ(back.size(), 2u);
   ASSERT_EQ(back[0].result.bearings.size(), 2u);
   EXPECT_EQ(back[0].result.passes.back().ITERG, 7);
+  EXPECT_TRUE(same_bits(back[1].result.stop.residual, -std::nan("")));
+  EXPECT_EQ(back[1].result.stop.support, 2);
   const zelbaros::BearingResult& r = back[0].result.bearings[1];
   const double got[] = {r.EPS, r.GAM, r.x, r.y, r.WX, r.WY, r.residual, r.K[0], r.K[1], r.K[2],
                         r.K[3], r.B[0], r.B[1], r.B[2], r.B[3], r.chi.EPS, r.chi.GAM, r.chi.FI,
@@ -142,20 +148,20 @@ TEST(Part, IsRefusedWhenItBelongsElsewhereOrIsDamaged) {
   const auto file = scratch.path() / "part.json";
   std::vector<study::SweepPoint> back;
   ASSERT_EQ(cluster::write_whole(file, cluster::part_text(m, 1, std::vector{pt})), "");
-  EXPECT_EQ(cluster::read_part(file, m, 1, back), "");
-  EXPECT_NE(cluster::read_part(file, m, 0, back), "");  // another task's part
+  EXPECT_EQ(cluster::read_part(file, m, 1, 0, back), "");
+  EXPECT_NE(cluster::read_part(file, m, 0, 0, back), "");  // another task's part
   cluster::Manifest other = m;
   other.id = "fedcba9876543210";
-  EXPECT_NE(cluster::read_part(file, other, 1, back), "");  // another job's part
+  EXPECT_NE(cluster::read_part(file, other, 1, 0, back), "");  // another job's part
   cluster::Manifest moved = m;
   moved.speeds[1] = 2000.5;
-  EXPECT_NE(cluster::read_part(file, moved, 1, back), "");  // another speed
+  EXPECT_NE(cluster::read_part(file, moved, 1, 0, back), "");  // another speed
   ASSERT_EQ(cluster::write_whole(file, cluster::part_text(m, 1, std::vector{pt, pt})), "");
-  EXPECT_NE(cluster::read_part(file, m, 1, back).find("2 points instead of 1"), std::string::npos);
+  EXPECT_NE(cluster::read_part(file, m, 1, 0, back).find("2 points instead of 1"), std::string::npos);
   const std::string text = cluster::part_text(m, 1, std::vector{pt});
   ASSERT_EQ(cluster::write_whole(file, text.substr(0, text.size() / 2)), "");
-  EXPECT_NE(cluster::read_part(file, m, 1, back).find("damaged"), std::string::npos);
-  EXPECT_EQ(cluster::read_part(scratch.path() / "none.json", m, 1, back), "no part");
+  EXPECT_NE(cluster::read_part(file, m, 1, 0, back).find("damaged"), std::string::npos);
+  EXPECT_EQ(cluster::read_part(scratch.path() / "none.json", m, 1, 0, back), "no part");
 }
 
 // The tables written from parts equal those of the points themselves, for a
@@ -178,18 +184,13 @@ TEST(Part, TablesFromPartsEqualTablesFromTheSweep) {
     const std::vector<study::SweepPoint> share(points.begin() + s.first, points.begin() + s.last);
     ASSERT_EQ(cluster::write_whole(file, cluster::part_text(m, t, share)), "");
     std::vector<study::SweepPoint> back;
-    ASSERT_EQ(cluster::read_part(file, m, t, back), "");
+    ASSERT_EQ(cluster::read_part(file, m, t, in.data.supports.size(), back), "");
     merged.insert(merged.end(), back.begin(), back.end());
   }
-  for (const auto& [ext, writer] : {std::pair{".csv", &study::write_sweep_csv},
-                                    std::pair{".json", &study::write_sweep_json},
-                                    std::pair{".html", &study::write_sweep_html}}) {
-    ASSERT_EQ(writer(scratch.path() / ("local" + std::string(ext)), in.data, points), "");
-    ASSERT_EQ(writer(scratch.path() / ("merged" + std::string(ext)), in.data, merged), "");
-    EXPECT_EQ(slurp(scratch.path() / ("merged" + std::string(ext))),
-              slurp(scratch.path() / ("local" + std::string(ext))))
-        << ext;
-  }
+  for (const auto& [ext, text] : {std::pair{".csv", &study::sweep_csv},
+                                  std::pair{".json", &study::sweep_json},
+                                  std::pair{".html", &study::sweep_html}})
+    EXPECT_EQ(text(in.data, merged), text(in.data, points)) << ext;
 }
 
 }  // namespace

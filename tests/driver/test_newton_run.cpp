@@ -113,6 +113,16 @@ TEST(NewtonRun, AgreesWithTheStandardSearchOnEveryExample) {
   }
 }
 
+// Where the Newton steps converge, the later attempts of the search cost
+// nothing: the film evaluations of the examples' runs are those of the
+// Newton steps alone (docs/newton-search.md, Speed).
+TEST(NewtonRun, TheExamplesCostWhatTheNewtonStepsAloneCost) {
+  const std::pair<const char*, long long> counts[] = {
+      {"demo", 18}, {"chain", 13}, {"first_pass", 13}, {"pass_limit", 24}, {"three_supports", 58}};
+  for (const auto& [name, evaluations] : counts)
+    EXPECT_EQ(run(example(name), Search::Newton).counters.evaluations, evaluations) << name;
+}
+
 // RELAXG = 2 doubles every correction of the reactions: the passes swing
 // further each time. With the Newton search the loop halves its relaxation
 // whenever the change of the reactions grows, and ends near the reactions of
@@ -207,6 +217,206 @@ TEST(NewtonRun, ReportsSayOnceThatTheNewtonSearchIsUsed) {
   opt.search = Search::Standard;
   ASSERT_EQ(zelbaros::write_reports(d.path(), opt), Status::Finished);
   EXPECT_EQ(plain.find("BEARING SEARCH"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+using zelbaros::BearingData;
+using bearing_rig::kDeg;
+
+// A massless, stiff shaft of one element on two supports, its loads on the
+// support nodes: each bearing carries exactly its node's load. Support 1 has
+// the bearing under test, its load W [N] towards `deg` and its start; support
+// 2 the small bearing under 1000 N.
+zelbaros::CaseData on_supports(const BearingData& b, double W, double deg, double eps0,
+                               double gam0) {
+  zelbaros::CaseData c;
+  c.NAZWA = "NOSNOSC1";
+  c.OBR = 3000.0;
+  c.E = 2.1E11;
+  c.NU = 0.3;
+  c.elements = {{0.2, 0.0, 0.0, 0.1, 0.0}};
+  c.loads = {{1, W * std::cos(deg * kDeg)}, {3, W * std::sin(deg * kDeg)}, {7, -1000.0}};
+  c.supports = {{1, eps0, gam0, {}, b}, {2, 0.3, 300.0, {}, small_bearing()}};
+  c.RELAXG = 1.0;
+  c.RTOL = 1.0E-3;
+  c.ATOL = 1.0E-3;
+  c.ITERGM = 20;
+  return c;
+}
+
+// Bearings whose film does not surround the journal.
+BearingData grooved() {  // two lobes, their groove under the journal (260 to 280 degrees)
+  BearingData b = small_bearing();
+  b.NSEG = 2;
+  b.seg[0] = {280.0, 440.0, 0.0, 0.0, 32};
+  b.seg[1] = {100.0, 260.0, 0.0, 0.0, 32};
+  return b;
+}
+BearingData lemon() {  // two lobes offset by 0.5 C towards the journal, no supply pressure
+  BearingData b = small_bearing();
+  b.NSEG = 2;
+  b.seg[0] = {10.0, 170.0, 0.0, 0.5, 32};
+  b.seg[1] = {190.0, 350.0, 0.0, -0.5, 32};
+  return b;
+}
+BearingData partial_arc() {  // 150 degrees under the journal
+  BearingData b = small_bearing();
+  b.seg[0] = {195.0, 345.0, 0.0, 0.0, 30};
+  return b;
+}
+BearingData three_lobes() {  // offset by 0.3 C, grooves at 20, 150 and 270 degrees
+  BearingData b = small_bearing();
+  b.NSEG = 3;
+  for (int i = 0; i < 3; ++i) {
+    const double c = 90.0 + 120.0 * i;
+    b.seg[i] = {c - 50.0, c + 50.0, 0.3 * std::cos(c * kDeg), 0.3 * std::sin(c * kDeg), 24};
+  }
+  return b;
+}
+
+struct Loaded {
+  const char* what;
+  BearingData b;
+  double W, deg;     // load on support 1 [N], its direction [degrees]
+  double eps, gam;   // start of support 1 (.EPP)
+};
+
+// The film force [N] of support s at its final position balances its load
+// (evaluated by the film routines alone), with every film node above HLIM.
+void expect_equilibrium(const zelbaros::CaseData& c, const zelbaros::RunResult& r,
+                        std::size_t s) {
+  const BearingData& d = c.supports[s].bearing;
+  const zelbaros::BearingResult& b = r.bearings[s];
+  double fx = 0.0, fy = 0.0;
+  bearing_rig::film_force(d, c.OBR, b.EPS, b.GAM, fx, fy);
+  const double W = std::hypot(b.WX, b.WY);
+  EXPECT_LE(std::hypot(fx + b.WX, fy + b.WY), d.TOLW * W) << "support " << s + 1;
+  EXPECT_GT(b.chi.HMIN, d.HLIM) << "support " << s + 1;
+}
+
+// Loads with an equilibrium that the Newton steps alone miss (each stopped
+// the search before it had its other attempts): it is found, and confirmed.
+TEST(NewtonRun, FindsTheEquilibriumWhereTheNewtonStepsAloneMissIt) {
+  const Loaded rows[] = {
+      {"into the groove between two lobes, below their capacity", grooved(), 4712.0, 270.0, 0.9,
+       270.0},
+      {"offset lobes without supply pressure, started at the bore centre (no force there)",
+       lemon(), 7854.0, 330.0, 0.0, 300.0},
+      {"two lobes without supply pressure, started at the bore centre (no force, no stiffness)",
+       grooved(), 1963.5, 270.0, 0.0, 300.0},
+      {"started on the HLIM edge", grooved(), 4712.0, 270.0, 0.95 - 1.0E-9, 285.0},
+      {"near the end of a partial arc", partial_arc(), 2356.0, 200.0, 0.3, 300.0},
+      {"0.6 of a load the partial arc cannot carry", partial_arc(), 0.6 * 4712.0, 200.0, 0.3,
+       300.0},
+      {"three offset lobes, a heavy oblique load", three_lobes(), 15708.0, 240.0, 0.3, 300.0},
+  };
+  for (const Loaded& l : rows) {
+    SCOPED_TRACE(l.what);
+    const zelbaros::CaseData c = on_supports(l.b, l.W, l.deg, l.eps, l.gam);
+    const zelbaros::RunResult r = run(c, Search::Newton);
+    ASSERT_EQ(r.status, Status::Finished) << r.stop.message << "\n" << r.stop.advice;
+    EXPECT_NEAR(r.bearings[0].WX, l.W * std::cos(l.deg * kDeg), 1.0E-6 * l.W);
+    EXPECT_NEAR(r.bearings[0].WY, l.W * std::sin(l.deg * kDeg), 1.0E-6 * l.W);
+    expect_equilibrium(c, r, 0);
+    expect_balanced(c, r);
+  }
+}
+
+// Loads without an equilibrium above HLIM: the stop names the load, the edge
+// and the capacity along the load, which is confirmed by loads just below
+// and just above it.
+TEST(NewtonRun, ALoadWithoutEquilibriumStopsWithTheCapacityAlongIt) {
+  struct Row {
+    Loaded l;
+    const char* says;  // a line of the advice
+  };
+  const Row rows[] = {
+      {{"into the groove, above the capacity", grooved(), 18850.0, 270.0, 0.3, 300.0},
+       "THE LOAD POINTS INTO THE GROOVE BETWEEN LOBES 2 AND 1"},
+      {{"offset lobes, oblique", lemon(), 4712.0, 330.0, 0.3, 300.0}, "LOAD 4712.0 N TOWARDS 330.0 DEG"},
+  };
+  for (const Row& row : rows) {
+    const Loaded& l = row.l;
+    SCOPED_TRACE(l.what);
+    const zelbaros::RunResult r = run(on_supports(l.b, l.W, l.deg, l.eps, l.gam), Search::Newton);
+    ASSERT_EQ(r.status, Status::Stopped);
+    ASSERT_EQ(r.stop.kind, zelbaros::StopKind::NewtonNoConvergence);
+    EXPECT_EQ(r.stop.support, 1);
+    const zelbaros::NoEquilibrium& d = r.stop.newton;
+    EXPECT_TRUE(d.on_edge);
+    EXPECT_LT(d.capacity, l.W);
+    char cap[96];
+    std::snprintf(cap, sizeof cap, "WITH THE FILM ABOVE HLIM = 5.000E-06 M: %.1f N\n", d.capacity);
+    EXPECT_NE(r.stop.advice.find(cap), std::string::npos) << r.stop.advice;
+    EXPECT_NE(r.stop.advice.find("THE JOURNAL SITS ON THE HLIM EDGE"), std::string::npos);
+    EXPECT_NE(r.stop.advice.find(row.says), std::string::npos) << r.stop.advice;
+    const zelbaros::CaseData below = on_supports(l.b, 0.97 * d.capacity, l.deg, l.eps, l.gam);
+    const zelbaros::RunResult rb = run(below, Search::Newton);
+    ASSERT_EQ(rb.status, Status::Finished) << rb.stop.advice;
+    expect_equilibrium(below, rb, 0);
+    const zelbaros::RunResult ra =
+        run(on_supports(l.b, 1.03 * d.capacity, l.deg, l.eps, l.gam), Search::Newton);
+    EXPECT_EQ(ra.stop.kind, zelbaros::StopKind::NewtonNoConvergence);
+  }
+}
+
+// Three supports on a stiff shaft, the middle bearing a tenth of its length:
+// the first pass hands it the lever rule's share of the loads, which no film
+// above HLIM carries; the journal waits on the edge, the shaft moves load to
+// the other supports, and the run finishes with every film balanced. The map
+// says so in the pass.
+TEST(NewtonRun, AFirstPassWithoutEquilibriumDoesNotStopTheRun) {
+  zelbaros::CaseData data = example("three_supports");
+  data.supports[1].bearing.LB *= 0.1;
+  struct Heard : zelbaros::Observer {
+    std::vector<int> passes;  // the pass of every no_equilibrium
+    int pass = 1;
+    void no_equilibrium(int support, double residual) override {
+      EXPECT_EQ(support, 2);
+      EXPECT_GT(residual, 0.0);
+      passes.push_back(pass);
+    }
+    void pass_unconverged(int ITERG) override { pass = ITERG; }
+  } heard;
+  zelbaros::RunOptions o;
+  o.search = Search::Newton;
+  o.keep_fields = false;
+  o.observer = &heard;
+  const zelbaros::RunResult r = zelbaros::run(data, o);
+  ASSERT_EQ(r.status, Status::Finished) << r.stop.message << "\n" << r.stop.advice;
+  ASSERT_FALSE(heard.passes.empty());
+  EXPECT_EQ(heard.passes.front(), 1);
+  expect_balanced(data, r);
+  for (std::size_t s = 0; s < data.supports.size(); ++s) expect_equilibrium(data, r, s);
+}
+
+// The Newton search turns the journal one way: a negative speed is refused as
+// data, at its line, before any result file is touched; the standard search
+// reads it as it always has.
+TEST(NewtonRun, ANegativeSpeedIsRefused) {
+  ScratchDir d;
+  SmallCase c;
+  c.head = " 4  2  0  0  0  -3000.";
+  c.write(d);
+  d.put("WYN/MALY0001.PRZ", "kept");
+  zelbaros::ReportOptions opt;
+  std::string console;
+  opt.console_text = &console;
+  opt.search = Search::Newton;
+  EXPECT_EQ(zelbaros::write_reports(d.path(), opt), Status::Refused);
+  EXPECT_EQ(console, " BLEDNE DANE: OBR = -3000 - KANAL 2, ZBIOR DAN/MALY0001.WIR, WIERSZ 10\n");
+  EXPECT_EQ(d.get("WYN/MALY0001.PRZ"), "kept");
+  EXPECT_EQ(zelbaros::read_case(d.path()).status, Status::Finished);
+
+  zelbaros::ReadResult in = zelbaros::read_case(d.path());
+  const zelbaros::RunResult r = run(in.data, Search::Newton);
+  EXPECT_EQ(r.status, Status::Refused);
+  EXPECT_EQ(r.stop.kind, zelbaros::StopKind::DataRefused);
+  EXPECT_NE(r.stop.message.find("OBR = -3000"), std::string::npos) << r.stop.message;
+  EXPECT_TRUE(r.bearings.empty());
 }
 
 }  // namespace

@@ -226,6 +226,13 @@ const Refusal kRefusals[] = {
      "BLEDNA WARTOSC '2.0' PRZY ODCZYCIE - KANAL 41"},
     {"disc group cut by the end of the file", [](CaseText& c) { c.tar = " 2 10\n"; },
      "KONIEC ZBIORU PRZY ODCZYCIE - KANAL 41, ZBIOR DAN/ROTOR001.TAR, WIERSZ 10"},
+    // A decimal comma moves the values after it; the refusal names it where it stands.
+    {"decimal comma in a bearing file", [](CaseText& c) {
+       c.bearing = rig::bearing_text(small_bearing(),
+                                     {"0.0 0.0 0,018 0.1 0.05\n 1.0E-4 1 5.0E-6", "", "", "", ""}); },
+     "BLEDNA WARTOSC '0,018' PRZY ODCZYCIE - KANAL 5, ZBIOR DAN/ROTOR001.II1, WIERSZ 10"},
+    {"decimal comma in the material", [](CaseText& c) { c.material = " 2,1E11 7850. 0.3"; },
+     "BLEDNA WARTOSC '2,1E11' PRZY ODCZYCIE - KANAL 2, ZBIOR DAN/ROTOR001.WIR, WIERSZ 12"},
 };
 
 TEST(ReadCase, RefusesDataTheModelCannotTake) {
@@ -382,6 +389,8 @@ TEST(ReadCase, WarnsOfProbableMistakesWithFileAndLine) {
       // NU reads as 0 and the 3 is left over: both are said.
       {"decimal comma between digits", [](CaseText& c) { c.material = " 2.1E11 7850. 0,3"; },
        "DAN/ROTOR001.WIR", 12, "'0,3': a comma between two digits"},
+      {"decimal comma named as the whole number", [](CaseText& c) { c.material = " 2.1E11 7850. 0,25"; },
+       "DAN/ROTOR001.WIR", 12, "'0,25': a comma between two digits"},
       {"decimal comma leaves a value over", [](CaseText& c) { c.material = " 2.1E11 7850. 0,3"; },
        "DAN/ROTOR001.WIR", 12, "ignored: '3'"},
       {"values left over", [](CaseText& c) { c.material = " 2.1E11 7850. 0.3 0.25"; },
@@ -419,6 +428,80 @@ TEST(ReadCase, WarnsOfProbableMistakesWithFileAndLine) {
          c.loads = "  7  -98.1\n";
          c.tar = " 2 10 0.2 0.1\n 2 0 0.1 0.3\n"; },
        "DAN/ROTOR001.TAR", 11, "Ip = 0.3 is more than twice Id = 0.1"},
+      // The coarsest grid that keeps the film coefficients within a few per
+      // cent: 10 degrees per division, 4 axial divisions.
+      {"coarse circumferential grid", [](CaseText& c) {
+         zelbaros::BearingData b = small_bearing();
+         b.NSEG = 2;
+         b.seg[0] = {0.0, 100.0, 0.0, 0.0, 10};  // 10 degrees: no warning
+         b.seg[1] = {110.0, 450.0, 0.0, 0.0, 32};
+         c.bearing = rig::bearing_text(b); },
+       "DAN/ROTOR001.II1", 19, "NPTS(2) = 32 divisions of a 340-degree lobe, 10.6 degrees each: "
+       "coarser than 10 degrees, the film coefficients may be off by 5 % or more; give at least 34"},
+      {"coarse axial grid", [](CaseText& c) {
+         zelbaros::BearingData b = small_bearing();
+         b.NZ = 2;
+         c.bearing = rig::bearing_text(b); },
+       "DAN/ROTOR001.II1", 22, "NZ = 2: fewer than 4 axial divisions"},
+      // Values in other units, and what else leads a new user astray.
+      {"element length in millimetres", [](CaseText& c) {
+         c.elements = "  1  1  2  500  0.1  0.0  0.1  0.0\n  2  2  3  0.5  0.1  0.0  0.1  0.0\n"; },
+       "DAN/ROTOR001.WIR", 14, "L(1) = 500 m: longer than any rotor"},
+      {"rotor longer than 20 m", [](CaseText& c) {
+         c.elements = "  1  1  2  12  0.1  0.0  0.1  0.0\n  2  2  3  12  0.1  0.0  0.1  0.0\n"; },
+       "DAN/ROTOR001.WIR", 15, "the rotor is 24 m long up to element 2"},
+      {"shaft diameter in millimetres", [](CaseText& c) {
+         c.elements = "  1  1  2  0.5  100  0.0  100  0.0\n  2  2  3  0.5  0.1  0.0  0.1  0.0\n"; },
+       "DAN/ROTOR001.WIR", 14, "a diameter over 5 m"},
+      {"node number given as the degree of freedom", [](CaseText& c) { c.loads = "  2  -1000.\n"; },
+       "DAN/ROTOR001.WIR", 17, "NKQ = 2 is a rotation (a moment in the x plane at node 1); "
+                               "if node 2 was meant, its force in y is NKQ = 7"},
+      {"IGAF 1 is rigid", [](CaseText& c) { c.head = " 2 2 1 1 0 3000."; },
+       "DAN/ROTOR001.WIR", 10, "IGAF = 1: only 2"},
+      {"journal diameter in millimetres", [](CaseText& c) {
+         zelbaros::BearingData b = small_bearing();
+         b.D = 100.0;
+         c.bearing = rig::bearing_text(b); },
+       "DAN/ROTOR001.II1", 10, "D = 100 m: a journal diameter over 5 m"},
+      {"relative clearance too large", [](CaseText& c) {
+         zelbaros::BearingData b = small_bearing();
+         b.C = 1.0E-3;
+         c.bearing = rig::bearing_text(b); },
+       "DAN/ROTOR001.II1", 10, "the relative clearance 2C/D = 0.02 is outside 0.0003 ... 0.01"},
+      {"relative clearance too small", [](CaseText& c) {
+         zelbaros::BearingData b = small_bearing();
+         b.C = 1.0E-6;
+         b.HLIM = 1.0E-7;
+         c.bearing = rig::bearing_text(b); },
+       "DAN/ROTOR001.II1", 10, "the relative clearance 2C/D = 2E-05 is outside"},
+      {"clearance not below the radius", [](CaseText& c) {
+         zelbaros::BearingData b = small_bearing();
+         b.C = 0.06;
+         c.bearing = rig::bearing_text(b); },
+       "DAN/ROTOR001.II1", 10, "C = 0.06 m is not below the journal radius D/2 = 0.05 m"},
+      {"viscosity in mPa s", [](CaseText& c) {
+         zelbaros::BearingData b = small_bearing();
+         b.ETA = 20.0;
+         c.bearing = rig::bearing_text(b); },
+       "DAN/ROTOR001.II1", 10, "ETA = 20 Pa s is outside 1E-4 ... 1 Pa s"},
+      {"viscosity too thin for oil", [](CaseText& c) {
+         zelbaros::BearingData b = small_bearing();
+         b.ETA = 1.0E-5;
+         c.bearing = rig::bearing_text(b); },
+       "DAN/ROTOR001.II1", 10, "ETA = 1E-05 Pa s is outside"},
+      {"Sommerfeld number far below the bearing range", [](CaseText& c) { c.loads = "  7  -1.E9\n"; },
+       "DAN/ROTOR001.II1", 10, "the Sommerfeld number at the first load estimate"},
+      {"Sommerfeld number far above the bearing range", [](CaseText& c) { c.head = " 2 2 1 0 0 300000."; },
+       "DAN/ROTOR001.II2", 10, "is outside 0.001 ... 50"},
+      {"start outside a preloaded bore", [](CaseText& c) {
+         zelbaros::BearingData b = small_bearing();
+         b.NSEG = 2;
+         b.seg[0] = {10.0, 170.0, 0.0, -0.8, 36};
+         b.seg[1] = {190.0, 350.0, 0.0, 0.8, 36};
+         c.bearing = rig::bearing_text(b); },
+       "DAN/ROTOR001.EPP", 10, "EPS = 0.5 at GAM = 300 degrees lies outside the bore of support 1: "
+                               "EPS is measured on the lobe clearance C, and lobe 2 (preload 0.8) "
+                               "leaves the journal about 0.2 of it"},
   };
   for (const Row& row : rows) {
     ScratchDir d;
@@ -436,6 +519,32 @@ TEST(ReadCase, WarnsOfProbableMistakesWithFileAndLine) {
     for (const zelbaros::Warning& w : r.warnings)
       seen += w.file + ":" + std::to_string(w.line) + ": " + w.text + "\n";
     EXPECT_TRUE(found) << row.what << "\n" << seen;
+    EXPECT_EQ(seen.find("NPTS(1)"), std::string::npos) << row.what << "\n" << seen;
+  }
+  // Only a clearance not below the radius is a value no machine has.
+  {
+    ScratchDir d;
+    CaseText c;
+    zelbaros::BearingData b = small_bearing();
+    b.C = 0.06;
+    c.bearing = rig::bearing_text(b);
+    write_case(d, c);
+    const zelbaros::ReadResult r = zelbaros::read_case(d.path());
+    ASSERT_FALSE(r.warnings.empty());
+    EXPECT_TRUE(r.warnings.front().impossible);
+  }
+  // Warnings met before a refusal are kept with it.
+  {
+    ScratchDir d;
+    CaseText c;
+    c.material = " 2.1E11 7850. 0,3";
+    c.supports = "  1  1";
+    write_case(d, c);
+    const zelbaros::ReadResult r = zelbaros::read_case(d.path());
+    ASSERT_EQ(r.status, Status::Refused);
+    ASSERT_FALSE(r.warnings.empty());
+    EXPECT_EQ(r.warnings.front().line, 12);
+    EXPECT_NE(r.warnings.front().text.find("'0,3'"), std::string::npos);
   }
   // The plain case gives none.
   ScratchDir d;

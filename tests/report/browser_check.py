@@ -52,7 +52,8 @@ def run_browser(exe, profile, args):
 
 
 def hostile_case(demo, work):
-    """The demo renamed to a name with markup, a remark line with a script."""
+    """The demo renamed to a name with markup, a remark line with a script
+    and a byte that is not UTF-8."""
     nazwa = "<i>\"&'x>"
     shutil.copytree(demo / "DAN", work / "DAN")
     dan = work / "DAN"
@@ -62,17 +63,55 @@ def hostile_case(demo, work):
     (dan / "AANAZWA").write_text(aan)
     wir = (dan / (nazwa + ".WIR")).read_text()
     remark = "<script>document.body.setAttribute('data-pwned','1')</script> \"q\" & <b>x</b>"
-    (dan / (nazwa + ".WIR")).write_text(remark + wir[wir.index("\n"):])
+    # A byte of a one-byte code page, not UTF-8, shown replaced.
+    (dan / (nazwa + ".WIR")).write_bytes(remark.encode() + b" Wa\xb3" +
+                                         wir[wir.index("\n"):].encode())
     return ["--notice", "<script>document.title='pwned'</script> & \"n\""]
 
 
-def check(exe, prog, name, work, extra, shots):
+def search_stop_case(demo, work):
+    """The demo at 9000 rev/min: its search at support 2 stops (attitude limit)."""
+    shutil.copytree(demo / "DAN", work / "DAN")
+    wir = work / "DAN" / "PRZYKLAD.WIR"
+    text = wir.read_text()
+    wir.write_text(text.replace(" 12  2  1  0  0  3000.", " 12  2  1  0  0  9000.", 1))
+    return []
+
+
+def extreme_numbers(page):
+    """The page's data with numbers at the ends of the doubles: every reaction
+    of the map +-1.797e308, every node's displacement the same and the
+    eccentricities the smallest double. Each axis must still end."""
+    text = page.read_text()
+    head = '<script type="application/json" id="results">'
+    a = text.index(head) + len(head)
+    b = text.index("</script>", a)
+    data = json.loads(text[a:b])
+    big = 1.7976931348623157e308
+    for p in data["passes"]:
+        for k, s in enumerate(p["supports"]):
+            s["QX_N"], s["QY_N"] = (big, -big) if k % 2 else (-big, big)
+            s["EPS"] = 5e-324
+    for k, n in enumerate(data["nodes"]):
+        n["UX_m"] = n["UY_m"] = big if k % 2 else -big
+    page.write_text(text[:a] + json.dumps(data).replace("<", "\\u003c") + text[b:])
+
+
+def extreme_case(demo, work):
+    """The demo, whose page then gets extreme numbers (extreme_numbers)."""
+    shutil.copytree(demo / "DAN", work / "DAN")
+    return []
+
+
+def check(exe, prog, name, work, extra, shots, change=None):
     problems = []
     run = subprocess.run([prog, "--report", "-C", str(work), *extra], capture_output=True,
                          timeout=120)
     pages = list((work / "WYN").glob("*.html"))
     if len(pages) != 1:
         return [f"exit {run.returncode}, {len(pages)} pages written"]
+    if change:
+        change(pages[0])
     url = pages[0].resolve().as_uri()
     profile = work / "profile"
     dom, err = run_browser(exe, profile, ["--window-size=1200,900", "--dump-dom", url])
@@ -92,7 +131,15 @@ def check(exe, prog, name, work, extra, shots):
     # The figures the run calls for: rotor, convergence, the deflection line
     # when finished, and bore, pressure map and profile of every bearing.
     result = json.loads(next((work / "WYN").glob("*.json")).read_text())
-    expected = 2 + (result["outcome"]["status"] == "finished") + 3 * len(result["bearings"])
+    # A run stopped in a bearing search also shows that search's map.
+    stop = result["outcome"]["stop"]
+    expected = 2 + (result["outcome"]["status"] == "finished") + 3 * len(result["bearings"]) + \
+        bool(stop and stop.get("search"))
+    if name == "search_stop":
+        if not (stop and stop["kind"] == "attitude_limit" and stop.get("search")):
+            problems.append(f"the run did not stop in a search: {stop}")
+        if 'id="fig-search"' not in dom or 'id="stop-help"' not in dom:
+            problems.append("no map of the search or no explanation of the stop")
     if figures and int(figures.group(1)) != expected:
         problems.append(f"{figures.group(1)} figures, expected {expected}")
     if dom.count("<title>") < expected:
@@ -120,6 +167,43 @@ def check(exe, prog, name, work, extra, shots):
     return problems
 
 
+def check_study_pages(exe, prog, examples, scratch, shots):
+    """The sweep page (demo over speeds with a gap) and the batch comparison: each loads
+    without console errors, draws its charts (sweep) or rows (batch), and is shot."""
+    problems = []
+    work = pathlib.Path(scratch) / "studies"
+    shutil.copytree(examples / "demo" / "DAN", work / "sweep" / "DAN")
+    subprocess.run([prog, "sweep", "-C", str(work / "sweep"), "--speed", "1000:12000:1000"],
+                   capture_output=True, timeout=300)
+    cases = []
+    for e in ("demo", "three_supports", "pass_limit"):
+        shutil.copytree(examples / e / "DAN", work / e / "DAN")
+        cases.append(str(work / e))
+    subprocess.run([prog, "batch", *cases, "--out", str(work / "cmp")], capture_output=True,
+                   timeout=300)
+    pages = [("sweep_page", work / "sweep" / "WYN" / "PRZYKLAD.sweep.html", "<svg", 18),
+             ("batch_comparison", work / "cmp" / "batch_comparison.html", "<tr", 1 + 2 + 3 + 1)]
+    for name, page, item, expected in pages:
+        if not page.exists():
+            problems.append(f"{name}: not written")
+            continue
+        profile = work / ("profile-" + name)
+        dom, err = run_browser(exe, profile, ["--window-size=1200,900", "--dump-dom", page.as_uri()])
+        problems += [f"{name}: console: {l}" for l in err.splitlines() if ":CONSOLE" in l]
+        if dom.count(item) != expected:
+            problems.append(f"{name}: {dom.count(item)} of {item}, expected {expected}")
+        if name == "sweep_page" and "Stopped at 9000" not in dom:
+            problems.append(f"{name}: the stopped speeds are not named")
+        shot = (shots or work) / f"{name}.png"
+        shutil.rmtree(profile, ignore_errors=True)
+        run_browser(exe, profile, ["--window-size=1100,1500", f"--screenshot={shot}", page.as_uri()])
+        if not shot.exists() or shot.stat().st_size < 10000:
+            problems.append(f"{name}: no screenshot")
+        else:
+            print(f"{name}: {dom.count(item)} x {item}; screenshot {shot}")
+    return problems
+
+
 def arguments(argv):
     """ZELBAROS EXAMPLES [SHOTS_DIR] and the browser: (prog, examples, shots, exe);
     exe is None (and said) when there is no browser."""
@@ -140,20 +224,27 @@ def main():
     failed = 0
     with tempfile.TemporaryDirectory() as scratch:
         cases = [c for c in sorted(examples.iterdir()) if (c / "DAN").is_dir()]
-        for case in cases + [None]:
-            name = case.name if case else "hostile_texts"
+        derived = {"hostile_texts": hostile_case, "search_stop": search_stop_case,
+                   "extreme_numbers": extreme_case}
+        for case in cases + list(derived):
+            name = case if isinstance(case, str) else case.name
             work = pathlib.Path(scratch) / name
-            if case:
+            if isinstance(case, str):
+                extra = derived[case](examples / "demo", work)
+            else:
                 shutil.copytree(case / "DAN", work / "DAN")
                 extra = []
-            else:
-                extra = hostile_case(examples / "demo", work)
-            problems = check(exe, prog, name, work, extra, shots)
+            change = extreme_numbers if name == "extreme_numbers" else None
+            problems = check(exe, prog, name, work, extra, shots, change)
             for p in problems:
                 print(f"{name}: {p}")
             failed += bool(problems)
+        problems = check_study_pages(exe, prog, examples, scratch, shots)
+        for p in problems:
+            print(p)
+        failed += bool(problems)
     if failed == 0:
-        print(f"all {len(cases) + 1} pages load without console errors and draw every figure")
+        print(f"all {len(cases) + len(derived)} pages of runs and the sweep and batch pages load without console errors and draw every figure")
     return 1 if failed else 0
 
 

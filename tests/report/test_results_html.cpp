@@ -53,6 +53,22 @@ TEST(Page, CaseTextsAreEscaped) {
   EXPECT_EQ(j["case"]["notice"], notice);
 }
 
+// Bytes that are not UTF-8 (a remark and a case name in a one-byte code page)
+// are shown replaced; the files keep their exact names.
+TEST(Page, TextsThatAreNotUtf8AreShownReplaced) {
+  const std::string nazwa = "PRZ\xE9KLAD", remark = "Wa\xB3 g\xB3\xF3wny";
+  ScratchDir scratch;
+  hostile_case(scratch, nazwa, remark);
+  zelbaros::ReportOptions opt;
+  opt.report = true;
+  opt.console = nullptr;
+  ASSERT_EQ(zelbaros::write_reports(scratch.path(), opt), zelbaros::Status::Finished);
+  const auto j = nlohmann::json::parse(scratch.get("WYN/" + nazwa + ".json"));
+  EXPECT_EQ(j["case"]["NAZWA"], "PRZ\uFFFDKLAD");
+  EXPECT_EQ(j["case"]["remarks"][0], "Wa\uFFFD g\uFFFD\uFFFDwny");
+  EXPECT_NE(scratch.get("WYN/" + nazwa + ".html").find("Wa? g??wny"), std::string::npos);
+}
+
 struct PageCase {
   const char* example;
   int bearings;  // supports with a bore and a pressure figure

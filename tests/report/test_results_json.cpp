@@ -80,7 +80,7 @@ TEST_P(ResultFile, NumbersAreTheRunsAndAgreeWithTheReports) {
   ro.keep_fields = true;
   const zelbaros::RunResult r = zelbaros::run(in.data, ro);
 
-  EXPECT_EQ(j["schema_version"], 1);
+  EXPECT_EQ(j["schema_version"], 2);
   EXPECT_EQ(j["case"]["NAZWA"], in.data.NAZWA);
   EXPECT_EQ(j["outcome"]["exit_status"], static_cast<int>(with.status));
   EXPECT_EQ(j["outcome"]["exit_status"], static_cast<int>(r.status));
@@ -136,6 +136,8 @@ TEST_P(ResultFile, NumbersAreTheRunsAndAgreeWithTheReports) {
   ASSERT_EQ(j["bearings"].size(), r.bearings.size());
   static const char* kK[] = {"GAM11", "GAM12", "GAM21", "GAM22"};
   static const char* kB[] = {"BETA11", "BETA12", "BETA21", "BETA22"};
+  static const char* kk[] = {"kxx", "kxy", "kyx", "kyy"};
+  static const char* kc[] = {"cxx", "cxy", "cyx", "cyy"};
   for (std::size_t s = 0; s < r.bearings.size(); ++s) {
     const zelbaros::BearingResult& b = r.bearings[s];
     const json& jb = j["bearings"][s];
@@ -147,8 +149,11 @@ TEST_P(ResultFile, NumbersAreTheRunsAndAgreeWithTheReports) {
     same(jb["WY_N"], b.WY, "WY");
     same(jb["residual_N"], b.residual, "residual");
     for (int k = 0; k < 4; ++k) {
-      same(jb["K_N_per_m"][kK[k]], b.K[k], kK[k]);
-      same(jb["B_N_s_per_m"][kB[k]], b.B[k], kB[k]);
+      same(jb["GAM_N_per_m"][kK[k]], b.K[k], kK[k]);
+      same(jb["BETA_N_s_per_m"][kB[k]], b.B[k], kB[k]);
+      // The bearing element's K and C: the negative of the .GAB entry in its place.
+      same(jb["stiffness_N_per_m"][kk[k]], -b.K[k], kk[k]);
+      same(jb["damping_N_s_per_m"][kc[k]], -b.B[k], kc[k]);
     }
     const json& c = jb["characteristics"];
     same(c["EPS"], b.chi.EPS, "chi EPS");
@@ -190,8 +195,8 @@ TEST_P(ResultFile, NumbersAreTheRunsAndAgreeWithTheReports) {
     EXPECT_TRUE(agrees(j["reactions"][s]["QX_N"], rea[s][0])) << rea[s][0];
     EXPECT_TRUE(agrees(j["reactions"][s]["QY_N"], rea[s][1])) << rea[s][1];
     for (int k = 0; k < 4; ++k) {
-      EXPECT_TRUE(agrees(jb["K_N_per_m"][kK[k]], gab[s][k])) << gab[s][k];
-      EXPECT_TRUE(agrees(jb["B_N_s_per_m"][kB[k]], gab[s][4 + k])) << gab[s][4 + k];
+      EXPECT_TRUE(agrees(jb["GAM_N_per_m"][kK[k]], gab[s][k])) << gab[s][k];
+      EXPECT_TRUE(agrees(jb["BETA_N_s_per_m"][kB[k]], gab[s][4 + k])) << gab[s][4 + k];
     }
     EXPECT_TRUE(agrees(jb["EPS"], epk[s][0])) << epk[s][0];
     EXPECT_TRUE(agrees(jb["GAM_rad"].get<double>() * kDeg, epk[s][1])) << epk[s][1];

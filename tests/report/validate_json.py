@@ -19,26 +19,35 @@ def main():
     validator = jsonschema.Draft202012Validator(schema)
     failed = 0
     count = 0
+    # Every example, and the demo at 9000 rev/min, which stops in a bearing
+    # search (the file then holds that search's map).
+    cases = [(c.name, c, None) for c in sorted(examples.iterdir()) if (c / "DAN").is_dir()]
+    cases.append(("search_stop", examples / "demo",
+                  (" 12  2  1  0  0  3000.", " 12  2  1  0  0  9000.")))
     with tempfile.TemporaryDirectory() as scratch:
-        for case in sorted(examples.iterdir()):
-            if not (case / "DAN").is_dir():
-                continue
-            work = pathlib.Path(scratch) / case.name
+        for name, case, change in cases:
+            work = pathlib.Path(scratch) / name
             shutil.copytree(case / "DAN", work / "DAN")
+            if change:
+                wir = next((work / "DAN").glob("*.WIR"))
+                wir.write_text(wir.read_text().replace(*change, 1))
             run = subprocess.run([prog, "--report", "-C", str(work)], capture_output=True,
                                  timeout=120)
             files = list((work / "WYN").glob("*.json"))
             if len(files) != 1:
-                print(f"{case.name}: exit {run.returncode}, {len(files)} result files")
+                print(f"{name}: exit {run.returncode}, {len(files)} result files")
                 failed += 1
                 continue
             result = json.load(open(files[0]))
             errors = sorted(validator.iter_errors(result), key=lambda e: list(e.path))
             for e in errors[:10]:
-                print(f"{case.name}: /{'/'.join(map(str, e.path))}: {e.message}")
+                print(f"{name}: /{'/'.join(map(str, e.path))}: {e.message}")
             if result["outcome"]["exit_status"] != run.returncode:
-                print(f"{case.name}: exit status {run.returncode}, file says "
+                print(f"{name}: exit status {run.returncode}, file says "
                       f"{result['outcome']['exit_status']}")
+                failed += 1
+            if change and not (result["outcome"]["stop"] or {}).get("search"):
+                print(f"{name}: no map of the search that stopped")
                 failed += 1
             failed += bool(errors)
             count += 1
@@ -46,7 +55,7 @@ def main():
         print("no example cases found")
         return 1
     if failed == 0:
-        print(f"the result files of all {count} examples follow the schema")
+        print(f"the result files of all {count} cases follow the schema")
     return 1 if failed else 0
 
 

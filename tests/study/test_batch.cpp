@@ -47,4 +47,34 @@ TEST(Batch, ARefusedCaseIsReportedAndTheOthersRun) {
             zelbaros::Status::Stopped);
 }
 
+TEST(Batch, WithTheNewtonSearchAndResultFilesEachCaseWritesWhatItsSingleRunWrites) {
+  ScratchDir scratch;
+  const std::vector<std::string> examples = {"demo", "three_supports", "pass_limit"};
+  std::vector<fs::path> dirs, alone;
+  for (const std::string& ex : examples) {
+    dirs.push_back(copy_example(scratch, ex, ex + "-batch"));
+    alone.push_back(copy_example(scratch, ex, ex + "-alone"));
+  }
+  study::BatchOptions opt;
+  opt.search = zelbaros::Search::Newton;
+  opt.report = true;
+  const std::vector<study::BatchCase> cases = study::batch(dirs, 2, nullptr, opt);
+  for (std::size_t i = 0; i < dirs.size(); ++i) {
+    std::string console;
+    zelbaros::ReportOptions ro;
+    ro.console_text = &console;
+    ro.search = zelbaros::Search::Newton;
+    ro.report = true;
+    EXPECT_EQ(cases[i].status, zelbaros::write_reports(alone[i], ro)) << examples[i];
+    const std::string name = cases[i].NAZWA;
+    for (const char* ext : {".PRZ", ".GAB", ".REA", ".EPK", ".SLD", ".CHI", ".json", ".html"}) {
+      EXPECT_TRUE(fs::exists(dirs[i] / "WYN" / (name + ext))) << examples[i] << ext;
+      EXPECT_TRUE(slurp(dirs[i] / "WYN" / (name + ext)) == slurp(alone[i] / "WYN" / (name + ext)))
+          << examples[i] << ext;
+    }
+    EXPECT_NE(slurp(dirs[i] / "WYN" / (name + ".json")).find("\"newton\""),
+              std::string::npos);
+  }
+}
+
 }  // namespace

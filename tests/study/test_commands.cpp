@@ -1,6 +1,9 @@
 // The sweep and batch commands: their files, summaries and exit statuses, and
 // the command lines they refuse (status 64).
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 #include <string>
@@ -9,6 +12,7 @@
 #include "cli/cli.hpp"
 #include "study/study.hpp"
 #include "tests/cli/command_line.hpp"
+#include "tests/small_fs.hpp"
 #include "tests/study/fixture.hpp"
 
 namespace {
@@ -20,7 +24,10 @@ TEST(Commands, SweepWritesItsTablesAndPageAndTellsOfStoppedPoints) {
   const fs::path dir = copy_example(scratch, "demo", "case");
   const Ran r = command({"sweep", "-C", dir.string(), "--speed", "1000,200,3000", "--jobs", "2"});
   EXPECT_EQ(r.status, 2) << r.err;  // 200 stops
-  EXPECT_EQ(r.err, "");             // not a terminal: no progress line
+  // Not a terminal: no progress line; the gap in the tables is named.
+  EXPECT_EQ(r.err,
+            "zelbaros: 1 of 3 speeds did not finish: 200 rev/min. Their rows in the tables have "
+            "no numbers; do not interpolate the coefficients across them.\n");
   EXPECT_NE(r.out.find("3 speeds: 2 finished, 1 stopped"), std::string::npos) << r.out;
   EXPECT_FALSE(fs::exists(dir / "WYN" / "sweep"));  // only with --keep
 
@@ -47,7 +54,17 @@ TEST(Commands, SweepWritesItsTablesAndPageAndTellsOfStoppedPoints) {
   const std::string html = slurp(dir / "WYN" / "PRZYKLAD.sweep.html");
   std::size_t svgs = 0;
   for (std::size_t p = 0; (p = html.find("<svg", p)) != std::string::npos; ++p) ++svgs;
-  EXPECT_EQ(svgs, 6u);  // stiffness, damping, eccentricity of two supports
+  // Per support: stiffness, damping, eccentricity, attitude, locus, minimum film
+  // (with HLIM), friction, flow, load; the stopped speed named and shaded in
+  // each of the eight charts against speed.
+  EXPECT_EQ(svgs, 18u);
+  const std::string gap = study::number_text(j["points"][1]["speed_rpm"].get<double>());
+  EXPECT_NE(html.find("<b>Stopped at " + gap + " rev/min</b>"), std::string::npos);
+  std::size_t bands = 0;
+  for (std::size_t p = 0; (p = html.find("<title>stopped at " + gap + " rev/min", p)) != std::string::npos; ++p)
+    ++bands;
+  EXPECT_EQ(bands, 16u);
+  EXPECT_NE(html.find(">HLIM "), std::string::npos);
   EXPECT_EQ(html.find("<script"), std::string::npos);
   EXPECT_EQ(html.find("http://"), html.find("http://www.w3.org/2000/svg"));  // nothing fetched
 }
@@ -66,15 +83,100 @@ TEST(Commands, BatchExitStatusIsTheWorstCase) {
   ScratchDir scratch;
   const fs::path good = copy_example(scratch, "demo", "good");
   const fs::path stops = copy_example(scratch, "pass_limit", "stops");
-  const Ran two = command({"batch", good.string(), stops.string()});
+  const std::string out = (scratch.path() / "out").string();
+  const Ran two = command({"batch", good.string(), stops.string(), "--out", out});
   EXPECT_EQ(two.status, 2) << two.out << two.err;
   EXPECT_NE(two.out.find("2 cases: 1 finished, 1 stopped, 0 refused"), std::string::npos) << two.out;
   const Ran three = command({"batch", "--jobs", "3", good.string(), stops.string(),
-                             (scratch.path() / "missing").string()});
+                             (scratch.path() / "missing").string(), "--out", out});
   EXPECT_EQ(three.status, 1);
   EXPECT_NE(three.out.find("cannot use the case directory: no such directory"), std::string::npos)
       << three.out;
-  EXPECT_EQ(command({"batch", good.string()}).status, 0);
+  EXPECT_EQ(command({"batch", good.string(), "--out=" + out}).status, 0);
+}
+
+// The comparison of the cases: one row per case and bearing, in the order
+// given, with the values of each case's own run; a case without results has
+// one row with its message; the page holds the same rows.
+TEST(Commands, BatchWritesTheComparisonOfItsCases) {
+  ScratchDir scratch;
+  const fs::path good = copy_example(scratch, "three_supports", "good");
+  const fs::path stops = copy_example(scratch, "pass_limit", "stops");
+  const fs::path out = scratch.path() / "cmp" / "new";
+  const Ran r = command({"batch", stops.string(), good.string(), "--out", out.string()});
+  EXPECT_EQ(r.status, 2) << r.err;
+  EXPECT_NE(r.out.find("comparison: " + (out / "batch_comparison.csv").string()), std::string::npos);
+  const std::string csv = slurp(out / "batch_comparison.csv");
+  std::vector<std::string> lines;
+  for (std::size_t a = 0, b; (b = csv.find('\n', a)) != std::string::npos; a = b + 1)
+    lines.push_back(csv.substr(a, b - a));
+  ASSERT_EQ(lines.size(), 1u + 1u + 3u) << csv;
+  EXPECT_EQ(lines[0].rfind("case,name,outcome,speed_rpm,support,node,eccentricity_ratio,attitude_deg,", 0), 0u);
+  EXPECT_NE(lines[0].find(",kxx_N_per_m,"), std::string::npos);
+  EXPECT_EQ(lines[1].rfind("\"" + stops.string() + "\",", 0), 0u);
+  EXPECT_NE(lines[1].find(",stopped,"), std::string::npos);
+  EXPECT_NE(lines[1].find("ITERG > ITERGM\""), std::string::npos);
+  // Support 3 of the finished case: its own run's values, the table's frame.
+  const zelbaros::RunResult run = zelbaros::run(zelbaros::read_case(good).data);
+  const zelbaros::BearingResult& b = run.bearings[2];
+  const study::Coefficients k = study::coefficients(b);
+  EXPECT_NE(lines[4].find(",finished,4500,3,11," + study::number_text(b.EPS) + ","), std::string::npos) << lines[4];
+  EXPECT_NE(lines[4].find("," + study::number_text(k.kxx) + "," + study::number_text(k.kxy) + ","), std::string::npos);
+  EXPECT_NE(lines[4].find("," + study::number_text(k.cyy) + ","), std::string::npos);
+  EXPECT_GT(k.kxx, 0.0);
+  const std::string html = slurp(out / "batch_comparison.html");
+  std::size_t rows = 0;
+  for (std::size_t p = 0; (p = html.find("<tr", p)) != std::string::npos; ++p) ++rows;
+  EXPECT_EQ(rows, 1u + 1u + 3u);
+  EXPECT_NE(html.find("F = &minus;K&middot;x"), std::string::npos);
+  // A place that cannot be written: the cases are run, the status says so.
+  scratch.put("file", "x");
+  EXPECT_EQ(command({"batch", good.string(), "--out", (scratch.path() / "file").string()}).status, 1);
+}
+
+// No command reports as written what it could not write, and none writes
+// into a case directory that another run holds.
+TEST(Commands, HeldDirectoriesAndUnwritableFilesAreNeverReportedAsWritten) {
+  ScratchDir scratch;
+  const fs::path dir = copy_example(scratch, "demo", "case");
+  const std::string cmp = (scratch.path() / "cmp").string();
+  ASSERT_EQ(command({"batch", dir.string(), "--out", cmp}).status, 0);
+  const std::string log = slurp(dir / "WYN" / "PRZYKLAD.LOG");
+  {  // Another run holds the directory: refused on standard error, nothing written.
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
+    const Ran run = command({"-C", dir.string()});
+    const Ran batch = command({"batch", dir.string(), "--out", cmp});
+    ::close(fd);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("is in use by another run of zelbaros: nothing was read or written"),
+              std::string::npos) << run.err;
+    EXPECT_EQ(batch.status, 1);
+    EXPECT_NE(batch.out.find("in use by another run"), std::string::npos) << batch.out;
+    EXPECT_EQ(slurp(dir / "WYN" / "PRZYKLAD.LOG"), log);
+  }
+  {  // The points' folders cannot be made: the reason, and the points refused.
+    std::ofstream(dir / "WYN" / "sweep") << "a file where the folder should be";
+    const Ran r = command({"sweep", "-C", dir.string(), "--speed", "1000,2000", "--keep"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("2 speeds: 0 finished, 0 stopped, 2 refused"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("cannot be made: Not a directory"), std::string::npos) << r.out;
+  }
+  SmallFs small(1024 * 1024);
+  if (!small.mounted()) GTEST_SKIP() << small.why();
+  const fs::path full = small.path() / "case";
+  fs::create_directories(full);
+  fs::copy(dir / "DAN", full / "DAN", fs::copy_options::recursive);
+  small.fill();
+  const Ran batch = command({"batch", full.string(), "--out", cmp});
+  EXPECT_EQ(batch.status, 1);
+  EXPECT_NE(batch.out.find("No space left on device"), std::string::npos) << batch.out;
+  const Ran sweep = command({"sweep", "-C", full.string(), "--speed", "1000", "--keep"});
+  EXPECT_EQ(sweep.status, 1);
+  EXPECT_NE(sweep.out.find("1 speeds: 0 finished, 0 stopped, 1 refused"), std::string::npos)
+      << sweep.out;
+  EXPECT_NE(sweep.err.find("No space left on device"), std::string::npos) << sweep.err;
 }
 
 TEST(Commands, CommandLinesThatCannotBeUnderstoodExit64) {
@@ -93,6 +195,10 @@ TEST(Commands, CommandLinesThatCannotBeUnderstoodExit64) {
       {{"batch", "--jobs", "-1", "a"}, "not a whole number"},
       {{"batch", "a", "./a/"}, "is given twice"},
       {{"batch", "--speed", "1000", "a"}, "unknown option '--speed'"},
+      {{"sweep", "--speed", "1000", "--search", "fast"}, "unknown search 'fast'"},
+      {{"batch", "--search", "Newton", "a"}, "unknown search 'Newton'"},
+      {{"batch", "--continuation", "a"}, "unknown option '--continuation'"},
+      {{"batch", "--out", "o", "--slurm", "j", "a"}, "not on a cluster"},
   };
   for (const auto& r : rows) {
     const Ran got = command(r.args);

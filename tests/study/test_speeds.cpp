@@ -41,13 +41,18 @@ TEST(Speeds, TextsThatAreNoSpeedsAreNamed) {
       {"2000:1000:100", "TO is below FROM"},
       {"1000:2000:0", "STEP must be above 0"},
       {"1000:2000:-5", "STEP must be above 0"},
-      {"1:1e9:1e-3", "more than 100000 speeds"},
+      {"1:1e5:1e-3", "more than 100000 speeds"},
       {"1000,,2000", "'' is not a number"},
       {"1000,abc", "'abc' is not a number"},
       {"1000,-5", "must be above 0"},
+      {"-0", "must be above 0"},
       {"nan", "is not a number"},
       {"1000,2000,1e3", "speed 1000 is given twice"},
-      {"1e17:100000000000000064:1", "is given twice"},  // steps lost in rounding
+      {"999999.9999:999999.9999001:5e-11", "is given twice"},  // steps lost in rounding
+      {"1000,1.7e308", "must be above 0 and at most 1000000 rev/min"},
+      {"1e308,1.7976931348623157e308", "at most 1000000"},
+      {"1000:2e6:1000", "TO must be above 0 and at most 1000000"},
+      {"1000000.0000000001", "at most 1000000"},
       {"inf", "is not a number"},
       {"1000rpm", "is not a number"},
   };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -18,14 +19,20 @@ using namespace study_fixture;
 TEST(Sweep, KeptPointsAreTheReportsOfSingleRunsAtThoseSpeeds) {
   // demo stops at 200 rev/min (attitude limit of the search) and finishes at
   // the others; three_supports has three offset two-lobe bearings and a flexible
-  // support structure.
+  // support structure. With the Newton search and result files, the kept
+  // .json and .html are those of the single run too.
+  using zelbaros::Search;
   const struct {
     const char* example;
     const char* wir;
     std::vector<std::string> speeds;  // as written in .WIR
+    Search search;
+    bool report;
   } rows[] = {
-      {"demo", "PRZYKLAD.WIR", {"200.", "1500.", "3000.", "5500."}},
-      {"three_supports", "TRZYPODP.WIR", {"2000.", "4000.", "4500."}},
+      {"demo", "PRZYKLAD.WIR", {"200.", "1500.", "3000.", "5500."}, Search::Standard, false},
+      {"three_supports", "TRZYPODP.WIR", {"2000.", "4000.", "4500."}, Search::Standard, false},
+      {"three_supports", "TRZYPODP.WIR", {"500.", "4500.", "15750.", "30000."}, Search::Newton, true},
+      {"demo", "PRZYKLAD.WIR", {"200.", "3000."}, Search::Newton, true},
   };
   for (const auto& r : rows) {
     ScratchDir scratch;
@@ -37,6 +44,8 @@ TEST(Sweep, KeptPointsAreTheReportsOfSingleRunsAtThoseSpeeds) {
     study::SweepOptions opt;
     opt.jobs = 2;
     opt.keep = base / "WYN" / "sweep";
+    opt.search = r.search;
+    opt.report = r.report;
     const std::vector<study::SweepPoint> points = study::sweep(in.data, speeds, opt);
     ASSERT_EQ(points.size(), speeds.size());
 
@@ -47,6 +56,8 @@ TEST(Sweep, KeptPointsAreTheReportsOfSingleRunsAtThoseSpeeds) {
       std::string console;
       zelbaros::ReportOptions ro;
       ro.console_text = &console;
+      ro.search = r.search;
+      ro.report = r.report;
       const zelbaros::Status s = zelbaros::write_reports(single, ro);
       EXPECT_EQ(points[i].result.status, s) << what;
       EXPECT_EQ(points[i].OBR, speeds[i]) << what;
@@ -55,6 +66,11 @@ TEST(Sweep, KeptPointsAreTheReportsOfSingleRunsAtThoseSpeeds) {
       for (const char* ext : kReports)
         EXPECT_TRUE(slurp(kept / (name + ext)) == slurp(single / "WYN" / (name + ext)))
             << what << ext;
+      for (const char* ext : {".json", ".html"}) {
+        EXPECT_EQ(fs::exists(kept / (name + ext)), r.report) << what << ext;
+        EXPECT_TRUE(slurp(kept / (name + ext)) == slurp(single / "WYN" / (name + ext)))
+            << what << ext;
+      }
       EXPECT_EQ(slurp(kept / (name + ".LOG")), console) << what;
     }
   }
@@ -82,17 +98,16 @@ TEST(Sweep, AStoppedPointIsRecordedAndTheOthersFinish) {
 
   // The table keeps a row per support for every point; a stopped one has no
   // numbers and carries its message.
-  const fs::path csv = dir / "WYN" / "sweep.csv";
-  ASSERT_EQ(study::write_sweep_csv(csv, in.data, points), "");
-  const std::string text = slurp(csv);
+  const std::string text = study::sweep_csv(in.data, points);
   std::vector<std::string> lines;
   for (std::size_t a = 0, b; (b = text.find('\n', a)) != std::string::npos; a = b + 1)
     lines.push_back(text.substr(a, b - a));
   ASSERT_EQ(lines.size(), 1u + 4u * 2u);
   EXPECT_EQ(lines[3].rfind("200,20.943951023931", 0), 0u) << lines[3];
-  EXPECT_NE(lines[3].find(",stopped,,,,,,,,,,,,,,,,,,,,\"OBLICZENIA PRZERWANO"), std::string::npos)
+  EXPECT_NE(lines[3].find(",stopped" + std::string(28, ',') + "\"OBLICZENIA PRZERWANO"),
+            std::string::npos)
       << lines[3];
-  for (const std::string& l : lines) EXPECT_EQ(std::count(l.begin(), l.end(), ','), 24) << l;
+  for (const std::string& l : lines) EXPECT_EQ(std::count(l.begin(), l.end(), ','), 32) << l;
 }
 
 TEST(Sweep, KeptReportsOfAPointThatCannotBeWrittenRefuseOnlyThatPoint) {
@@ -112,4 +127,82 @@ TEST(Sweep, KeptReportsOfAPointThatCannotBeWrittenRefuseOnlyThatPoint) {
             zelbaros::Status::Refused);
 }
 
+TEST(Sweep, ContinuationStartsEachPointWhereTheLastFinishedOneEndedOnAnyThreadCount) {
+  ScratchDir scratch;
+  const zelbaros::ReadResult in = zelbaros::read_case(copy_example(scratch, "three_supports", "c"));
+  ASSERT_EQ(in.status, zelbaros::Status::Finished) << in.refusal;
+  // The default search stops at some of these speeds: a stopped point passes
+  // the positions of the point before it on to the next one.
+  const std::vector<double> speeds = {2000, 3000, 4000, 4500, 5000, 7000, 6000};
+  std::vector<std::vector<study::SweepPoint>> runs;
+  for (unsigned jobs : {1u, 4u}) {
+    study::SweepOptions opt;
+    opt.jobs = jobs;
+    opt.continuation = true;
+    runs.push_back(study::sweep(in.data, speeds, opt));
+  }
+  const std::vector<study::SweepPoint>& a = runs[0];
+  const std::vector<study::SweepPoint>& b = runs[1];
+  EXPECT_EQ(study::sweep_json(in.data, a), study::sweep_json(in.data, b));  // the thread count changes nothing
+
+  const study::SweepPoint* last = nullptr;  // the last finished point
+  std::size_t finished = 0, stopped = 0;
+  for (const study::SweepPoint& p : a) {
+    const zelbaros::RunResult& r = p.result;
+    ASSERT_FALSE(r.passes.empty()) << p.OBR;
+    if (last == nullptr) {
+      EXPECT_EQ(p.start_OBR, 0.0);
+      EXPECT_EQ(r.passes[0].supports[0].EPS, in.data.supports[0].EPS0);
+    } else {
+      EXPECT_EQ(p.start_OBR, last->OBR) << p.OBR;
+      for (std::size_t s = 0; s < in.data.supports.size(); ++s) {
+        EXPECT_EQ(r.passes[0].supports[s].EPS, last->result.bearings[s].EPS) << p.OBR;
+        EXPECT_NEAR(r.passes[0].supports[s].GAM, last->result.bearings[s].GAM, 1e-6) << p.OBR;
+      }
+    }
+    if (r.status == zelbaros::Status::Finished) {
+      last = &p;
+      ++finished;
+    } else {
+      ++stopped;
+    }
+  }
+  EXPECT_GT(finished, 1u);
+  EXPECT_GT(stopped, 0u);
+}
+
+// Depends on the Newton search finishing wherever an equilibrium exists.
+TEST(Sweep, NewtonSweepOfThreeSupportsFinishesEverySpeed) {
+  ScratchDir scratch;
+  const zelbaros::ReadResult in = zelbaros::read_case(copy_example(scratch, "three_supports", "c"));
+  ASSERT_EQ(in.status, zelbaros::Status::Finished) << in.refusal;
+  std::vector<double> speeds;
+  ASSERT_EQ(study::parse_speeds("500:30000:500", speeds), "");
+  study::SweepOptions opt;
+  opt.search = zelbaros::Search::Newton;
+  const std::vector<study::SweepPoint> points = study::sweep(in.data, speeds, opt);
+  ASSERT_EQ(points.size(), 60u);
+  for (const study::SweepPoint& p : points) {
+    EXPECT_EQ(p.result.status, zelbaros::Status::Finished) << p.OBR << ": " << p.result.stop.message;
+    EXPECT_EQ(p.result.search, zelbaros::Search::Newton);
+    for (const zelbaros::BearingResult& b : p.result.bearings)
+      EXPECT_GE(b.chi.HMIN, in.data.supports[0].bearing.HLIM * (1.0 - 1e-12)) << p.OBR;
+  }
+}
+
 }  // namespace
+
+// The page's charts end for any numbers: spans that overflow, spans too
+// small for a step, values that are not finite.
+TEST(SweepPage, ChartsOfExtremeNumbersEndWithFewTicks) {
+  const double inf = INFINITY, nan = NAN, big = 1.7976931348623157e308;
+  const std::vector<std::vector<double>> cases = {
+      {1000, 1.7e308}, {5e-324}, {1e308, big}, {-big, big}, {nan, inf, -inf}, {0, 4.9e-324}};
+  for (const std::vector<double>& v : cases) {
+    const std::string svg = study::svg_chart("t", "x", "y", v, {{"a", v}, {"b", {big, -big}}});
+    std::size_t texts = 0;
+    for (std::size_t p = 0; (p = svg.find("<text", p)) != std::string::npos; ++p) ++texts;
+    EXPECT_LT(texts, 100u) << v[0];
+    EXPECT_EQ(svg.find("inf"), std::string::npos) << v[0];
+  }
+}

@@ -240,6 +240,51 @@ TEST_F(Reader, BadValueReports) {
   EXPECT_EQ(report_of([&] { textio::read(in_, i); }), "BLEDNA WARTOSC '1??x?9' PRZY ODCZYCIE" + where(1));
 }
 
+// A number written with a decimal comma splits in two and moves the values
+// after it: the refusal of its group names it where it stands, whatever went
+// wrong further on. Lists of values and a comma ending the group are not it.
+TEST_F(Reader, DecimalCommaIsNamedWhereItStands) {
+  struct Row {
+    const char* data;  // text line, then the group of targets "ddii" over the next lines
+    const char* refusal;
+  };
+  const Row rows[] = {
+      // the integer target meets a real: named at the comma's line
+      {"T\n0,018 0.08\n0.04 8.0E-5\n", "BLEDNA WARTOSC '0,018' PRZY ODCZYCIE"},
+      {"T\n0.02 -1,5E5 7 8\n", "BLEDNA WARTOSC '-1,5E5' PRZY ODCZYCIE"},
+      // a range refusal after the group names the comma too (see RangeRefusal below)
+      {"T\n1,2,3.5 4\n", "BLEDNA WARTOSC '3.5' PRZY ODCZYCIE"},       // a list: no decimal comma
+      {"T\n2.1E11,0.3 4.5 6\n", "BLEDNA WARTOSC '4.5' PRZY ODCZYCIE"},  // two reals
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.data);
+    open(r.data);
+    textio::skip_lines(in_, 1);
+    double a = 0, b = 0;
+    int i = 0, j = 0;
+    EXPECT_EQ(report_of([&] { textio::read(in_, a, b, i, j); }), std::string(r.refusal) + where(2));
+  }
+  // A range refusal of the group holding the comma names the comma.
+  open("T\n2,1E11 7850. 0.3\n");
+  textio::skip_lines(in_, 1);
+  double E = 0, RO = 0, NU = 0;
+  textio::read(in_, E, RO, NU);
+  EXPECT_EQ(report_of([&] { textio::refuse(in_, "NU", NU); }),
+            "BLEDNA WARTOSC '2,1E11' PRZY ODCZYCIE" + where(2));
+  // Between integers the comma is a list's: a refusal of the group keeps its text.
+  open("1,5\n");
+  int n1 = 0, n2 = 0;
+  textio::read(in_, n1, n2);
+  EXPECT_EQ(report_of([&] { textio::refuse(in_, "NWP", n2); }), "BLEDNE DANE: NWP = 5" + where(1));
+  // A comma in the last value of a group moves nothing; a later group's
+  // refusal keeps its own text.
+  open("0.5 0,3\n-1\n");
+  textio::read(in_, E, NU);
+  EXPECT_EQ(NU, 0.0);
+  textio::read(in_, RO);
+  EXPECT_EQ(report_of([&] { textio::refuse(in_, "RO", RO); }), "BLEDNE DANE: RO = -1" + where(2));
+}
+
 // The refusal of a value that the model cannot take: the name and the value
 // as given (a real with ten significant digits), where the reader stands.
 TEST_F(Reader, RefusalOfBadData) {

@@ -1,0 +1,20 @@
+// Reading an example case with everything the case check says about it (the
+// notes of each file and the warnings of the whole case, among them the first
+// load estimate): the part of every run before the calculation.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "zelbaros/zelbaros.hpp"
+
+namespace {
+
+void read_example(benchmark::State& state, const char* name) {
+  const std::filesystem::path dir = std::filesystem::path(ZELBAROS_EXAMPLES) / name;
+  for (auto _ : state) benchmark::DoNotOptimize(zelbaros::read_case(dir));
+}
+
+BENCHMARK_CAPTURE(read_example, demo, "demo")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(read_example, three_supports, "three_supports")->Unit(benchmark::kMicrosecond);
+
+}  // namespace

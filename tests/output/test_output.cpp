@@ -1,0 +1,134 @@
+// The writer of every output file: a file stands under its name whole or not
+// at all; what stood there before survives every fault (a blocked target, a
+// full or read-only file system, a writer killed on the way), and the reason
+// named is that of the first call that failed.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "output/output.hpp"
+#include "tests/scratch_dir.hpp"
+#include "tests/small_fs.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> temporaries(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& e : fs::directory_iterator(dir))
+    if (output::is_temporary_name(e.path().filename().string()))
+      names.push_back(e.path().filename().string());
+  return names;
+}
+
+TEST(Output, FilesAreReplacedWholeOrNotAtAll) {
+  ScratchDir d;
+  const fs::path a = d.path() / "WYN/A.PRZ", b = d.path() / "WYN/A.GAB";
+  d.put("WYN/A.PRZ", "old a\n");
+  d.put("WYN/A.GAB", "old b\n");
+
+  {  // A directory in place of the second: neither is replaced.
+    output::File fa, fb;
+    ASSERT_TRUE(fa.open(a));
+    ASSERT_TRUE(fb.open(b));
+    fa.write("new a\n");
+    fb.write("new b\n");
+    fs::remove(b);
+    fs::create_directory(b);
+    EXPECT_FALSE(output::commit_together({&fa, &fb}));
+    EXPECT_EQ(fb.error(), "a directory stands in its place");
+    EXPECT_EQ(d.get("WYN/A.PRZ"), "old a\n");
+    EXPECT_TRUE(temporaries(d.path() / "WYN").empty());
+    output::File fc;
+    EXPECT_FALSE(fc.open(b));
+    EXPECT_EQ(fc.error(), "a directory stands in its place");
+    fs::remove(b);
+  }
+
+  {  // A link in place of a file is replaced, never written through; a
+     // rewind starts the file again.
+    d.put("outside", "not a result\n");
+    fs::create_symlink(d.path() / "outside", b);
+    output::File f;
+    ASSERT_TRUE(f.open(b));
+    f.write(std::string(100000, 'x'));  // more than the buffer: reaches the file
+    f.rewind();
+    f.write("new b\n");
+    EXPECT_TRUE(f.commit()) << f.error();
+    EXPECT_FALSE(fs::is_symlink(b));
+    EXPECT_EQ(d.get("WYN/A.GAB"), "new b\n");
+    EXPECT_EQ(d.get("outside"), "not a result\n");
+  }
+
+  {  // A file never committed leaves the earlier one and no temporary.
+    output::File f;
+    ASSERT_TRUE(f.open(a));
+    f.write("half");
+  }
+  EXPECT_EQ(d.get("WYN/A.PRZ"), "old a\n");
+  EXPECT_TRUE(temporaries(d.path() / "WYN").empty());
+  EXPECT_EQ(output::write_whole(d.path() / "no/such/dir/F", "x"), "No such file or directory");
+}
+
+// A writer killed on the way leaves the earlier file and its temporary; the
+// next writer in the directory removes the temporary, but never that of a
+// writer still at work.
+TEST(Output, AKilledWriterLeavesTheEarlierFileAndItsTemporaryGoesNextTime) {
+  ScratchDir d;
+  const fs::path wyn = d.path() / "WYN";
+  d.put("WYN/A.SLD", "earlier\n");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    output::File f;
+    if (f.open(wyn / "A.SLD")) {
+      f.write(std::string(200000, 'n'));
+      f.flush();
+      ::raise(SIGKILL);
+    }
+    ::_exit(3);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  EXPECT_EQ(d.get("WYN/A.SLD"), "earlier\n");
+  ASSERT_EQ(temporaries(wyn).size(), 1u);
+
+  output::File live;
+  ASSERT_TRUE(live.open(wyn / "A.CHI"));
+  output::remove_stale(wyn);
+  EXPECT_EQ(temporaries(wyn).size(), 1u);  // the live one
+  live.write("chi\n");
+  EXPECT_TRUE(live.commit());
+  EXPECT_TRUE(temporaries(wyn).empty());
+  EXPECT_EQ(d.get("WYN/A.CHI"), "chi\n");
+}
+
+TEST(Output, AFullOrReadOnlyFileSystemNamesTheFirstReasonAndKeepsTheEarlierFile) {
+  SmallFs small(64 * 1024);
+  if (!small.mounted()) GTEST_SKIP() << small.why();
+  const fs::path f = small.path() / "A.REA";
+  ASSERT_EQ(output::write_whole(f, "earlier\n"), "");
+  small.fill();
+  EXPECT_EQ(output::write_whole(f, std::string(10000, 'n')), "No space left on device");
+  output::File big;  // the failure of a write in the middle is kept for the commit
+  ASSERT_TRUE(big.open(f));
+  big.write(std::string(200000, 'n'));
+  EXPECT_FALSE(big.ok());
+  EXPECT_FALSE(big.commit());
+  EXPECT_EQ(big.error(), "No space left on device");
+  ASSERT_TRUE(small.read_only(true));
+  EXPECT_EQ(output::write_whole(f, "new\n"), "Read-only file system");
+  ASSERT_TRUE(small.read_only(false));
+  std::ifstream in(f);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "earlier\n");
+  EXPECT_TRUE(temporaries(small.path()).empty());
+}
+
+}  // namespace
