@@ -1,12 +1,13 @@
 # Thin wrapper over CMake. `make demo` builds the program alone and runs the
 # demo case; `make test` builds everything, tests included, and runs every
-# test (TESTS=REGEX: only those). BUILD, TYPE and SANITIZE (OFF, ON for
-# address+undefined, THREAD) select the build.
+# test (TESTS=REGEX: only those; TARGETS=...: build only those targets). BUILD,
+# TYPE and SANITIZE (OFF, ON for address+undefined, THREAD) select the build.
 BUILD ?= build
 SANITIZE ?= OFF
 WERROR ?= OFF
 TYPE ?= Release
 TESTS ?=
+TARGETS ?=
 PREFIX ?= /usr/local
 COMPILER ?=
 FUZZ_SECONDS ?= 60
@@ -29,7 +30,7 @@ program:
 build:
 	./scripts/setup.sh test
 	$(CONFIGURE) -DZELBAROS_TESTS=ON
-	cmake --build $(BUILD) -j $(JOBS)
+	cmake --build $(BUILD) -j $(JOBS) $(if $(TARGETS),--target $(TARGETS))
 
 demo: program
 	cd examples/demo && ../../$(BUILD)/zelbaros; echo "exit status $$?; results in examples/demo/WYN/"
@@ -45,7 +46,8 @@ install: program
 # a crash leaves its input in build-fuzz/ and fails the target.
 fuzz:
 	./scripts/setup.sh test
-	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ -DZELBAROS_FUZZ=ON
+	cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_COMPILER=clang++ -DZELBAROS_FUZZ=ON \
+	  -DZELBAROS_WERROR=$(WERROR)
 	cmake --build build-fuzz -j $(JOBS) --target fuzz_read fuzz_write fuzz_case fuzz_jobdir zelbaros
 	./fuzz/make_seeds.sh . build-fuzz/seeds build-fuzz/zelbaros
 	for t in read write case jobdir; do \

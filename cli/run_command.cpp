@@ -8,6 +8,7 @@
 #include "cli/cli.hpp"
 #include "report/report.hpp"
 #include "study/study.hpp"
+#include "zelbaros/version.hpp"
 #include "zelbaros/zelbaros.hpp"
 
 namespace cli {
@@ -129,7 +130,7 @@ int run_command(const std::vector<std::string>& args) {
   if (const int status = parse_command("", args, kOptions, kHelp, p); status >= 0)
     return status;
   if (p.has("version")) {
-    std::fputs("zelbaros 1.0.0\n", stdout);
+    std::fputs("zelbaros " ZELBAROS_VERSION "\n", stdout);
     return 0;
   }
   if (!p.positional.empty()) return usage_error("", "unexpected argument '" + p.positional[0] + "'");

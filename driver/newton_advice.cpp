@@ -1,4 +1,5 @@
 // newton_advice: the English lines after a stop of the Newton search.
+#include <cstdarg>
 #include <cstdio>
 #include <string>
 
@@ -8,10 +9,12 @@ namespace driver {
 
 namespace {
 
-template <typename... A>
-std::string line(const char* format, A... a) {
+[[gnu::format(printf, 1, 2)]] std::string line(const char* format, ...) {
   char buf[200];
-  std::snprintf(buf, sizeof buf, format, a...);
+  std::va_list a;
+  va_start(a, format);
+  std::vsnprintf(buf, sizeof buf, format, a);
+  va_end(a);
   return std::string(buf) + "\n";
 }
 

@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       int i[8] = {};
       double d[8] = {};
       std::vector<textio::Target> t;
-      for (int k = 0; k < 1 + (kinds >> 5) % 8; ++k) {
+      for (unsigned k = 0; k < 1 + (kinds >> 5) % 8; ++k) {
         if (kinds & (1u << k)) t.emplace_back(i[k]);
         else t.emplace_back(d[k]);
       }

@@ -7,6 +7,7 @@
 
 #include "report/page.hpp"
 #include "report/report.hpp"
+#include "zelbaros/version.hpp"
 
 namespace report {
 
@@ -30,7 +31,7 @@ std::string results_html(const zelbaros::CaseData& data, const zelbaros::RunResu
   h += page_style();
   h += "</style></head>\n<body><main>\n<h1>Case <code>" + name + "</code></h1>\n";
   const std::size_t ns = data.supports.size(), nq = data.loads.size();
-  h += "<p class=\"meta\">zelbaros 1.0.0 &#183; shaft speed " + num(data.OBR, 6) +
+  h += "<p class=\"meta\">zelbaros " ZELBAROS_VERSION " &#183; shaft speed " + num(data.OBR, 6) +
        " rev/min &#183; " + std::to_string(data.elements.size()) + " elements, " +
        std::to_string(ns) + (ns == 1 ? " support, " : " supports, ") + std::to_string(nq) +
        (nq == 1 ? " load" : " loads") + " &#183; " +

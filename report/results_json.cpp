@@ -5,6 +5,7 @@
 #include <string>
 
 #include "report/report.hpp"
+#include "zelbaros/version.hpp"
 
 namespace report {
 
@@ -110,7 +111,7 @@ json results_json(const zelbaros::CaseData& data, const zelbaros::RunResult& r,
                   const std::string& notice) {
   json j;
   j["schema_version"] = kSchemaVersion;
-  j["program"] = {{"name", "zelbaros"}, {"version", "1.0.0"}};
+  j["program"] = {{"name", "zelbaros"}, {"version", ZELBAROS_VERSION}};
   j["case"] = case_json(data, notice);
   json stop = nullptr;
   if (r.status != zelbaros::Status::Finished) {

@@ -32,6 +32,8 @@ if [ "$what" = test ]; then
   # The tests of --report: the schema check and the page in a real browser.
   python3 -c "import jsonschema" >/dev/null 2>&1 || need="$need python3-jsonschema"
   command -v chromium >/dev/null 2>&1 || need="$need chromium"
+  # The page's script checked apart from the page (node --check report/page.js).
+  command -v node >/dev/null 2>&1 || need="$need nodejs"
   # A second compiler, and libFuzzer's runtime for `make fuzz`.
   command -v clang++ >/dev/null 2>&1 || need="$need clang"
   ls /usr/lib/llvm-*/lib/clang/*/lib/linux/libclang_rt.fuzzer-x86_64.a >/dev/null 2>&1 ||

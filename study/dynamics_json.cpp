@@ -9,6 +9,7 @@
 
 #include "report/report.hpp"
 #include "study/study.hpp"
+#include "zelbaros/version.hpp"
 
 namespace study {
 
@@ -89,7 +90,7 @@ ordered_json maybe(double v, bool present) { return present ? ordered_json(v) : 
 std::string dynamics_json(const zelbaros::CaseData& data, const DynamicsOptions& options,
                           const DynamicsStudy& st) {
   ordered_json doc;
-  doc["program"] = {{"name", "zelbaros"}, {"version", "1.0.0"}};
+  doc["program"] = {{"name", "zelbaros"}, {"version", ZELBAROS_VERSION}};
 
   // The case: what the page draws the rotor and the mode shapes with.
   ordered_json c;

@@ -8,13 +8,14 @@
 #include <nlohmann/json.hpp>
 
 #include "study/study.hpp"
+#include "zelbaros/version.hpp"
 
 namespace study {
 
 std::string sweep_json(const zelbaros::CaseData& data, const std::vector<SweepPoint>& points) {
   using nlohmann::ordered_json;
   ordered_json doc;
-  doc["program"] = {{"name", "zelbaros"}, {"version", "1.0.0"}};
+  doc["program"] = {{"name", "zelbaros"}, {"version", ZELBAROS_VERSION}};
   doc["case"] = {{"NAZWA", data.NAZWA}};
   doc["frame"] =
       "force on the journal F = -K x - C xdot; x horizontal, y vertical upward; the shaft "

@@ -8,6 +8,7 @@
 
 #include "cli/cli.hpp"
 #include "tests/driver/case_fixture.hpp"
+#include "zelbaros/version.hpp"
 
 namespace {
 
@@ -76,7 +77,7 @@ TEST(CommandLine, HelpVersionAndDirectories) {
     EXPECT_TRUE(has(o.out, "Usage: zelbaros")) << h;
     EXPECT_TRUE(has(o.out, "64 command line not understood")) << h;
   }
-  EXPECT_EQ(zelbaros({"--version"}).out, "zelbaros 1.0.0\n");
+  EXPECT_EQ(zelbaros({"--version"}).out, "zelbaros " ZELBAROS_VERSION "\n");
 
   const Outcome missing = zelbaros({"-C", (d.path() / "BRAK").string()});
   EXPECT_EQ(missing.status, 1);

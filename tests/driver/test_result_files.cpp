@@ -26,8 +26,6 @@ namespace {
 namespace fs = std::filesystem;
 using zelbaros::Status;
 
-const char* const kExt[] = {".PRZ", ".GAB", ".REA", ".EPK", ".SLD", ".CHI"};
-
 std::string slurp(const fs::path& p) {
   std::ifstream f(p, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(f), {});

@@ -1,13 +1,11 @@
-// dynamics_page_script: the script of a dynamics study's page. It draws, with
-// the figure kit of the pages, the Campbell diagram, the decrement against
-// speed, the mode shapes and the Bode plot from the study's JSON embedded in
-// the page.
-#include "study/study.hpp"
+// dynamics_page.js: the script of a dynamics study's page. With the figure
+// kit of the pages (report/figure_kit.js) it draws the Campbell diagram, the
+// decrement against speed, the mode shapes and the Bode plot from the
+// study's JSON embedded in the page.
+//
+// The build compiles this file into the program (study::dynamics_page_script());
+// the page gets it from the first empty line on, so these lines stay out of it.
 
-namespace study {
-
-std::string_view dynamics_page_script() {
-  return R"JS(
 var R = JSON.parse(document.getElementById('results').textContent);
 var FWD = '#1f77b4', BWD = '#ff7f0e', BAD = '#b00020';
 
@@ -31,7 +29,13 @@ function plot(holder, id, w, h, title, caption, ylo, yhi, xtitle, ytitle) {
 function vline(P, x, cls, label) {
   if (!isFinite(x)) return;
   el('line', {'class': cls, x1: r1(P.X(x)), y1: P.t, x2: r1(P.X(x)), y2: P.b}, P.svg);
-  if (label) text(P.svg, P.X(x) + 4, P.t + 12, label, 'label');
+  if (!label) return;
+  // Labels of nearby lines go one row lower, so that none covers another.
+  var x0 = P.X(x) + 4, x1 = x0 + 7 * label.length, row = 0;
+  P.labels = P.labels || [];
+  while (P.labels.some(function (b) { return b.row === row && x0 < b.x1 && b.x0 < x1; })) ++row;
+  P.labels.push({x0: x0, x1: x1, row: row});
+  text(P.svg, x0, P.t + 12 + 14 * row, label, 'label');
 }
 function stoppedMarks(P) {
   GRID.forEach(function (p) {
@@ -219,7 +223,3 @@ draw('shapes-case', function (h) { shapes(h, R.at_case_speed); });
 draw('shapes-threshold', shapesAtThreshold);
 draw('bode', bode);
 recordDrawn();
-)JS";
-}
-
-}  // namespace study
