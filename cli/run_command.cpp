@@ -53,8 +53,9 @@ constexpr const char* kHelp =
     "-C DIR and --quiet may also stand before the command's name\n"
     "(zelbaros -C DIR check); given twice, the last one counts.\n"
     "\n"
-    "Exit status: 0 results written, 1 case data refused or unreadable,\n"
-    "2 calculation stopped (see the message), 64 command line not understood.\n"
+    "Exit status: 0 results written, 1 case data refused or unreadable (or a\n"
+    "result file not written), 2 calculation stopped (see the message),\n"
+    "64 command line not understood.\n"
     "Case files: docs/case-files.md; messages: docs/messages.md.\n";
 
 constexpr Option kOptions[] = {

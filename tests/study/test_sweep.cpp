@@ -111,20 +111,35 @@ TEST(Sweep, AStoppedPointIsRecordedAndTheOthersFinish) {
 }
 
 TEST(Sweep, KeptReportsOfAPointThatCannotBeWrittenRefuseOnlyThatPoint) {
-  ScratchDir scratch;
-  const fs::path dir = copy_example(scratch, "demo", "case");
-  const zelbaros::ReadResult in = zelbaros::read_case(dir);
-  ASSERT_EQ(in.status, zelbaros::Status::Finished) << in.refusal;
-  study::SweepOptions opt;
-  opt.keep = dir / "WYN" / "sweep";
-  fs::create_directories(opt.keep);
-  std::ofstream(opt.keep / "2000") << "a file where the point's folder should be";
-  const std::vector<study::SweepPoint> points = study::sweep(in.data, {1000.0, 2000.0}, opt);
-  EXPECT_EQ(points[0].result.status, zelbaros::Status::Finished);
-  EXPECT_EQ(points[1].result.status, zelbaros::Status::Refused);
-  EXPECT_NE(points[1].result.stop.message.find("NIE MOZNA UTWORZYC ZBIORU"), std::string::npos);
-  EXPECT_EQ(study::worst(points[0].result.status, points[1].result.status),
-            zelbaros::Status::Refused);
+  struct Row {
+    const char* blocked;  // under the kept folder: a file, or a directory for a .json
+    bool report;
+    const char* message;
+  };
+  const Row rows[] = {{"2000", false, "NIE MOZNA UTWORZYC ZBIORU"},
+                      {"2000/PRZYKLAD.json", true, "cannot write"}};
+  for (const Row& r : rows) {
+    ScratchDir scratch;
+    const fs::path dir = copy_example(scratch, "demo", "case");
+    const zelbaros::ReadResult in = zelbaros::read_case(dir);
+    ASSERT_EQ(in.status, zelbaros::Status::Finished) << in.refusal;
+    study::SweepOptions opt;
+    opt.keep = dir / "WYN" / "sweep";
+    opt.report = r.report;
+    if (r.report) {
+      fs::create_directories(opt.keep / r.blocked);
+    } else {
+      fs::create_directories(opt.keep);
+      std::ofstream(opt.keep / r.blocked) << "a file where the point's folder should be";
+    }
+    const std::vector<study::SweepPoint> points = study::sweep(in.data, {1000.0, 2000.0}, opt);
+    EXPECT_EQ(points[0].result.status, zelbaros::Status::Finished) << r.blocked;
+    EXPECT_EQ(points[1].result.status, zelbaros::Status::Refused) << r.blocked;
+    EXPECT_NE(points[1].result.stop.message.find(r.message), std::string::npos)
+        << r.blocked << ": " << points[1].result.stop.message;
+    EXPECT_EQ(study::worst(points[0].result.status, points[1].result.status),
+              zelbaros::Status::Refused);
+  }
 }
 
 TEST(Sweep, ContinuationStartsEachPointWhereTheLastFinishedOneEndedOnAnyThreadCount) {
