@@ -221,3 +221,37 @@ TEST(SweepPage, ChartsOfExtremeNumbersEndWithFewTicks) {
     EXPECT_EQ(svg.find("inf"), std::string::npos) << v[0];
   }
 }
+
+// The locus names its first and last speed beside their points: two points
+// close together, on the x axis, keep their labels and the axis's apart.
+TEST(SweepPage, LocusLabelsDoNotOverlap) {
+  struct Box {
+    double left, right, top, bottom;
+  };
+  const std::vector<std::vector<double>> ys = {{0.0, 0.0, 0.004}, {0.01, 0.0, 0.0}, {0.3, 0.2, 0.31}};
+  for (const std::vector<double>& y : ys) {
+    const std::string svg =
+        study::svg_locus("t", {1500, 3000, 5500}, {0.36, 0.2, 0.33}, y);
+    std::vector<Box> boxes;
+    for (std::size_t p = 0; (p = svg.find("<text ", p)) != std::string::npos; ++p) {
+      const std::string tag = svg.substr(p, svg.find('>', p) - p);
+      const std::size_t e = svg.find("</text>", p), b = svg.find('>', p) + 1;
+      const std::string text = svg.substr(b, e - b);
+      if (text != "x/C" && text.find("rev/min") == std::string::npos) continue;
+      auto attr = [&](const std::string& n) {
+        const std::size_t a = tag.find(" " + n + "=\"") + n.size() + 3;
+        return std::stod(tag.substr(a));
+      };
+      const double w = 7.0 * static_cast<double>(text.size()), x = attr("x"), yy = attr("y");
+      const bool end = tag.find("text-anchor=\"end\"") != std::string::npos;
+      boxes.push_back({end ? x - w : x, end ? x : x + w, yy - 10, yy + 2});
+    }
+    ASSERT_EQ(boxes.size(), 3u) << svg;
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+      for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+        const Box &a = boxes[i], &b = boxes[j];
+        EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+            << "labels " << i << " and " << j << " overlap at y/C " << y[0] << "\n" << svg;
+      }
+  }
+}
