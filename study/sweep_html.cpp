@@ -96,8 +96,8 @@ std::string sweep_html(const zelbaros::CaseData& data, const std::vector<SweepPo
     o += svg_chart("Eccentricity, support " + n, v, "eccentricity ratio", x, e);
     o += svg_chart("Attitude, support " + n, v, "attitude angle [deg], from x towards y", x, a);
     o += svg_locus("Journal-centre locus, support " + n, x, lx, ly);
-    o += svg_chart("Minimum film, support " + n, v, "minimum film [\u00b5m]", x, h,
-                   {{"HLIM " + number_text(bd.HLIM * 1e6) + " \u00b5m", bd.HLIM * 1e6}});
+    o += svg_chart("Minimum film, support " + n, v, "minimum film [um]", x, h,
+                   {{"HLIM " + number_text(bd.HLIM * 1e6) + " um", bd.HLIM * 1e6}});
     o += svg_chart("Friction power, support " + n, v, "friction power [W]", x, f);
     o += svg_chart("Oil flow, support " + n, v, "oil flow [l/min]", x, q);
     o += svg_chart("Load on the bearing, support " + n, v, "load [N]", x, w);
