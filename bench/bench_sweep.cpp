@@ -1,6 +1,8 @@
 // A 64-speed sweep of examples/three_supports on 1 and on 8 threads, against
 // 64 single runs one after another in one process (the same speeds, each a
-// zelbaros::run of a copy of the case, pressure fields not kept).
+// zelbaros::run of a copy of the case, pressure fields not kept); and the
+// dynamics of the same case at 100 speeds (1000 ... 20800 rev/min by 200, the
+// Newton search, where every speed finishes) on 1 and on 8 threads.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -72,7 +74,25 @@ void single_runs(benchmark::State& state) {
   }
 }
 
+void dynamics_threads(benchmark::State& state) {
+  const Sweep64& s = sweep64();
+  if (!s.ok) {
+    state.SkipWithError("the case was refused");
+    return;
+  }
+  std::vector<double> speeds;
+  for (int i = 0; i < 100; ++i) speeds.push_back(1000.0 + 200.0 * i);
+  study::DynamicsOptions opt;
+  opt.jobs = static_cast<unsigned>(state.range(0));
+  opt.search = zelbaros::Search::Newton;
+  for (auto _ : state) {
+    const study::DynamicsStudy st = study::dynamics_study(s.data, speeds, opt);
+    benchmark::DoNotOptimize(st.points.data());
+  }
+}
+
 BENCHMARK(sweep_threads)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(dynamics_threads)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(single_runs)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

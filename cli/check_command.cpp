@@ -1,6 +1,6 @@
 // check_command: `zelbaros check [-C DIR]`: reads the whole case as a run
 // would (the same refusals with the same messages, exit 1) and computes
-// nothing: prints an English summary of the rotor, its loads and bearings,
+// nothing: prints an English summary of the rotor, its loads, discs and bearings,
 // then the warnings of what the format accepts but is probably a mistake
 // (after a refusal, those met before it). A value that no real machine has
 // (a clearance not below the journal radius) is refused here, though a run
@@ -25,10 +25,10 @@ constexpr const char* kHelp =
     "\n"
     "Reads the case of DIR (the working directory unless given) as a run would,\n"
     "refusing what a run refuses, and computes nothing. Prints a summary of the\n"
-    "rotor, the loads and the bearings, then a warning, with file and line, for\n"
-    "everything the case files accept but that is probably a mistake (values in\n"
-    "other units, a start outside a preloaded bore, ...; docs/messages.md).\n"
-    "A clearance not below the journal radius is refused.\n"
+    "rotor, the loads, the discs and the bearings, then a warning, with file and\n"
+    "line, for everything the case files accept but that is probably a mistake\n"
+    "(values in other units, a start outside a preloaded bore, ...;\n"
+    "docs/messages.md). A clearance not below the journal radius is refused.\n"
     "Writes no file. Exit status: 0 case readable, 1 case refused, 64 usage error.\n";
 
 constexpr Option kOptions[] = {
@@ -68,6 +68,16 @@ void summary(const zelbaros::CaseData& c) {
     const int node = (q.NKQ + 3) / 4, kind = (q.NKQ - 1) % 4;
     std::printf("  DOF %d: %s of %.6g %s at node %d (%.6g m)\n", q.NKQ, kDofName[kind], q.QQ,
                 kDofUnit[kind], node, at[static_cast<std::size_t>(node - 1)]);
+  }
+
+  if (!c.discs.empty()) {
+    std::printf("Discs (.TAR, for the dynamics only; their weight is a load): %zu\n",
+                c.discs.size());
+    for (const zelbaros::Disc& t : c.discs)
+      std::printf("  Disc at node %d (%.6g m): mass %.6g kg (weight %.6g N), Id %.6g kg m^2, "
+                  "Ip %.6g kg m^2\n",
+                  t.node, at[static_cast<std::size_t>(t.node - 1)], t.mass, t.mass * kG, t.Id,
+                  t.Ip);
   }
 
   // The first estimate of the bearing loads, as the first pass takes it.

@@ -3,11 +3,14 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "zelbaros/zelbaros.hpp"
 
 namespace study {
 struct SweepPoint;
@@ -16,6 +19,7 @@ struct BatchCase;
 namespace zelbaros {
 enum class Status;
 enum class Search;
+struct ReadResult;
 }  // namespace zelbaros
 namespace cluster {
 struct Manifest;
@@ -75,12 +79,25 @@ std::string search_problem(const std::string& text, zelbaros::Search& search);
 // Checks a --jobs value (1 to 1024 threads) into `jobs`: empty when usable, else why not.
 std::string jobs_problem(const std::string& text, unsigned& jobs);
 
+// The start of the studies of one case over speed (sweep, dynamics): no
+// positional argument, --speed into `speeds`, --jobs into `jobs` (0: every
+// processor). Returns -1 to go on, or the exit status of the usage error.
+int speed_options(std::string_view command, const Parsed& p, std::vector<double>& speeds,
+                  unsigned& jobs);
+// Reads the case of `dir` for a study into `in`, holding the directory with
+// `lock` for as long as the caller keeps it: -1 to go on, or the exit status
+// after saying on standard error that the directory cannot be used, is in use
+// by another run, or that the case is refused.
+int read_study_case(std::string_view command, const std::string& dir,
+                    std::optional<zelbaros::CaseDirectoryLock>& lock, zelbaros::ReadResult& in);
+
 // The commands; each takes the arguments after its name.
 int run_command(const std::vector<std::string>& args);
 int check_command(const std::vector<std::string>& args);
 int sweep_command(const std::vector<std::string>& args);  // zelbaros sweep
 int batch_command(const std::vector<std::string>& args);  // zelbaros batch
 int collect_command(const std::vector<std::string>& args);  // zelbaros collect JOBDIR
+int dynamics_command(const std::vector<std::string>& args);  // zelbaros dynamics
 
 // The summaries of the studies, shared by the local run and collect: a line
 // per point (returns "N speeds: a finished, b stopped[, c refused]"; the

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cli/cli.hpp"
+#include "study/study.hpp"
 #include "zelbaros/zelbaros.hpp"
 
 namespace cli {
@@ -31,6 +32,8 @@ constexpr const char* kHelp =
     "  sweep                the case at many speeds, coefficient tables (docs/sweeps.md)\n"
     "  batch                many case directories on every core\n"
     "  collect              the tables of a sweep or batch run on a cluster (docs/cluster.md)\n"
+    "  dynamics             damped modes, stability threshold, critical speeds and\n"
+    "                       unbalance response over speed (docs/dynamics.md)\n"
     "\n"
     "Options:\n"
     "  -C DIR, -CDIR        the case directory (holding DAN/ and WYN/)\n"
@@ -42,7 +45,8 @@ constexpr const char* kHelp =
     "                       iteration for cases where it stops (docs/newton-search.md)\n"
     "  --report             also write WYN/NAZWA.json (every result at full\n"
     "                       precision, docs/results-json.md) and WYN/NAZWA.html\n"
-    "                       (figures and tables, opens in any browser)\n"
+    "                       (figures and tables, opens in any browser), with the\n"
+    "                       damped modes at the run's speed (docs/dynamics.md)\n"
     "  --quiet              print only the closing line, or the message that\n"
     "                       stopped or refused the run, not the iteration map\n"
     "                       (WYN/NAZWA.SLD keeps it)\n"
@@ -141,6 +145,10 @@ int run_command(const std::vector<std::string>& args) {
   zelbaros::ReportOptions opt;
   opt.notice = p.value("notice");
   opt.report = p.has("report");
+  if (opt.report)
+    opt.report_dynamics = [](const zelbaros::CaseData& data, const zelbaros::RunResult& r) {
+      return study::modes_at_speed_json(data, r, 6);
+    };
   if (std::string e = notice_problem(opt.notice); !e.empty()) return usage_error("", e);
   if (std::string e = search_problem(p.value("search", "standard"), opt.search); !e.empty())
     return usage_error("", e);

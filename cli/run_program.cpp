@@ -24,6 +24,7 @@ constexpr Command kCommands[] = {
     {"sweep", sweep_command},
     {"batch", batch_command},
     {"collect", collect_command},
+    {"dynamics", dynamics_command},
 };
 
 // How many arguments from `a` on make one leading shared option (2 for

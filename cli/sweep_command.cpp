@@ -92,39 +92,19 @@ int sweep_command(const std::vector<std::string>& args) {
     return status;
   if (std::string e = cluster_option_problem(p); !e.empty()) return usage_error(kName, e);
   if (p.has("task") || p.has("tasks")) return task_command(kName, p);
-  if (!p.positional.empty())
-    return usage_error(kName, "unexpected argument '" + p.positional[0] + "'");
-  if (!p.has("speed")) return usage_error(kName, "the speeds are missing (--speed)");
   std::vector<double> speeds;
-  if (std::string e = study::parse_speeds(p.value("speed"), speeds); !e.empty())
-    return usage_error(kName, e);
   unsigned jobs = 0;
-  if (p.has("jobs"))
-    if (std::string e = jobs_problem(p.value("jobs"), jobs); !e.empty())
-      return usage_error(kName, e);
+  if (const int status = speed_options(kName, p, speeds, jobs); status >= 0) return status;
   zelbaros::Search search = zelbaros::Search::Standard;
   if (std::string e = search_problem(p.value("search", "standard"), search); !e.empty())
     return usage_error(kName, e);
   const bool keep = p.has("keep") || p.has("report");
   const std::string dir = p.value("directory", ".");
-  if (!usable_directory(kName, dir)) return static_cast<int>(zelbaros::Status::Refused);
 
   // 1. The case directory, for this sweep alone; the case, read once.
-  const zelbaros::CaseDirectoryLock lock(dir);
-  if (!lock.held()) {
-    std::fprintf(stderr,
-                 "zelbaros sweep: the case directory '%s' is in use by another run of zelbaros: "
-                 "nothing was read or written\n",
-                 dir.c_str());
-    return static_cast<int>(zelbaros::Status::Refused);
-  }
-  const zelbaros::ReadResult in = zelbaros::read_case(dir);
-  if (in.status != zelbaros::Status::Finished) {
-    std::fprintf(stderr, "zelbaros sweep: the case in '%s' is refused:\n%s", dir.c_str(),
-                 in.refusal.c_str());
-    if (!in.refusal.empty() && in.refusal.back() != '\n') std::fputc('\n', stderr);
-    return static_cast<int>(zelbaros::Status::Refused);
-  }
+  std::optional<zelbaros::CaseDirectoryLock> lock;
+  zelbaros::ReadResult in;
+  if (const int status = read_study_case(kName, dir, lock, in); status >= 0) return status;
   const zelbaros::CaseData& data = in.data;
   if (p.has("slurm")) {
     cluster::Manifest m;

@@ -1,11 +1,14 @@
 // read_case: a case directory read into a CaseData value. Reads the case name
-// from DAN/AANAZWA, then .WIR, .DOK, .EPP, every support's bearing data file
-// and, when IGAF is 2, the .GAF stiffnesses, refusing the first thing that the
+// from DAN/AANAZWA, then .WIR, .DOK, .EPP, every support's bearing data file,
+// when IGAF is 2 the .GAF stiffnesses, and the discs of .TAR when there is
+// one (they matter to the rotor's dynamics only), refusing the first thing that the
 // model cannot take: a missing file, a case name that could lead outside DAN/
 // or WYN/, a value that breaks the rules of the data, a file that ends too
 // early. Every path is formed from the directory given; the messages name the
 // files by their paths within it. Nothing is written.
 #include <climits>
+#include <cmath>
+#include <limits>
 #include <new>
 #include <string>
 #include <utility>
@@ -23,6 +26,8 @@ constexpr int kMaxPasses = 10000;  // ITERGM: unconverged passes of the global l
 // Sizes beyond any rotor of journal bearings: data in millimetres, most likely.
 constexpr double kLongest = 20.0;   // an element, or the whole rotor [m]
 constexpr double kWidest = 5.0;     // a diameter [m]
+constexpr int kTarUnit = 41;       // channel of the discs' file .TAR
+constexpr double kG = double(9.81f);  // the program's gravity [m/s^2]
 
 // A case name becomes part of paths: it must not name a directory or leave DAN/, WYN/.
 bool safe_name(const std::string& name) {
@@ -47,7 +52,7 @@ class Reader {
   // After a refusal: the notes of the file that was being read, so that the
   // case check shows what it met before the refusal.
   void keep_pending_notes() {
-    for (textio::Input* in : {&wir_, &dok_, &epp_, &in5_, &gaf_})
+    for (textio::Input* in : {&wir_, &dok_, &epp_, &in5_, &gaf_, &tar_})
       if (in->is_open()) keep_notes(*in);
   }
 
@@ -72,14 +77,16 @@ class Reader {
   }
   void read_bearings();
   void read_gaf(textio::Input& gaf);
+  void read_tar(textio::Input& tar);
 
   fs::path dir_;
   zelbaros::ReadResult& out_;
   zelbaros::Search search_;
   std::string dan_;
   int NE_ = 0, NQ_ = 0;
-  textio::Input wir_, dok_, epp_, in5_, gaf_;
+  textio::Input wir_, dok_, epp_, in5_, gaf_, tar_;
   std::vector<SupportLines> lines_;  // where each support's values stand
+  std::vector<int> load_lines_;  // the .WIR line of each load
 };
 
 void Reader::read() {
@@ -104,6 +111,9 @@ void Reader::read() {
   open(epp, dan_ + ".EPP", 4);
   const bool gaf_present = gaf.open((dir_ / (dan_ + ".GAF")).string(), 40, dan_ + ".GAF");
   if (gaf.not_regular()) missing(gaf, dan_ + ".GAF", 40);
+  textio::Input& tar = tar_;
+  const bool tar_present = tar.open((dir_ / (dan_ + ".TAR")).string(), kTarUnit, dan_ + ".TAR");
+  if (tar.not_regular()) missing(tar, dan_ + ".TAR", kTarUnit);
   out_.past_results = true;
 
   // 3. .WIR: its text lines (kept for the page of the results), sizes and
@@ -185,6 +195,9 @@ void Reader::read() {
 
   // 10. What no single file shows.
   case_warnings(cs, lines_, epp_path, out_.warnings);
+
+  // 11. The discs, when the case has them.
+  if (tar_present) read_tar(tar);
 }
 
 void Reader::read_wir(textio::Input& wir) {
@@ -258,6 +271,7 @@ void Reader::read_wir(textio::Input& wir) {
                std::to_string(4 * n - 1) + " and in x NKQ = " + std::to_string(4 * n - 3));
     }
     cs.loads.push_back(q);
+    load_lines_.push_back(wir.line());
   }
   textio::skip_lines(wir, 1);
   std::vector<textio::Target> t;
@@ -295,6 +309,76 @@ void Reader::read_gaf(textio::Input& gaf) {
       gaf.note("a positive stiffness moves the support against its load; a physical spring is "
                "entered as a negative number, as .GAB prints a film's stiffness");
     for (int k = 1; k <= 8; ++k) s.GAF[static_cast<std::size_t>(k - 1)] = GAF(k);
+  }
+}
+
+// The discs, one group each up to the end of the file: node, mass [kg],
+// diametral and polar moments of inertia [kg m^2]. Every value must be given.
+// A disc's weight is a load of .WIR like any other; a disc without a downward
+// load at its node, and a large downward load without a disc, are noted.
+void Reader::read_tar(textio::Input& tar) {
+  zelbaros::CaseData& cs = out_.data;
+  const int nodes = static_cast<int>(cs.elements.size()) + 1;
+  constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+  textio::skip_lines(tar, 9);
+  std::vector<int> lines;  // the line of each disc
+  while (!tar.only_blank_lines_left()) {
+    zelbaros::Disc t;
+    t.node = INT_MIN;
+    t.mass = t.Id = t.Ip = kNone;
+    textio::read(tar, t.node, t.mass, t.Id, t.Ip);
+    const std::string k = "(" + std::to_string(cs.discs.size() + 1) + ")";
+    const std::string_view none = "(BRAK WARTOSCI)";
+    if (t.node == INT_MIN) textio::refuse(tar, "WEZEL TARCZY" + k, none);
+    if (std::isnan(t.mass)) textio::refuse(tar, "MASA TARCZY" + k, none);
+    if (std::isnan(t.Id)) textio::refuse(tar, "ID TARCZY" + k, none);
+    if (std::isnan(t.Ip)) textio::refuse(tar, "IP TARCZY" + k, none);
+    if (t.node < 1 || t.node > nodes) textio::refuse(tar, "WEZEL TARCZY" + k, t.node);
+    if (!(t.mass >= 0.0)) textio::refuse(tar, "MASA TARCZY" + k, t.mass);
+    if (!(t.Id >= 0.0)) textio::refuse(tar, "ID TARCZY" + k, t.Id);
+    if (!(t.Ip >= 0.0)) textio::refuse(tar, "IP TARCZY" + k, t.Ip);
+    // Ip is the integral of r^2 dm and Id that of (r^2 / 2 + z^2) dm.
+    if (t.Ip > 2.0 * t.Id)
+      tar.note("Ip = " + textio::shown(t.Ip) + " is more than twice Id = " + textio::shown(t.Id) +
+               ": no body of revolution has that (a thin disc has Ip = 2 Id); the order is "
+               "node, mass, Id, Ip");
+    cs.discs.push_back(t);
+    lines.push_back(tar.line());
+  }
+  keep_notes(tar);
+
+  // The weights: the downward force entered at each node.
+  std::vector<double> down(static_cast<std::size_t>(nodes) + 1, 0.0);
+  std::vector<double> disc_weight(static_cast<std::size_t>(nodes) + 1, 0.0);
+  for (const zelbaros::Load& q : cs.loads)
+    if ((q.NKQ - 1) % 4 == 2) down[static_cast<std::size_t>((q.NKQ + 3) / 4)] -= q.QQ;
+  for (const zelbaros::Disc& t : cs.discs)
+    disc_weight[static_cast<std::size_t>(t.node)] += t.mass * kG;
+  for (std::size_t i = 0; i < cs.discs.size(); ++i) {
+    const zelbaros::Disc& t = cs.discs[i];
+    const double W = disc_weight[static_cast<std::size_t>(t.node)];
+    const double Q = down[static_cast<std::size_t>(t.node)];
+    if (t.mass > 0.0 && Q < 0.99 * W)
+      out_.warnings.push_back(
+          {tar.path(), lines[i],
+           "the downward load at node " + std::to_string(t.node) + " is " + textio::shown(Q) +
+               " N, less than the weight of its discs, " + textio::shown(W) +
+               " N: a disc's weight is entered as a load of .WIR (force in y, negative)"});
+  }
+  // A load heavier than a tenth of the shaft is probably a mass on it.
+  double shaft = 0.0;
+  for (const zelbaros::Element& e : cs.elements)
+    shaft += cs.RO * (3.141592653589793 / 4.0) * (e.DZM * e.DZM - e.DWM * e.DWM) * e.L * kG;
+  for (std::size_t i = 0; i < cs.loads.size(); ++i) {
+    const zelbaros::Load& q = cs.loads[i];
+    const int node = (q.NKQ + 3) / 4;
+    if ((q.NKQ - 1) % 4 == 2 && -q.QQ > 0.1 * shaft &&
+        disc_weight[static_cast<std::size_t>(node)] == 0.0)
+      out_.warnings.push_back(
+          {dan_ + ".WIR", load_lines_[i],
+           "a downward load of " + textio::shown(-q.QQ) + " N at node " + std::to_string(node) +
+               " and no disc there in .TAR: if it is the weight of a mass on the shaft, that "
+               "mass is missing from the rotor's dynamics"});
   }
 }
 

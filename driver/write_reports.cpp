@@ -121,7 +121,11 @@ zelbaros::Status run_into(Files& files, const zelbaros::CaseData& data,
   if (!commit_results(files, shown)) {
     s = zelbaros::Status::Refused;
   } else if (opt.report) {
-    if (std::string e = report::write_report_files(stem, data, r, opt.notice); !e.empty()) {
+    const std::string dynamics = r.status == zelbaros::Status::Finished && opt.report_dynamics
+                                     ? opt.report_dynamics(data, r)
+                                     : std::string();
+    if (std::string e = report::write_report_files(stem, data, r, opt.notice, dynamics);
+        !e.empty()) {
       if (opt.console_text != nullptr || opt.log != nullptr)
         textio::write_text(files.console, "zelbaros: " + e);
       else

@@ -10,7 +10,16 @@
 namespace report {
 
 std::string_view page_style();
+// What every page's script draws with: figures, axes, numbers, hover titles,
+// draw(id, f) and recordDrawn() (the drawn size of each figure and the script
+// errors, as attributes of the DOM). The script of a run's page uses it.
+std::string_view figure_kit();
 std::string_view page_script();
+// The result data inside a script element (id "results"): JSON text with
+// every '<' written as \u003c, so that no text of the case can close the element.
+std::string data_element(std::string_view json);
+// A page's script element: the kit, then `page_part`, in one function scope.
+std::string script_element(std::string_view page_part);
 
 // The iteration map: every block's journal positions and reactions.
 std::string pass_table(const zelbaros::RunResult& r);

@@ -1,15 +1,17 @@
-// page_script: the page's own script. It draws every figure as inline SVG
-// from the result data embedded in the page (the same JSON as WYN/NAZWA.json),
-// shows values on hover, and records each figure's drawn size and any script
-// error into the DOM for whoever checks the page. Case texts only ever reach
-// the page through textContent, never as markup.
+// page_script: the pages' own scripts. The figure kit holds what every page
+// draws with (SVG elements, axes with round ticks, figures with captions,
+// numbers as the tables print them, hover titles) and, once the page's
+// figures are drawn, records each figure's drawn size and any script error
+// into the DOM for whoever checks the page. The script of a run's page draws
+// every figure from the result data embedded in the page (the same JSON as
+// WYN/NAZWA.json). Case texts only ever reach a page through textContent,
+// never as markup.
 #include "report/page.hpp"
 
 namespace report {
 
-std::string_view page_script() {
+std::string_view figure_kit() {
   return R"JS(
-(function () {
 'use strict';
 var errors = [];
 window.addEventListener('error', function (e) {
@@ -17,8 +19,6 @@ window.addEventListener('error', function (e) {
   document.body.setAttribute('data-errors', errors.join(' | '));
 });
 var NS = 'http://www.w3.org/2000/svg';
-var R = JSON.parse(document.getElementById('results').textContent);
-var C = R['case'];
 var DEG = 180 / Math.PI, UM = 1e6, MM = 1e3, KPA = 1e-3;
 var COLOURS = ['#1f77b4', '#d62728', '#2ca02c', '#9467bd', '#ff7f0e', '#8c564b', '#e377c2',
                '#17becf', '#7f7f7f'];
@@ -136,6 +136,70 @@ function arrowMarker(svg, id, cls) {
   el('path', {d: 'M0 0 L10 5 L0 10 z'}, m);
   return 'url(#' + id + ')';
 }
+
+// ---- A table of rows of texts (put in as text, never as markup).
+function table(holder, caption, head, rows) {
+  var t = document.createElement('table'), c = document.createElement('caption');
+  c.textContent = caption;
+  t.appendChild(c);
+  [head].concat(rows).forEach(function (row, i) {
+    var tr = document.createElement('tr');
+    row.forEach(function (v) {
+      var td = document.createElement(i === 0 ? 'th' : 'td');
+      td.textContent = v;
+      tr.appendChild(td);
+    });
+    t.appendChild(tr);
+  });
+  holder.appendChild(t);
+  return t;
+}
+
+// ---- Hover: the title of the element under the pointer, beside it.
+var hover = document.getElementById('hover');
+document.addEventListener('mousemove', function (e) {
+  var title = null;
+  for (var n = e.target; n && n.nodeName !== 'svg' && n.nodeType === 1; n = n.parentNode) {
+    var c = n.querySelector(':scope > title');
+    if (c) { title = c.textContent; break; }
+  }
+  if (title) {
+    hover.textContent = title;
+    hover.style.display = 'block';
+    hover.style.left = Math.min(e.clientX + 14, window.innerWidth - hover.offsetWidth - 4) + 'px';
+    hover.style.top = (e.clientY + 14) + 'px';
+  } else {
+    hover.style.display = 'none';
+  }
+});
+
+// ---- Draw, then record what was drawn.
+function draw(id, f) {
+  var holder = document.getElementById(id);
+  if (!holder) return;
+  try { f(holder); } catch (e) { errors.push(id + ': ' + e.message); }
+}
+function recordDrawn() {
+  var figs = document.querySelectorAll('figure.fig'), drawn = 0;
+  figs.forEach(function (f) {
+    var svg = f.querySelector('svg'), r = svg.getBoundingClientRect(), b = svg.getBBox();
+    var ok = r.width > 0 && r.height > 0 && b.width > 0 && b.height > 0 && svg.childElementCount > 0;
+    f.setAttribute('data-size', Math.round(r.width) + 'x' + Math.round(r.height));
+    f.setAttribute('data-drawn', ok ? 'yes' : 'no');
+    if (ok) ++drawn;
+  });
+  document.body.setAttribute('data-figures', figs.length);
+  document.body.setAttribute('data-figures-drawn', drawn);
+  document.body.setAttribute('data-errors', errors.join(' | '));
+}
+)JS";
+}
+
+std::string_view page_script() {
+  return R"JS(
+var R = JSON.parse(document.getElementById('results').textContent);
+var C = R['case'];
+
 function nodePositions() {
   var x = [0];
   C.elements.forEach(function (e) { x.push(x[x.length - 1] + val(e.L_m)); });
@@ -631,30 +695,26 @@ function marker(parent, shape, x, y, cls) {
   return el('path', {'class': 'mark ' + cls, d: 'M' + x + ' ' + (y - 4) + ' l4 4 l-4 4 l-4 -4 z'}, parent);
 }
 
-// ---- Hover: the title of the element under the pointer, beside it.
-var hover = document.getElementById('hover');
-document.addEventListener('mousemove', function (e) {
-  var title = null;
-  for (var n = e.target; n && n.nodeName !== 'svg' && n.nodeType === 1; n = n.parentNode) {
-    var c = n.querySelector(':scope > title');
-    if (c) { title = c.textContent; break; }
+// ---- The damped modes at the run's speed (zelbaros --report), when given.
+function modes(holder) {
+  var D = R.dynamics;
+  if (D.message) {
+    var p = document.createElement('p');
+    p.textContent = 'No modes: ' + D.message;
+    holder.appendChild(p);
   }
-  if (title) {
-    hover.textContent = title;
-    hover.style.display = 'block';
-    hover.style.left = Math.min(e.clientX + 14, window.innerWidth - hover.offsetWidth - 4) + 'px';
-    hover.style.top = (e.clientY + 14) + 'px';
-  } else {
-    hover.style.display = 'none';
-  }
-});
+  table(holder, 'Damped modes of the rotor in its bearings at ' + num(D.speed_rpm, 6) +
+        ' rev/min (docs/dynamics.md)',
+        ['mode', 'frequency [Hz]', 'whirl', 'whirl ratio', 'log. decrement', 'damping ratio'],
+        D.modes.map(function (m) {
+          return [String(m.mode), num(m.frequency_hz, 5), m.whirl, num(m.whirl_ratio, 3),
+                  num(m.log_decrement, 3) + (val(m.log_decrement) < 0 ? ' (unstable)' : ''),
+                  num(m.damping_ratio, 3)];
+        }));
+}
 
 // ---- Draw, then record what was drawn.
-function draw(id, f) {
-  var holder = document.getElementById(id);
-  if (!holder) return;
-  try { f(holder); } catch (e) { errors.push(id + ': ' + e.message); }
-}
+if (R.dynamics) draw('modes', modes);
 draw('rotor', rotor);
 draw('deflection', deflection);
 R.bearings.forEach(function (b, s) {
@@ -663,19 +723,29 @@ R.bearings.forEach(function (b, s) {
 });
 draw('search', searchMap);
 draw('convergence', convergence);
-var figs = document.querySelectorAll('figure.fig'), drawn = 0;
-figs.forEach(function (f) {
-  var svg = f.querySelector('svg'), r = svg.getBoundingClientRect(), b = svg.getBBox();
-  var ok = r.width > 0 && r.height > 0 && b.width > 0 && b.height > 0 && svg.childElementCount > 0;
-  f.setAttribute('data-size', Math.round(r.width) + 'x' + Math.round(r.height));
-  f.setAttribute('data-drawn', ok ? 'yes' : 'no');
-  if (ok) ++drawn;
-});
-document.body.setAttribute('data-figures', figs.length);
-document.body.setAttribute('data-figures-drawn', drawn);
-document.body.setAttribute('data-errors', errors.join(' | '));
-})();
+recordDrawn();
 )JS";
+}
+
+std::string data_element(std::string_view json) {
+  std::string h = "<script type=\"application/json\" id=\"results\">";
+  std::size_t from = 0;
+  for (std::size_t p = json.find('<'); p != std::string_view::npos; p = json.find('<', from)) {
+    h.append(json.substr(from, p - from));
+    h += "\\u003c";
+    from = p + 1;
+  }
+  h.append(json.substr(from));
+  h += "</script>\n";
+  return h;
+}
+
+std::string script_element(std::string_view page_part) {
+  std::string s = "<script>(function () {";
+  s += figure_kit();
+  s += page_part;
+  s += "})();\n</script>\n";
+  return s;
 }
 
 }  // namespace report

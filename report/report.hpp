@@ -31,8 +31,11 @@ void null_non_finite(nlohmann::ordered_json& j, nlohmann::ordered_json& notes, c
 // The page: one self-contained HTML file: the case, the outcome and the
 // tables, and the result data `json` (the text of the result file) from which
 // the page's own script draws the figures as inline SVG.
+// With `with_dynamics` the page also shows the damped modes of the data's
+// "dynamics" object.
 std::string results_html(const zelbaros::CaseData& data, const zelbaros::RunResult& r,
-                         const std::string& notice, std::string_view json);
+                         const std::string& notice, std::string_view json,
+                         bool with_dynamics = false);
 
 // Text made safe for HTML content and attribute values: & < > " ' escaped;
 // bytes outside printable ASCII other than tab and line feed become '?', so
@@ -43,11 +46,12 @@ std::string html_escape(std::string_view s);
 // that is not finite).
 std::string num(double v, int digits = 4);
 
-// Writes `stem`.json and `stem`.html (stem: the case directory's WYN/NAZWA).
-// Returns an empty string, or the message naming the file that could not be
-// written.
+// Writes `stem`.json and `stem`.html (stem: the case directory's WYN/NAZWA);
+// `dynamics`, when not empty, is the JSON text of the object added to both as
+// "dynamics" (before "notes"). Returns an empty string, or the message naming
+// the file that could not be written.
 std::string write_report_files(const std::filesystem::path& stem,
                                const zelbaros::CaseData& data, const zelbaros::RunResult& r,
-                               const std::string& notice);
+                               const std::string& notice, const std::string& dynamics = {});
 
 }  // namespace report

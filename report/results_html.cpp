@@ -21,20 +21,6 @@ const char* status_text(zelbaros::Status s) {
   return "";
 }
 
-// The result data inside a script element: JSON text with every '<' written
-// as \u003c, so that no text of the case can close the element.
-void put_data(std::string& h, std::string_view json) {
-  h += "<script type=\"application/json\" id=\"results\">";
-  std::size_t from = 0;
-  for (std::size_t p = json.find('<'); p != std::string_view::npos; p = json.find('<', from)) {
-    h.append(json.substr(from, p - from));
-    h += "\\u003c";
-    from = p + 1;
-  }
-  h.append(json.substr(from));
-  h += "</script>\n";
-}
-
 // An attitude the search carried past a turn (.CHI prints it so) also in
 // one turn, as the bore figure labels it: " (10.957&#176; in one turn)".
 std::string one_turn(double GAM_deg) {
@@ -48,7 +34,8 @@ std::string one_turn(double GAM_deg) {
 }  // namespace
 
 std::string results_html(const zelbaros::CaseData& data, const zelbaros::RunResult& r,
-                         const std::string& notice, std::string_view json) {
+                         const std::string& notice, std::string_view json,
+                         bool with_dynamics) {
   const std::string name = html_escape(data.NAZWA);
   std::string h;
   h.reserve(json.size() + 40000);
@@ -123,15 +110,16 @@ std::string results_html(const zelbaros::CaseData& data, const zelbaros::RunResu
          " MPa, friction power " + num(b.chi.GM, 4) + " kW, oil flow " + num(b.chi.QC * 6e4, 4) +
          " l/min.</p></div></div>\n<div id=\"pressure-" + k + "\"></div>\n";
   }
+  if (with_dynamics)
+    h += "<h2>Damped modes at the run's speed</h2>\n<div id=\"modes\"></div>\n";
   h += finished ? "<h2>Convergence</h2>\n" : "<h2>The passes before the stop</h2>\n";
   h += "<div id=\"convergence\"></div>\n";
   h += pass_table(r);
   h += results_tables(data, r);
   h += "<div id=\"hover\"></div>\n";
-  put_data(h, json);
-  h += "<script>";
-  h += page_script();
-  h += "</script>\n</main></body></html>\n";
+  h += data_element(json);
+  h += script_element(page_script());
+  h += "</main></body></html>\n";
   return h;
 }
 

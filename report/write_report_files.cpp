@@ -8,13 +8,20 @@ namespace report {
 
 std::string write_report_files(const std::filesystem::path& stem,
                                const zelbaros::CaseData& data, const zelbaros::RunResult& r,
-                               const std::string& notice) {
+                               const std::string& notice, const std::string& dynamics) {
   const std::filesystem::path json = stem.string() + ".json", html = stem.string() + ".html";
-  const std::string text = results_json(data, r, notice)
-                               .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) +
-                           "\n";
+  nlohmann::ordered_json j = results_json(data, r, notice);
+  if (!dynamics.empty()) {
+    nlohmann::ordered_json notes = std::move(j["notes"]);
+    j.erase("notes");
+    j["dynamics"] = nlohmann::ordered_json::parse(dynamics);
+    j["notes"] = std::move(notes);
+  }
+  const std::string text =
+      j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
   // Both or neither: the page holds the same JSON text.
-  return output::write_together({{json, text}, {html, results_html(data, r, notice, text)}});
+  return output::write_together(
+      {{json, text}, {html, results_html(data, r, notice, text, !dynamics.empty())}});
 }
 
 }  // namespace report

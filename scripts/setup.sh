@@ -20,6 +20,8 @@ command -v cmake >/dev/null 2>&1 || need="$need cmake"
 command -v g++ >/dev/null 2>&1 || need="$need g++"
 command -v make >/dev/null 2>&1 || need="$need make"
 has_header nlohmann/json.hpp || need="$need nlohmann-json3-dev"
+# Rotor dynamics: dense and sparse linear algebra.
+has_header eigen3/Eigen/Dense || need="$need libeigen3-dev"
 # --- end of the build needs
 
 if [ "$what" = test ]; then

@@ -6,12 +6,14 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "dynamics/dynamics.hpp"
 #include "zelbaros/zelbaros.hpp"
 
 namespace study {
@@ -92,6 +94,10 @@ struct SweepPoint {
 std::vector<SweepPoint> sweep(const zelbaros::CaseData& data, const std::vector<double>& speeds,
                               const SweepOptions& options);
 
+// The outcome of a point whose run threw: exhausted memory is Refused
+// (OutOfMemory), anything else Stopped (Internal, with its message).
+zelbaros::RunResult thrown_result(const std::exception& e);
+
 // The eight film coefficients of a bearing in the frame of rotordynamic
 // bearing elements: the force on the journal is F = -K x - C xdot, with x
 // horizontal and y vertical upward; SI units (N/m, N s/m).
@@ -162,6 +168,117 @@ std::string svg_chart(const std::string& title, const std::string& x_label,
 // and break the line.
 std::string svg_locus(const std::string& title, const std::vector<double>& speeds,
                       const std::vector<double>& x, const std::vector<double>& y);
+
+// A text field of CSV: quoted, inner quotes doubled, line ends as blanks,
+// trailing blanks cut.
+std::string csv_quoted(const std::string& s);
+
+// ---------------------------------------------------------------------------
+// Dynamics over speed: at every speed the static solution, then the damped
+// modes of the rotor-bearing model about it (and the unbalance response).
+
+struct DynamicsOptions {
+  unsigned jobs = 0;  // threads; 0: available_cores()
+  zelbaros::Search search = zelbaros::Search::Standard;
+  int modes = 6;      // damped modes kept per speed
+  std::vector<zelbaros::dynamics::Unbalance> unbalances;  // none: no response
+  Progress* progress = nullptr;  // told of every grid point that ends
+};
+
+// One speed: the static solution and what the dynamics found about it.
+struct DynamicsPoint {
+  double OBR = 0.0;            // speed [rev/min]
+  zelbaros::RunResult result;  // the static solution (no pressure fields)
+  bool analysed = false;       // static solution finished and modes found
+  std::string failure;         // why the modes could not be found (finished statics)
+  std::vector<zelbaros::dynamics::Mode> modes;  // ascending damped frequency
+  std::vector<zelbaros::dynamics::NodeResponse> response;  // at DynamicsStudy::response_nodes
+  double seconds = 0.0;        // wall time of the point
+  // The smallest logarithmic decrement of the modes (NaN when not analysed).
+  double min_log_dec() const;
+  bool unstable() const { return analysed && min_log_dec() < 0.0; }
+};
+
+// The stability threshold: the lowest speed at which a mode's logarithmic
+// decrement becomes negative.
+struct Threshold {
+  enum class Kind {
+    Stable,     // no analysed speed is unstable
+    Found,      // between a stable and an unstable grid speed, narrowed by subdivision
+    AtOrBelow,  // the first unstable speed computed; the speed below it stopped or
+                // none lies below: the threshold is at or below it
+  } kind = Kind::Stable;
+  double rpm = 0.0;
+  double lo_rpm = 0.0, hi_rpm = 0.0;  // last stable and first unstable speed computed
+  double frequency_hz = 0.0;          // damped frequency of the mode going unstable there
+  double whirl_ratio = 0.0;           // that frequency over the running speed
+  zelbaros::dynamics::Whirl whirl = zelbaros::dynamics::Whirl::Forward;
+  int hi_point = -1;  // index in DynamicsStudy::refinement (or -1: the grid point hi_rpm)
+};
+
+// The threshold among the grid's points (in increasing speed): the first
+// unstable one and the analysed one below it, the interval between them cut
+// into 8 parts, each a point solve(speed) (7 at a time on `jobs` threads),
+// keeping the first part where the decrement changes sign, until it is
+// narrower than 0.5 rev/min; the points solved are left in `solved`. The
+// zero of the smallest decrement is then interpolated between the two
+// last bounds. When a stopped speed lies right below the first unstable
+// one, the threshold is AtOrBelow it: nothing is interpolated across a stop.
+Threshold locate_threshold(const std::vector<const DynamicsPoint*>& grid,
+                           const std::function<DynamicsPoint(double)>& solve, unsigned jobs,
+                           std::vector<DynamicsPoint>& solved);
+
+// A critical speed: a forward damped natural frequency equal to the running speed.
+struct CriticalSpeed {
+  double rpm = 0.0;          // interpolated between two analysed grid speeds next to each other
+  int forward_mode = 0;      // 1: the lowest forward mode at those speeds, ...
+  double lo_rpm = 0.0, hi_rpm = 0.0;
+};
+
+// The resonance peaks of one node's response (major semi-axis) over speed.
+struct NodePeaks {
+  int node = 0;
+  std::vector<zelbaros::dynamics::Peak> peaks;
+};
+
+struct DynamicsStudy {
+  std::vector<DynamicsPoint> points;      // the grid, in the order the speeds were given
+  std::vector<DynamicsPoint> refinement;  // the speeds solved to narrow the threshold
+  DynamicsPoint at_case_speed;            // the case's own speed (OBR of .WIR)
+  Threshold threshold;
+  std::vector<CriticalSpeed> critical_speeds;  // ascending
+  std::vector<int> response_nodes;        // support and disc nodes, ascending (with unbalance)
+  std::vector<NodePeaks> peaks;           // per response node
+};
+
+// The dynamics of `data` at every speed (each point a run from the case's
+// own start positions, then its modes), the threshold narrowed by static
+// solutions between the grid speeds, the critical speeds and the peaks of
+// the unbalance response. The result does not depend on options.jobs.
+DynamicsStudy dynamics_study(const zelbaros::CaseData& data, const std::vector<double>& speeds,
+                             const DynamicsOptions& options);
+
+// The damped modes, threshold, critical speeds and response as JSON (the
+// content of WYN/NAZWA.dynamics.json), a CSV table with one row per speed
+// and mode, one with a row per speed and response node, and the page.
+std::string dynamics_json(const zelbaros::CaseData& data, const DynamicsOptions& options,
+                          const DynamicsStudy& study);
+// The damped modes (with their shapes) about a finished run of `data`, at its
+// speed, as the JSON text of the "dynamics" object of a run's result file
+// (zelbaros --report): speed_rpm, modes, min_log_decrement, stable, and a
+// message instead when they cannot be found.
+std::string modes_at_speed_json(const zelbaros::CaseData& data, const zelbaros::RunResult& result,
+                                int modes);
+std::string dynamics_csv(const DynamicsStudy& study);
+std::string unbalance_csv(const DynamicsStudy& study);
+std::string dynamics_html(const zelbaros::CaseData& data, const std::string& json);
+// The page's script (after the figure kit of the pages): draws its figures from the JSON.
+std::string_view dynamics_page_script();
+// Writes WYN/NAZWA.dynamics.csv, .json and .html of `study` into `wyn` (and
+// .unbalance.csv when the study has an unbalance), replaced together or not
+// at all. Empty, or "cannot write FILE: reason".
+std::string write_dynamics_tables(const std::filesystem::path& wyn, const zelbaros::CaseData& data,
+                                  const DynamicsOptions& options, const DynamicsStudy& study);
 
 // ---------------------------------------------------------------------------
 // Batch

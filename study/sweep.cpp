@@ -1,7 +1,6 @@
 // sweep: a case at many speeds, each point an independent run on a thread of the
 // pool, or (continuation) one chain of runs, each from the previous one's positions.
 #include <exception>
-#include <new>
 
 #include "study/study.hpp"
 
@@ -39,14 +38,8 @@ void run_point(const zelbaros::CaseData& data, const SweepOptions& options, Swee
       }
       for (zelbaros::BearingResult& b : pt.result.bearings) b.segments = {};  // not kept
     }
-  } catch (const std::bad_alloc&) {
-    pt.result = {};
-    pt.result.status = zelbaros::Status::Refused;
-    pt.result.stop = {zelbaros::StopKind::OutOfMemory, 0, "out of memory"};
   } catch (const std::exception& e) {
-    pt.result = {};
-    pt.result.status = zelbaros::Status::Stopped;
-    pt.result.stop = {zelbaros::StopKind::Internal, 0, e.what()};
+    pt.result = thrown_result(e);
   }
   pt.seconds = now_seconds() - t0;
   if (options.progress != nullptr)

@@ -5,22 +5,6 @@
 
 namespace study {
 
-namespace {
-
-// A text field of CSV: quoted, inner quotes doubled, line ends as blanks.
-std::string quoted(const std::string& s) {
-  std::string q = "\"";
-  for (char ch : s) {
-    if (ch == '"') q += "\"\"";
-    else if (ch == '\n' || ch == '\r') q += ' ';
-    else q += ch;
-  }
-  while (q.size() > 1 && q.back() == ' ') q.pop_back();
-  return q + "\"";
-}
-
-}  // namespace
-
 std::string sweep_csv(const zelbaros::CaseData& data, const std::vector<SweepPoint>& points) {
   std::ostringstream out;
   out << "speed_rpm,speed_rad_s,support,node,outcome,eccentricity_ratio,attitude_deg,x_m,y_m,"
@@ -49,7 +33,7 @@ std::string sweep_csv(const zelbaros::CaseData& data, const std::vector<SweepPoi
         out << ",\n";
       } else {
         for (int k = 0; k < 27; ++k) out << ',';
-        out << ',' << quoted(pt.result.stop.message) << '\n';
+        out << ',' << csv_quoted(pt.result.stop.message) << '\n';
       }
     }
   }

@@ -87,4 +87,11 @@ bool Input::next_line(std::string_view& out) {
   return true;
 }
 
+bool Input::only_blank_lines_left() const {
+  if (!open_) return true;
+  for (std::size_t p = pos_; p < data_.size(); ++p)
+    if (data_[p] != ' ' && data_[p] != '\t' && data_[p] != '\n' && data_[p] != '\r') return false;
+  return true;
+}
+
 }  // namespace textio

@@ -118,6 +118,9 @@ class Input {
 
   // Low-level access for the reads below.
   bool next_line(std::string_view& out);  // false at end of file
+  // True when no unread line holds anything but blanks and tabs (a file of
+  // groups up to its end: nothing more to read).
+  bool only_blank_lines_left() const;
 
   // What the reads met that the format accepts but that is probably a
   // mistake (a comma between digits, values left over on a line), with the

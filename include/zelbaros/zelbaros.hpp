@@ -24,6 +24,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -91,6 +92,15 @@ struct Support {
   BearingData bearing;      // DAN/NAZWA.IIn
 };
 
+// A rigid disc on the shaft (optional DAN/NAZWA.TAR): it adds inertia to the
+// rotor's dynamics only. Its weight is not implied; it is entered as a load.
+struct Disc {
+  int node = 0;       // node of the shaft model the disc sits at
+  double mass = 0.0;  // mass [kg]
+  double Id = 0.0;    // diametral moment of inertia [kg m^2]
+  double Ip = 0.0;    // polar moment of inertia [kg m^2]
+};
+
 // Everything a case directory holds.
 struct CaseData {
   std::string NAZWA;         // case name, 8 characters, blanks included
@@ -108,6 +118,7 @@ struct CaseData {
   double ATOL = 0.0;         // absolute tolerance of the reactions [N]
   int ITERGM = 0;            // largest number of unconverged passes
   std::vector<std::string> remarks;  // the text lines 1-9 of .WIR, trailing blanks cut
+  std::vector<Disc> discs;  // .TAR, in the order of the file; empty when it is absent
 };
 
 // How a reading or a run ended; the value is the exit status of the program.
@@ -347,6 +358,11 @@ struct ReportOptions {
   // *log receives its path, or stays empty when none was written (a case
   // refused before its name was read, a directory held by another run).
   std::filesystem::path* log = nullptr;
+  // With report, once the run has finished: the JSON text of an object that
+  // WYN/NAZWA.json and the page add as "dynamics" (the command line puts the
+  // damped modes at the run's speed there); empty text adds nothing. The
+  // fixed-format reports are written before it is called and never see it.
+  std::function<std::string(const CaseData&, const RunResult&)> report_dynamics;
 };
 
 // A case directory held for one run (an advisory lock on the directory

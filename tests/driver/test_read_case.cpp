@@ -26,6 +26,7 @@ struct CaseText {
   std::string epp = " 0.5 300.\n 0.4 90.\n";
   std::string bearing = rig::bearing_text(small_bearing());  // .II1 and .II2
   std::string gaf;  // written when not empty
+  std::string tar;  // the discs' groups; .TAR is written when not empty
 
   // The file of the case with extension `ext`, as the program names it.
   std::string file(const std::string& ext) const {
@@ -43,6 +44,7 @@ void write_case(const ScratchDir& d, const CaseText& c) {
   d.put(c.file(".II1"), c.bearing);
   d.put(c.file(".II2"), c.bearing);
   if (!c.gaf.empty()) d.put(c.file(".GAF"), nine_lines("gaf") + c.gaf);
+  if (!c.tar.empty()) d.put(c.file(".TAR"), nine_lines("tarcze") + c.tar);
 }
 
 const char* const kResultFiles[] = {".PRZ", ".GAB", ".REA", ".EPK", ".SLD", ".CHI"};
@@ -217,6 +219,20 @@ const Refusal kRefusals[] = {
      "BLEDNA WARTOSC '0,018' PRZY ODCZYCIE - KANAL 5, ZBIOR DAN/ROTOR001.II1, WIERSZ 10"},
     {"decimal comma in the material", [](CaseText& c) { c.material = " 2,1E11 7850. 0.3"; },
      "BLEDNA WARTOSC '2,1E11' PRZY ODCZYCIE - KANAL 2, ZBIOR DAN/ROTOR001.WIR, WIERSZ 12"},
+    // The discs: every value given, a node of the shaft, no negative mass or inertia.
+    {"disc at node 0", [](CaseText& c) { c.tar = " 2 100 1 2\n 0 10 1 2\n"; },
+     "WEZEL TARCZY(2) = 0 - KANAL 41, ZBIOR DAN/ROTOR001.TAR, WIERSZ 11"},
+    {"disc beyond the last node", [](CaseText& c) { c.tar = " 4 10 1 2\n"; }, "WEZEL TARCZY(1) = 4"},
+    {"disc of negative mass", [](CaseText& c) { c.tar = " 2 -10 1 2\n"; }, "MASA TARCZY(1) = -10"},
+    {"disc of negative Id", [](CaseText& c) { c.tar = " 2 10 -1 0\n"; }, "ID TARCZY(1) = -1"},
+    {"disc of negative Ip", [](CaseText& c) { c.tar = " 2 10 1 -2\n"; }, "IP TARCZY(1) = -2"},
+    {"disc group cut by a slash", [](CaseText& c) { c.tar = " 2 10 1 /\n"; },
+     "IP TARCZY(1) = (BRAK WARTOSCI) - KANAL 41, ZBIOR DAN/ROTOR001.TAR, WIERSZ 10"},
+    {"disc with a null node", [](CaseText& c) { c.tar = " , 10 1 2\n"; }, "WEZEL TARCZY(1) = (BRAK"},
+    {"disc node not an integer", [](CaseText& c) { c.tar = " 2.0 10 1 2\n"; },
+     "BLEDNA WARTOSC '2.0' PRZY ODCZYCIE - KANAL 41"},
+    {"disc group cut by the end of the file", [](CaseText& c) { c.tar = " 2 10\n"; },
+     "KONIEC ZBIORU PRZY ODCZYCIE - KANAL 41, ZBIOR DAN/ROTOR001.TAR, WIERSZ 10"},
 };
 
 TEST(ReadCase, RefusesDataTheModelCannotTake) {
@@ -232,6 +248,30 @@ TEST(ReadCase, RefusesDataTheModelCannotTake) {
     // Files are named within the case directory, wherever that is.
     EXPECT_EQ(r.refusal.find(d.path().string()), std::string::npos) << t.what << ": " << r.refusal;
   }
+}
+
+// The discs of .TAR, each a group up to the end of the file; without the file
+// the case has none. Blank lines at the end are nothing.
+TEST(ReadCase, ReadsTheDiscsWhenTheCaseHasThem) {
+  ScratchDir d;
+  CaseText c;
+  write_case(d, c);
+  zelbaros::ReadResult r = zelbaros::read_case(d.path());
+  ASSERT_EQ(r.status, Status::Finished) << r.refusal;
+  EXPECT_TRUE(r.data.discs.empty());
+  c.tar = " 2 101.94 0.5 1.0\n\n  3, 0., 0., 0. / a coupling\n  \n\n";
+  // The first disc's weight is the case's load of 1000 N at node 2.
+  write_case(d, c);
+  r = zelbaros::read_case(d.path());
+  ASSERT_EQ(r.status, Status::Finished) << r.refusal;
+  ASSERT_EQ(r.data.discs.size(), 2u);
+  EXPECT_EQ(r.data.discs[0].node, 2);
+  EXPECT_EQ(r.data.discs[0].mass, 101.94);
+  EXPECT_EQ(r.data.discs[0].Id, 0.5);
+  EXPECT_EQ(r.data.discs[0].Ip, 1.0);
+  EXPECT_EQ(r.data.discs[1].node, 3);
+  EXPECT_EQ(r.data.discs[1].mass, 0.0);
+  EXPECT_TRUE(r.warnings.empty()) << r.warnings.front().text;
 }
 
 TEST(ReadCase, UnsafeNameTouchesNoResultFile) {
@@ -451,6 +491,17 @@ TEST(ReadCase, WarnsOfProbableMistakesWithFileAndLine) {
        "DAN/ROTOR001.EPP", 10, "EPS = 0.5 at GAM = 300 degrees lies outside the bore of support 1: "
                                "EPS is measured on the lobe clearance C, and lobe 2 (preload 0.8) "
                                "leaves the journal about 0.2 of it"},
+      // A disc's weight is a load of .WIR; the check compares the two.
+      {"disc without its weight as a load", [](CaseText& c) { c.tar = " 1 10 0.1 0.2\n"; },
+       "DAN/ROTOR001.TAR", 10, "the downward load at node 1 is 0 N, less than the weight"},
+      {"load without its disc", [](CaseText& c) {
+         c.loads = "  7  -1000.\n";
+         c.tar = " 3 10 0.1 0.2\n 1 0 0 0\n"; },
+       "DAN/ROTOR001.WIR", 17, "a downward load of 1000 N at node 2 and no disc there"},
+      {"polar moment above twice the diametral", [](CaseText& c) {
+         c.loads = "  7  -98.1\n";
+         c.tar = " 2 10 0.2 0.1\n 2 0 0.1 0.3\n"; },
+       "DAN/ROTOR001.TAR", 11, "Ip = 0.3 is more than twice Id = 0.1"},
   };
   for (const Row& row : rows) {
     ScratchDir d;
@@ -516,6 +567,7 @@ TEST(ReadCase, InputsThatAreNotRegularFilesAreRefused) {
       {".EPP", 4, [](const std::filesystem::path& p) {
          std::filesystem::create_symlink("/dev/zero", p); }},
       {".II2", 5, [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+      {".TAR", 41, [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }},
   };
   for (const Row& r : rows) {
     ScratchDir d;

@@ -144,6 +144,10 @@ def check(exe, prog, name, work, extra, shots, change=None):
         problems.append(f"{figures.group(1)} figures, expected {expected}")
     if dom.count("<title>") < expected:
         problems.append("figures without hover values")
+    # A finished run's page lists the damped modes at its speed.
+    if result["outcome"]["status"] == "finished" and (
+            not result.get("dynamics", {}).get("modes") or "Damped modes of the rotor" not in dom):
+        problems.append("no damped modes at the run's speed")
     sizes = re.findall(r'data-size="(\d+)x(\d+)"', dom)
     if any(int(w) == 0 or int(h) == 0 for w, h in sizes):
         problems.append(f"a figure without size: {sizes}")
@@ -200,14 +204,22 @@ def check_study_pages(exe, prog, examples, scratch, shots):
     return problems
 
 
-def main():
-    prog, examples = sys.argv[1], pathlib.Path(sys.argv[2])
-    shots = pathlib.Path(sys.argv[3]).resolve() if len(sys.argv) > 3 else None
+def arguments(argv):
+    """ZELBAROS EXAMPLES [SHOTS_DIR] and the browser: (prog, examples, shots, exe);
+    exe is None (and said) when there is no browser."""
+    prog, examples = argv[1], pathlib.Path(argv[2])
+    shots = pathlib.Path(argv[3]).resolve() if len(argv) > 3 else None
     if shots:
         shots.mkdir(parents=True, exist_ok=True)
     exe = browser()
     if exe is None:
         print("no chromium: scripts/setup.sh installs it")
+    return prog, examples, shots, exe
+
+
+def main():
+    prog, examples, shots, exe = arguments(sys.argv)
+    if exe is None:
         return 1
     failed = 0
     with tempfile.TemporaryDirectory() as scratch:

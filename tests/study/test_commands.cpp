@@ -11,30 +11,13 @@
 
 #include "cli/cli.hpp"
 #include "study/study.hpp"
+#include "tests/cli/command_line.hpp"
 #include "tests/small_fs.hpp"
 #include "tests/study/fixture.hpp"
 
 namespace {
 
 using namespace study_fixture;
-
-struct Ran {
-  int status = 0;
-  std::string out, err;
-};
-
-Ran command(std::vector<std::string> args) {
-  args.insert(args.begin(), "zelbaros");
-  std::vector<char*> argv;
-  for (std::string& a : args) argv.push_back(a.data());
-  Ran r;
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  r.status = cli::run_program(static_cast<int>(argv.size()), argv.data());
-  r.out = testing::internal::GetCapturedStdout();
-  r.err = testing::internal::GetCapturedStderr();
-  return r;
-}
 
 TEST(Commands, SweepWritesItsTablesAndPageAndTellsOfStoppedPoints) {
   ScratchDir scratch;

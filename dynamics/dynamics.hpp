@@ -1,0 +1,192 @@
+// dynamics: the rotor-bearing system in small motion about the static
+// equilibrium of a run: its model at a shaft speed, its damped modes, its
+// response to unbalance and the resonance peaks of that response.
+//
+// Frame and units as in the rest of the library: x horizontal, y vertical
+// upward, z along the shaft in the order of the nodes; the shaft turns from x
+// towards y. Node n (1-based) owns four degrees of freedom, in this order:
+// x displacement, rotation in the x plane (dx/dz), y displacement, rotation in
+// the y plane (dy/dz). SI units; speeds in rev/min where a name says rpm.
+//
+// The equations of motion are
+//
+//   M q'' + (C + Omega G) q' + K q = f(t)
+//
+// with Omega the shaft speed [rad/s], G skew-symmetric (gyroscopic), and the
+// film and the support structure in K and C at that speed. A support
+// structure in series with a film adds two degrees of freedom without mass
+// (the bearing housing, x and y) after those of the shaft.
+#pragma once
+
+#include <complex>
+#include <string>
+#include <vector>
+
+#include "zelbaros/zelbaros.hpp"
+
+namespace zelbaros::dynamics {
+
+// The linearized film (or any support) at a node: the force on the journal is
+// F = -K x - C xdot for a displacement x = (x, y) of the journal centre from
+// its equilibrium, K = [kxx kxy; kyx kyy], C = [cxx cxy; cyx cyy].
+struct BearingCoefficients {
+  int node = 0;
+  double kxx = 0.0, kxy = 0.0, kyx = 0.0, kyy = 0.0;  // [N/m]
+  double cxx = 0.0, cxy = 0.0, cyx = 0.0, cyy = 0.0;  // [N s/m]
+};
+
+// The coefficients of a bearing of a run in the frame above: every entry is
+// the negative of the .GAB entry in the same place (kxy = -GAM12).
+BearingCoefficients coefficients(const BearingResult& b, int node);
+
+// A support: the film at a node, optionally in series with a massless support
+// structure (spring and damper to the ground) through a housing of its own.
+struct SupportModel {
+  BearingCoefficients film;
+  bool has_structure = false;     // false: the film acts between shaft and ground
+  BearingCoefficients structure;  // between housing and ground (node ignored)
+  int housing = -1;               // first of the housing's two dofs (x, y) when has_structure
+};
+
+// One shaft element for the dynamic model.
+struct BeamSection {
+  double L = 0.0;                  // length [m]
+  double DZM = 0.0, DWM = 0.0;     // section of the mass (outer, inner diameter) [m]
+  double DZB = 0.0, DWB = 0.0;     // section of the bending stiffness [m]
+};
+
+// The linear model at one shaft speed. Matrices are dense, row-major
+// n x n with n = dofs (shaft dofs 4 * nodes, then the housings' dofs).
+struct RotorModel {
+  int nodes = 0;            // shaft nodes (NE + 1)
+  int dofs = 0;             // total degrees of freedom
+  double speed_rpm = 0.0;   // the speed the film coefficients belong to
+  std::vector<double> M, K, C, G;  // mass, stiffness, damping, gyroscopic (per rad/s)
+  std::vector<SupportModel> supports;
+  std::vector<int> disc_nodes;     // nodes that carry a disc
+  // Index of dof `k` (0: x, 1: rotation in x plane, 2: y, 3: rotation in y plane)
+  // of node n (1-based).
+  static int dof(int node, int k) { return 4 * (node - 1) + k; }
+  double& at(std::vector<double>& A, int i, int j) { return A[static_cast<std::size_t>(i) * dofs + j]; }
+  double at(const std::vector<double>& A, int i, int j) const {
+    return A[static_cast<std::size_t>(i) * dofs + j];
+  }
+};
+
+// The shaft alone (free-free): elements of the case's kind (timoshenko: the
+// static element's own shear parameter), material E, RO, NU.
+RotorModel form_shaft(const std::vector<BeamSection>& elements, double E, double RO, double NU,
+                      bool timoshenko);
+RotorModel form_shaft(const CaseData& data);
+
+// Adds a rigid disc at a node (mass on both translations, Id on both
+// rotations, Ip to the gyroscopic matrix).
+void add_disc(RotorModel& model, const Disc& disc);
+
+// Adds a linear support at a node, acting between the shaft and the ground.
+void add_support(RotorModel& model, const BearingCoefficients& c);
+
+// Adds a support whose film acts between the shaft and a massless housing, and
+// the structure between the housing and the ground: the two in series.
+void add_support_in_series(RotorModel& model, const BearingCoefficients& film,
+                           const BearingCoefficients& structure);
+
+// Adds an isotropic spring (and damper) between a node's translations and the
+// ground.
+void add_spring(RotorModel& model, int node, double k, double c = 0.0);
+
+// The model of a case at the speed of a finished run of it (run at the same
+// speed): shaft, discs of data.discs, and at every support node the film's
+// coefficients from the run; with IGAF = 2 the .GAF structure (stiffness and
+// damping, .GAB layout) in series with the film.
+RotorModel form_rotor(const CaseData& data, const RunResult& result, double speed_rpm);
+
+enum class Whirl { Forward, Backward };
+
+struct NodeShape {
+  std::complex<double> x, y;  // complex amplitudes of the two displacements
+};
+
+// A damped mode: eigenvalue lambda = -zeta * wn + i omega_d.
+struct Mode {
+  std::complex<double> lambda;  // [1/s]
+  double omega_d = 0.0;         // damped natural frequency [rad/s]
+  double freq_hz = 0.0;         // omega_d / (2 pi)
+  double log_dec = 0.0;         // logarithmic decrement, -2 pi Re / Im
+  double damping_ratio = 0.0;   // -Re lambda / |lambda|
+  Whirl whirl = Whirl::Forward;
+  std::vector<NodeShape> shape;  // per shaft node, largest translation 1 at phase 0
+};
+
+struct ModeSet {
+  std::vector<Mode> modes;        // positive damped frequency, ascending
+  std::vector<double> overdamped; // real eigenvalues [1/s] found with them, ascending magnitude
+};
+
+// How the eigenproblem is solved: Automatic takes Dense for small models and
+// Arnoldi for the others; both give the same lowest modes.
+enum class Solver { Automatic, Dense, Arnoldi };
+
+// The `count` lowest damped modes at a shaft speed [rev/min] (the gyroscopic
+// terms scale with it; the support coefficients are those in the model).
+// "Lowest": among the 2 count + 8 eigenvalues nearest to -1/s (in effect of
+// smallest modulus), those of positive damped frequency, in ascending order
+// of it; a mode damped so strongly that its eigenvalue lies beyond these is
+// not listed. Small models are solved in full; larger ones by shift-invert
+// block Arnoldi iteration on the same operator, which converges to the same
+// lowest modes (to 1e-10 of the lowest eigenvalue's size). Throws
+// std::runtime_error when the system cannot be solved (a singular dynamic
+// stiffness, no convergence).
+ModeSet damped_modes(const RotorModel& model, double speed_rpm, int count,
+                     Solver solver = Solver::Automatic);
+
+struct Unbalance {
+  int node = 0;
+  double amount = 0.0;     // mass times radius [kg m]
+  double phase_deg = 0.0;  // angular position of the unbalance at t = 0, from x towards y
+};
+
+// Steady response of a node to the unbalances at shaft speed Omega:
+//   x(t) = x_amp cos(Omega t + x_phase), y(t) = y_amp cos(Omega t + y_phase);
+// the orbit is an ellipse with semi-axes major >= minor.
+struct NodeResponse {
+  int node = 0;
+  double x_amp = 0.0, x_phase_deg = 0.0;
+  double y_amp = 0.0, y_phase_deg = 0.0;
+  double major = 0.0, minor = 0.0;  // semi-axes of the orbit [m]
+  // Angle of the forward circular component: for a circular forward orbit
+  // the journal's direction from x towards y at t = 0; the response lags an
+  // unbalance at phase p by p - phase_deg.
+  double phase_deg = 0.0;
+  bool forward = true;  // the orbit is travelled from x towards y
+};
+
+// The response at every shaft node, in node order.
+std::vector<NodeResponse> unbalance_response(const RotorModel& model, double speed_rpm,
+                                             const std::vector<Unbalance>& unbalances);
+
+// A resonance peak of an amplitude curve over speed, by the half-power
+// method: N1, N2 where the amplitude is the peak's over sqrt(2) on either
+// side; amplification factor AF = Nc / (N2 - N1); separation margin from the
+// operating speed, 100 |Nc - Nop| / Nop [%], and the margin required for that
+// AF (none below AF 2.5; below the operating speed min(16, 17 (1 - 1/(AF-1.5))),
+// above it min(26, 10 + 17 (1 - 1/(AF-1.5)))).
+struct Peak {
+  double speed_rpm = 0.0;      // Nc
+  double amplitude = 0.0;
+  double n1_rpm = 0.0, n2_rpm = 0.0;  // NaN when the curve does not fall so far
+  double amplification = 0.0;  // NaN when N1 or N2 is missing
+  double separation_margin = 0.0;           // [%]
+  double required_separation_margin = 0.0;  // [%]; 0 when none is required; NaN when AF is
+};
+
+// Speeds ascending, one amplitude each; a NaN amplitude (a stopped point)
+// breaks the curve: no half-power point is sought across it. A peak is a
+// point above both neighbours that stands at least 5 % of its height above
+// the lowest point on each side (looking as far as a higher point); its speed and
+// height are refined by the parabola through it and its neighbours. Empty
+// when the sizes differ or there are fewer than three points.
+std::vector<Peak> peak_analysis(const std::vector<double>& speeds_rpm,
+                                 const std::vector<double>& amplitudes, double operating_rpm);
+
+}  // namespace zelbaros::dynamics

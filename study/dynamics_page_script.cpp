@@ -1,0 +1,225 @@
+// dynamics_page_script: the script of a dynamics study's page. It draws, with
+// the figure kit of the pages, the Campbell diagram, the decrement against
+// speed, the mode shapes and the Bode plot from the study's JSON embedded in
+// the page.
+#include "study/study.hpp"
+
+namespace study {
+
+std::string_view dynamics_page_script() {
+  return R"JS(
+var R = JSON.parse(document.getElementById('results').textContent);
+var FWD = '#1f77b4', BWD = '#ff7f0e', BAD = '#b00020';
+
+function analysed(p) { return p.outcome.status === 'finished'; }
+function why(p) { return p.outcome.status + (p.outcome.stop ? ' - ' + p.outcome.stop.message : ''); }
+function speedsOf(list) { return list.map(function (p) { return val(p.speed_rpm); }); }
+var GRID = R.points.slice().sort(function (a, b) { return a.speed_rpm - b.speed_rpm; });
+var XS = speedsOf(GRID);
+var XLO = Math.min.apply(null, XS), XHI = Math.max.apply(null, XS);
+if (XLO === XHI) { XLO = XLO * 0.9; XHI = XHI * 1.1; }
+
+// A plot area with round ticks on both axes; returns the svg and the scales.
+function plot(holder, id, w, h, title, caption, ylo, yhi, xtitle, ytitle) {
+  var svg = figure(holder, id, w, h, title, caption);
+  var l = 80, r = w - 20, t = 20, b = h - 66;
+  var xt = niceTicks(XLO, XHI, 8), yt = niceTicks(ylo, yhi, 6);
+  var X = scale(xt.lo, xt.hi, l, r), Y = scale(yt.lo, yt.hi, b, t);
+  axes(svg, X, Y, xt.ticks, yt.ticks, l, r, t, b, xtitle, ytitle);
+  return {svg: svg, X: X, Y: Y, l: l, r: r, t: t, b: b, ylo: yt.lo, yhi: yt.hi};
+}
+function vline(P, x, cls, label) {
+  if (!isFinite(x)) return;
+  el('line', {'class': cls, x1: r1(P.X(x)), y1: P.t, x2: r1(P.X(x)), y2: P.b}, P.svg);
+  if (label) text(P.svg, P.X(x) + 4, P.t + 12, label, 'label');
+}
+function stoppedMarks(P) {
+  GRID.forEach(function (p) {
+    if (analysed(p)) return;
+    var x = P.X(p.speed_rpm), y = P.b;
+    tip(el('path', {d: 'M' + r1(x - 4) + ' ' + r1(y - 4) + 'L' + r1(x + 4) + ' ' + r1(y + 4) + 'M' +
+                       r1(x - 4) + ' ' + r1(y + 4) + 'L' + r1(x + 4) + ' ' + r1(y - 4),
+                    stroke: '#888', 'stroke-width': 2}, P.svg),
+        num(p.speed_rpm, 7) + ' rev/min: ' + why(p));
+  });
+}
+// A mode's marker: forward a filled circle, backward an open square; a ring
+// when its decrement is negative.
+function marker(P, p, m, x, y, small) {
+  var g = el('g', {}, P.svg), s = small ? 2 : 3.2;
+  if (m.whirl === 'forward') {
+    el('circle', {'class': 'fwd', cx: r1(x), cy: r1(y), r: s, fill: FWD, stroke: FWD}, g);
+  } else {
+    el('rect', {'class': 'bwd', x: r1(x - s), y: r1(y - s), width: 2 * s, height: 2 * s, stroke: BWD}, g);
+  }
+  if (val(m.log_decrement) < 0)
+    el('circle', {'class': 'unstable', cx: r1(x), cy: r1(y), r: s + 3.5, fill: 'none'}, g);
+  tip(g, num(p.speed_rpm, 7) + ' rev/min, mode ' + m.mode + ': ' + num(m.frequency_hz, 5) + ' Hz, ' +
+      m.whirl + ', log. decrement ' + num(m.log_decrement, 4) + ', damping ratio ' +
+      num(m.damping_ratio, 3) + (val(m.log_decrement) < 0 ? ' (unstable)' : ''));
+}
+function legend(P, items) {
+  var x = P.l, y = P.b + 50, g = el('g', {'class': 'legend'}, P.svg);
+  items.forEach(function (it) {
+    it.draw(g, x, y - 4);
+    var t = text(g, x + 14, y, it.label, '');
+    x += 24 + t.getComputedTextLength();
+  });
+}
+function legendMarkers(P, extra) {
+  legend(P, [
+    {label: 'forward', draw: function (g, x, y) { el('circle', {cx: x + 4, cy: y, r: 3.2, fill: FWD}, g); }},
+    {label: 'backward', draw: function (g, x, y) {
+      el('rect', {x: x + 1, y: y - 3, width: 6.4, height: 6.4, fill: '#fff', stroke: BWD, 'stroke-width': 1.4}, g); }},
+    {label: 'unstable (negative decrement)', draw: function (g, x, y) {
+      el('circle', {cx: x + 4, cy: y, r: 6.5, fill: 'none', stroke: BAD, 'stroke-width': 2}, g); }}
+  ].concat(extra));
+}
+function thresholdLabel() {
+  var t = R.threshold;
+  return t.status === 'stable' ? '' : 'threshold ' + (t.status === 'found' ? '' : '<= ') + num(t.rpm, 6);
+}
+
+// ---- Campbell diagram: damped natural frequencies against speed, the 1x line.
+function campbell(holder) {
+  var fmax = XHI / 60;
+  GRID.forEach(function (p) { p.modes.forEach(function (m) { fmax = Math.max(fmax, val(m.frequency_hz)); }); });
+  var P = plot(holder, 'fig-campbell', 940, 480, 'Campbell diagram',
+               'Damped natural frequencies at every speed analysed; the running speed (1x) and half of it ' +
+               '(0.5x, dashed). A forward mode crossing 1x is a critical speed (green); a mode whose ' +
+               'decrement is negative is ringed in red. Grey crosses on the axis: speeds that stopped.',
+               0, fmax * 1.05, 'speed [rev/min]', 'frequency [Hz]');
+  el('line', {'class': 'one-x', x1: r1(P.X(XLO)), y1: r1(P.Y(XLO / 60)), x2: r1(P.X(XHI)), y2: r1(P.Y(XHI / 60))}, P.svg);
+  el('line', {'class': 'one-x dashed', x1: r1(P.X(XLO)), y1: r1(P.Y(XLO / 120)), x2: r1(P.X(XHI)), y2: r1(P.Y(XHI / 120))}, P.svg);
+  text(P.svg, P.X(XHI) - 4, P.Y(XHI / 60) - 6, '1x', 'label', 'end');
+  R.critical_speeds_rpm.forEach(function (c) { vline(P, val(c), 'crit-line', num(c, 5)); });
+  vline(P, val(R.threshold_rpm), 'marker-line', thresholdLabel());
+  GRID.forEach(function (p) {
+    p.modes.forEach(function (m) { marker(P, p, m, P.X(p.speed_rpm), P.Y(val(m.frequency_hz)), false); });
+  });
+  stoppedMarks(P);
+  legendMarkers(P, [{label: '1x', draw: function (g, x, y) { el('line', {x1: x, y1: y, x2: x + 10, y2: y, stroke: '#444'}, g); }}]);
+}
+
+// ---- The logarithmic decrement against speed, the threshold.
+function decrement(holder) {
+  var lo = 0, hi = 0.1;
+  var all = GRID.concat(R.threshold_points);
+  all.forEach(function (p) { p.modes.forEach(function (m) {
+    lo = Math.min(lo, val(m.log_decrement)); hi = Math.max(hi, val(m.log_decrement)); }); });
+  var P = plot(holder, 'fig-decrement', 940, 420, 'Logarithmic decrement',
+               'Each mode\'s logarithmic decrement at every speed analysed (small marks: the static ' +
+               'solutions between two speeds that narrow the threshold). Below zero a mode grows: ' +
+               'the threshold (red) is the lowest speed where one does.',
+               lo, hi * 1.05, 'speed [rev/min]', 'logarithmic decrement');
+  el('line', {'class': 'zero', x1: P.l, y1: r1(P.Y(0)), x2: P.r, y2: r1(P.Y(0))}, P.svg);
+  vline(P, val(R.threshold_rpm), 'marker-line', thresholdLabel());
+  GRID.forEach(function (p) {
+    p.modes.forEach(function (m) { marker(P, p, m, P.X(p.speed_rpm), P.Y(val(m.log_decrement)), false); });
+  });
+  R.threshold_points.forEach(function (p) {
+    p.modes.forEach(function (m) { marker(P, p, m, P.X(p.speed_rpm), P.Y(val(m.log_decrement)), true); });
+  });
+  stoppedMarks(P);
+  legendMarkers(P, []);
+}
+
+// ---- Mode shapes: the journal's displacement along the shaft in both planes.
+function shapes(holder, point, only) {
+  if (!point || !analysed(point)) {
+    var p = document.createElement('p');
+    p.textContent = point ? 'No modes at ' + num(point.speed_rpm, 6) + ' rev/min: ' + why(point)
+                          : 'No modes.';
+    holder.appendChild(p);
+    return;
+  }
+  var zs = R['case'].node_position_m, zmax = zs[zs.length - 1];
+  point.modes.forEach(function (m, k) {
+    if (only !== undefined && k !== only) return;
+    var w = 320, h = 190, l = 44, r = w - 10, t = 14, b = h - 40;
+    var svg = figure(holder, 'fig-shape-' + holder.id + '-' + m.mode, w, h,
+                     'Mode ' + m.mode + ' at ' + num(point.speed_rpm, 6) + ' rev/min',
+                     num(m.frequency_hz, 4) + ' Hz, ' + m.whirl + ', log. decrement ' + num(m.log_decrement, 3) +
+                     '. Blue x, red y (real parts, largest translation 1).');
+    var X = scale(0, zmax, l, r), Y = scale(-1.1, 1.1, b, t);
+    axes(svg, X, Y, ticksWithin(0, zmax, 4), [-1, 0, 1], l, r, t, b, 'z [m]', '');
+    el('line', {'class': 'zero', x1: l, y1: r1(Y(0)), x2: r, y2: r1(Y(0))}, svg);
+    ['x', 'y'].forEach(function (q) {
+      var d = '';
+      m.shape.forEach(function (s, i) { d += (d ? ' L' : 'M') + r1(X(zs[i])) + ' ' + r1(Y(val(s[q + '_re']))); });
+      el('path', {'class': 'series line-' + q, d: d}, svg);
+    });
+    R['case'].supports.forEach(function (s) {
+      var x = X(zs[s.node - 1]);
+      tip(el('path', {d: 'M' + r1(x) + ' ' + r1(b) + 'l-5 8h10z', fill: '#222'}, svg), 'support ' + s.support);
+    });
+    R['case'].discs.forEach(function (d) {
+      tip(el('rect', {x: r1(X(zs[d.node - 1]) - 2), y: r1(Y(1.05)), width: 4, height: r1(Y(-1.05) - Y(1.05)),
+                      fill: '#3d5a80', opacity: 0.25}, svg), 'disc at node ' + d.node);
+    });
+  });
+}
+function shapesAtThreshold(holder) {
+  var p = R.at_threshold, least = 0;
+  p.modes.forEach(function (m, k) { if (val(m.log_decrement) < val(p.modes[least].log_decrement)) least = k; });
+  shapes(holder, p, least);
+}
+
+// ---- Bode plot: the major semi-axis of each node's orbit and its phase.
+function bode(holder) {
+  var nodes = R.points.length ? (R.points.find(analysed) || {response: []}).response.map(function (r) { return r.node; }) : [];
+  var amax = 0;
+  GRID.forEach(function (p) { if (analysed(p)) p.response.forEach(function (r) { amax = Math.max(amax, val(r.major_m) * 1e6); }); });
+  var A = plot(holder, 'fig-bode-amplitude', 940, 380, 'Unbalance response: amplitude',
+               'Major semi-axis of the orbit at the support and disc nodes; peaks marked with their ' +
+               'amplification factor; the case\'s speed dash-dotted.', 0, amax * 1.05 || 1,
+               'speed [rev/min]', 'amplitude [\u00b5m]');
+  var F = plot(holder, 'fig-bode-phase', 940, 330, 'Unbalance response: phase',
+               'Phase of the forward circular component of each orbit [degrees].', -180, 180,
+               'speed [rev/min]', 'phase [\u00b0]');
+  [A, F].forEach(function (P) { vline(P, val(R['case'].speed_rpm), 'op-line', ''); stoppedMarks(P); });
+  nodes.forEach(function (node, n) {
+    var colour = COLOURS[n % COLOURS.length];
+    [[A, function (r) { return val(r.major_m) * 1e6; }], [F, function (r) { return val(r.phase_deg); }]].forEach(function (pf) {
+      // A stopped speed breaks the line, and so does a phase passing +-180 degrees.
+      var P = pf[0], d = '', dots = el('g', {}), last = NaN;
+      GRID.forEach(function (p) {
+        if (!analysed(p)) { last = NaN; return; }
+        var r = p.response[n], y = pf[1](r);
+        var jump = !isFinite(last) || (P === F && Math.abs(y - last) > 180);
+        d += (jump ? ' M' : ' L') + r1(P.X(p.speed_rpm)) + ' ' + r1(P.Y(y));
+        last = y;
+        tip(el('circle', {cx: r1(P.X(p.speed_rpm)), cy: r1(P.Y(y)), r: 2.2, fill: colour}, dots),
+            'node ' + node + ', ' + num(p.speed_rpm, 7) + ' rev/min: ' + num(val(r.major_m) * 1e6, 4) +
+            ' \u00b5m, phase ' + num(r.phase_deg, 4) + '\u00b0, ' + r.orbit + ' orbit');
+      });
+      el('path', {'class': 'series', stroke: colour, d: d.trim()}, P.svg);
+      P.svg.appendChild(dots);
+    });
+  });
+  R.response_peaks.forEach(function (np, n) {
+    np.peaks.forEach(function (k) {
+      var x = A.X(val(k.speed_rpm)), y = A.Y(val(k.amplitude_m) * 1e6);
+      tip(el('path', {d: 'M' + r1(x) + ' ' + r1(y - 3) + 'l-5 -9h10z', fill: COLOURS[n % COLOURS.length]}, A.svg),
+          'peak at node ' + np.node + ': ' + num(k.speed_rpm, 6) + ' rev/min, AF ' + num(k.amplification_factor, 3) +
+          ', separation margin ' + num(k.separation_margin_pct, 3) + ' %');
+      text(A.svg, x, y - 15, 'AF ' + num(k.amplification_factor, 2), 'label', 'middle');
+    });
+  });
+  legend(A, nodes.map(function (node, n) {
+    return {label: 'node ' + node, draw: function (g, x, y) {
+      el('line', {x1: x, y1: y, x2: x + 10, y2: y, stroke: COLOURS[n % COLOURS.length]}, g); }};
+  }));
+}
+
+// ---- Draw, then record what was drawn.
+draw('campbell', campbell);
+draw('decrement', decrement);
+draw('shapes-case', function (h) { shapes(h, R.at_case_speed); });
+draw('shapes-threshold', shapesAtThreshold);
+draw('bode', bode);
+recordDrawn();
+)JS";
+}
+
+}  // namespace study
