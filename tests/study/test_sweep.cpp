@@ -255,3 +255,26 @@ TEST(SweepPage, LocusLabelsDoNotOverlap) {
       }
   }
 }
+
+// The speeds that stopped, in increasing speed, a run of three or more
+// neighbours by its ends: a long sweep's gaps stay one readable line.
+TEST(SweepPage, StoppedSpeedsAreListedByRuns) {
+  const struct {
+    const char* pattern;  // f finished, s stopped, for speeds 100, 200, ...
+    const char* list;
+  } rows[] = {{"ffff", ""},
+              {"sfss", "100, 300, 400"},
+              {"ssfsssf", "100, 200, 400 ... 600 (3 speeds)"},
+              {"fssssssssss", "200 ... 1100 (10 speeds)"}};
+  for (const auto& r : rows) {
+    std::vector<study::SweepPoint> pts;
+    const std::string p = r.pattern;
+    for (std::size_t i = p.size(); i-- > 0;) {  // given from the top: listed from the bottom
+      study::SweepPoint pt;
+      pt.OBR = 100.0 * static_cast<double>(i + 1);
+      if (p[i] == 's') pt.result.status = zelbaros::Status::Stopped;
+      pts.push_back(pt);
+    }
+    EXPECT_EQ(study::stopped_speeds(pts), r.list) << r.pattern;
+  }
+}
