@@ -31,7 +31,13 @@ function plot(holder, id, w, h, title, caption, ylo, yhi, xtitle, ytitle) {
 function vline(P, x, cls, label) {
   if (!isFinite(x)) return;
   el('line', {'class': cls, x1: r1(P.X(x)), y1: P.t, x2: r1(P.X(x)), y2: P.b}, P.svg);
-  if (label) text(P.svg, P.X(x) + 4, P.t + 12, label, 'label');
+  if (!label) return;
+  // Labels of nearby lines go one row lower, so that none covers another.
+  var x0 = P.X(x) + 4, x1 = x0 + 7 * label.length, row = 0;
+  P.labels = P.labels || [];
+  while (P.labels.some(function (b) { return b.row === row && x0 < b.x1 && b.x0 < x1; })) ++row;
+  P.labels.push({x0: x0, x1: x1, row: row});
+  text(P.svg, x0, P.t + 12 + 14 * row, label, 'label');
 }
 function stoppedMarks(P) {
   GRID.forEach(function (p) {
