@@ -99,9 +99,9 @@ bool written(Files& files) {
 }
 
 // The run with its live records, then the result tables, and the six files
-// moved into place; with opt.report also `stem`.json and `stem`.html (a
-// failure to write them is said on standard error and leaves the exit status
-// as it is).
+// moved into place; with opt.report also `stem`.json and `stem`.html. A
+// failure to write those two makes the run a refusal, said on standard error
+// (on the console kept in memory, when there is one: a batch's or a sweep's).
 zelbaros::Status run_into(Files& files, const zelbaros::CaseData& data,
                           const zelbaros::ReportOptions& opt, const std::filesystem::path& stem,
                           const std::string& shown) {
@@ -124,8 +124,14 @@ zelbaros::Status run_into(Files& files, const zelbaros::CaseData& data,
     const std::string dynamics = r.status == zelbaros::Status::Finished && opt.report_dynamics
                                      ? opt.report_dynamics(data, r)
                                      : std::string();
-    if (std::string e = report::write_report_files(stem, data, r, opt.notice, dynamics); !e.empty())
-      std::fprintf(stderr, "zelbaros: %s\n", e.c_str());
+    if (std::string e = report::write_report_files(stem, data, r, opt.notice, dynamics);
+        !e.empty()) {
+      if (opt.console_text != nullptr || opt.log != nullptr)
+        textio::write_text(files.console, "zelbaros: " + e);
+      else
+        std::fprintf(stderr, "zelbaros: %s\n", e.c_str());
+      s = zelbaros::Status::Refused;
+    }
   }
   if (opt.result != nullptr) *opt.result = std::move(r);
   return s;

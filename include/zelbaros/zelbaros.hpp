@@ -391,7 +391,8 @@ class CaseDirectoryLock {
 // The six result files are written beside their names and replace the
 // earlier ones together when the run ends (finished or stopped): a run that
 // is killed, or that cannot write them, leaves the earlier ones whole; the
-// latter is refused (status 1) with the reason on the console. A directory
+// latter is refused (status 1) with the reason on the console, and so is a
+// run whose .json or .html (options.report) cannot be written. A directory
 // that another run holds is refused at once, with the message on standard
 // error (in console_text when that is set), and nothing is written.
 Status write_reports(const std::filesystem::path& dir, const ReportOptions& options = {});

@@ -93,6 +93,28 @@ TEST(ResultFiles, AFileThatCannotBeWrittenLeavesTheEarlierResultsWhole) {
   }
 }
 
+// With --report, a result file or page that cannot be written refuses the
+// run (the six reports are in place) and leaves the earlier pair as it was.
+TEST(ResultFiles, AResultFileThatCannotBeWrittenRefusesTheRun) {
+  ScratchDir scratch;
+  for (const char* blocked : {"PRZYKLAD.json", "PRZYKLAD.html"}) {
+    const fs::path dir = scratch.path() / blocked;
+    earlier_run(dir);
+    fs::create_directory(dir / "WYN" / blocked);
+    std::string console;
+    zelbaros::ReportOptions opt;
+    opt.console_text = &console;
+    opt.report = true;
+    EXPECT_EQ(zelbaros::write_reports(dir, opt), Status::Refused) << blocked;
+    EXPECT_TRUE(console.ends_with("zelbaros: cannot write " + (dir / "WYN" / blocked).string() +
+                                  ": a directory stands in its place\n"))
+        << blocked << "\n" << console;
+    const auto after = wyn_of(dir);
+    EXPECT_EQ(after.count("PRZYKLAD.json") + after.count("PRZYKLAD.html"), 1u) << blocked;
+    EXPECT_EQ(after.at(blocked), "(not a file)");
+  }
+}
+
 // A run killed while its console is blocked (the temporaries exist, the
 // earlier results stand) leaves the earlier results byte for byte; the next
 // run removes the temporaries and writes the same results.
