@@ -39,7 +39,8 @@ constexpr const char* kHelp =
     "  --search standard|newton\n"
     "                the bearing search of every case (as `zelbaros run`)\n"
     "  --report      also WYN/NAZWA.json and WYN/NAZWA.html of every case\n"
-    "  --out OUTDIR  where the comparison goes (created when missing)\n"
+    "  --out OUTDIR  where the comparison goes (created, when missing, before the\n"
+    "                cases run)\n"
     "  --            end of options (for directories starting with '-')\n"
     "  -h, --help    this text\n"
     "\n"
@@ -61,7 +62,7 @@ constexpr const char* kHelp =
 
 constexpr Option kOptions[] = {
     {"jobs", 0, true},
-    {"out", 0, true},
+    {"out", 0, true, true},
     {"help", 'h', false},
     {"slurm", 0, true, true}, {"chunk", 0, true}, {"sbatch", 0, true},
     {"submit", 0, false}, {"task", 0, true}, {"tasks", 0, true},
@@ -117,6 +118,19 @@ int batch_command(const std::vector<std::string>& args) {
     return write_job(kName, p, m, {});
   }
 
+  // The place of the comparison, made before any case runs: a name that
+  // cannot be a directory is refused at once, not after the whole batch.
+  const std::filesystem::path out = p.value("out", ".");
+  {
+    std::error_code ec;
+    std::filesystem::create_directories(out, ec);
+    if (!std::filesystem::is_directory(out)) {
+      std::fprintf(stderr, "zelbaros batch: cannot use --out '%s': %s; no case was run\n",
+                   out.c_str(), ec ? ec.message().c_str() : "not a directory");
+      return static_cast<int>(zelbaros::Status::Refused);
+    }
+  }
+
   // Directories that cannot be used are refused here and not run.
   std::vector<std::filesystem::path> dirs;
   std::vector<std::string> problems(p.positional.size());
@@ -154,9 +168,6 @@ int batch_command(const std::vector<std::string>& args) {
                                            dirs.size()))));
 
   // The comparison of the cases.
-  const std::filesystem::path out = p.value("out", ".");
-  std::error_code ec;
-  std::filesystem::create_directories(out, ec);
   const std::filesystem::path csv = out / "batch_comparison.csv", html = out / "batch_comparison.html";
   if (std::string e = study::write_batch_comparison(out, p.positional, rows); !e.empty()) {
     std::fprintf(stderr, "zelbaros batch: %s\n", e.c_str());

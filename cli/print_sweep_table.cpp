@@ -26,10 +26,7 @@ std::string print_sweep_table(const std::vector<study::SweepPoint>& points) {
   // interpolation across one of these speeds has no data behind it.
   const std::size_t stopped = points.size() - counts[0];
   if (stopped > 0) {
-    std::string list;
-    for (const study::SweepPoint& pt : points)
-      if (pt.result.status != zelbaros::Status::Finished)
-        list += (list.empty() ? "" : ", ") + study::speed_label(pt.OBR);
+    const std::string list = study::stopped_speeds(points);
     std::fflush(stdout);
     std::fprintf(stderr,
                  "zelbaros: %zu of %zu speeds did not finish: %s rev/min. Their rows in the "

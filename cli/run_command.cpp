@@ -59,8 +59,9 @@ constexpr const char* kHelp =
     "-C DIR and --quiet may also stand before the command's name\n"
     "(zelbaros -C DIR check); given twice, the last one counts.\n"
     "\n"
-    "Exit status: 0 results written, 1 case data refused or unreadable,\n"
-    "2 calculation stopped (see the message), 64 command line not understood.\n"
+    "Exit status: 0 results written, 1 case data refused or unreadable (or a\n"
+    "result file not written), 2 calculation stopped (see the message),\n"
+    "64 command line not understood.\n"
     "Case files: docs/case-files.md; messages: docs/messages.md.\n";
 
 constexpr Option kOptions[] = {
@@ -98,7 +99,8 @@ std::string_view trimmed(std::string_view s) {
 
 // The console of a quiet run: its last line that is not blank or a rule of
 // stars (the closing banner's text, a refusal, the message of a stop), and
-// before it, when the run stopped at the pass limit, the stop message.
+// before it, when the run stopped at the pass limit, the stop message. A stop
+// followed by lines of advice keeps them: the stop and what follows it.
 std::string quiet_console(const std::string& console, zelbaros::Status status,
                           const zelbaros::RunResult& r) {
   std::vector<std::string_view> lines;
@@ -113,6 +115,13 @@ std::string quiet_console(const std::string& console, zelbaros::Status status,
   while (last > 0 && (trimmed(lines[last - 1]).empty() || banner_rule(trimmed(lines[last - 1]))))
     --last;
   if (last == 0) return out;
+  if (status == zelbaros::Status::Stopped && !r.stop.advice.empty())
+    for (std::size_t k = last; k-- > 0;)
+      if (trimmed(lines[k]) == trimmed(r.stop.message)) {
+        for (std::size_t i = k; i < last; ++i)
+          if (!trimmed(lines[i]).empty()) out.append(lines[i]).push_back('\n');
+        return out;
+      }
   if (status == zelbaros::Status::Stopped && trimmed(lines[last - 1]) != trimmed(r.stop.message))
     for (std::size_t k = last - 1; k-- > 0;)
       if (trimmed(lines[k]) == trimmed(r.stop.message)) {

@@ -57,11 +57,16 @@ void case_warnings(const zelbaros::CaseData& cs, const std::vector<SupportLines>
     const double W = std::hypot(w[s][0], w[s][1]);
     if (W > 0.0) {
       const double S = zelbaros::sommerfeld(b, cs.OBR, W);
+      // Far above the range a right case may also hold a bearing that the
+      // first estimate leaves almost unloaded (one of several supports).
       if (!(S >= kLeastSommerfeld && S <= kMostSommerfeld))
         out.push_back({lines[s].bearing_file, lines[s].bearing,
                        "the Sommerfeld number at the first load estimate, " + number(S) +
                            ", is outside 0.001 ... 50, where journal bearings run: check the "
-                           "units of D, LB, C (m), ETA (Pa s) and of the loads (N)"});
+                           "units of D, LB, C (m), ETA (Pa s) and of the loads (N)" +
+                           (S > kMostSommerfeld ? ", unless the bearing truly carries almost "
+                                                  "nothing (" + number(W) + " N)"
+                                                : std::string())});
     }
   }
 }

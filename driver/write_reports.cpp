@@ -103,7 +103,9 @@ bool written(Files& files) {
 }
 
 // The run with its live records, then the result tables, and the six files
-// moved into place; then the caller's further files (opt.written).
+// moved into place; then the caller's further files (opt.written), whose
+// failure makes the run a refusal, said on the console kept in memory (a
+// batch's or a sweep's) or else on standard error.
 void run_into(Files& files, const zelbaros::CaseData& data, const zelbaros::ReportOptions& opt,
               const std::filesystem::path& stem, const std::string& shown,
               zelbaros::ReportRun& run) {
@@ -122,7 +124,15 @@ void run_into(Files& files, const zelbaros::CaseData& data, const zelbaros::Repo
   }
   run.status = r.status;
   if (r.status != zelbaros::Status::Finished) run.message = r.stop.message;
-  if (commit_results(files, shown, run) && opt.written) opt.written(stem, data, r);
+  if (!commit_results(files, shown, run) || !opt.written) return;
+  if (std::string e = opt.written(stem, data, r); !e.empty()) {
+    run.status = zelbaros::Status::Refused;
+    run.message = "zelbaros: " + e;
+    if (opt.keep_console || opt.write_log)
+      textio::write_text(files.console, run.message);
+    else
+      std::fprintf(stderr, "%s\n", run.message.c_str());
+  }
 }
 
 }  // namespace

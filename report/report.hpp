@@ -58,8 +58,8 @@ std::string write_report_files(const std::filesystem::path& stem,
 // Asks `options` (ReportOptions::written) for these two files of its run,
 // with its notice, and for the pressure fields the page draws; `dynamics`,
 // when given, makes the text of their "dynamics" object after a run that
-// finished (empty text adds nothing). A failure to write them is said on
-// standard error and leaves the outcome as it is.
+// finished (empty text adds nothing). Files that cannot be written refuse
+// the run (write_reports says why).
 using DynamicsText = std::function<std::string(const zelbaros::CaseData&, const zelbaros::RunResult&)>;
 void add_report_files(zelbaros::ReportOptions& options, DynamicsText dynamics = {});
 

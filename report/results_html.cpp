@@ -13,6 +13,16 @@ namespace report {
 
 namespace {
 
+// An attitude the search carried past a turn (.CHI prints it so) also in
+// one turn, as the bore figure labels it: " (10.957&#176; in one turn)".
+std::string one_turn(double GAM_deg) {
+  if (!std::isfinite(GAM_deg) || (GAM_deg >= 0.0 && GAM_deg < 360.0)) return {};
+  double a = std::fmod(GAM_deg, 360.0) + 0.0;
+  if (a < 0.0) a += 360.0;
+  if (a >= 360.0) a = 0.0;
+  return " (" + num(a, 5) + "&#176; in one turn)";
+}
+
 }  // namespace
 
 std::string results_html(const zelbaros::CaseData& data, const zelbaros::RunResult& r,
@@ -86,7 +96,7 @@ std::string results_html(const zelbaros::CaseData& data, const zelbaros::RunResu
          num(bd.C * 1e6, 5) + " &#181;m, " + std::to_string(bd.NSEG) +
          (bd.NSEG == 1 ? " lobe" : " lobes") + ", ETA = " + num(bd.ETA, 4) + " Pa s, supply " +
          num(bd.PZ * 1e-3, 4) + " kPa.</p><p>EPS = " + num(b.EPS, 5) + ", GAM = " +
-         num(b.chi.GAM, 5) + "&#176;, load " + num(std::hypot(b.WX, b.WY), 5) +
+         num(b.chi.GAM, 5) + "&#176;" + one_turn(b.chi.GAM) + ", load " + num(std::hypot(b.WX, b.WY), 5) +
          " N, minimum film " + num(b.chi.HMIN * 1e6, 4) + " &#181;m (admissible " +
          num(bd.HLIM * 1e6, 4) + " &#181;m), peak pressure " + num(b.chi.PMAX * 1e-6, 4) +
          " MPa, friction power " + num(b.chi.GM, 4) + " kW, oil flow " + num(b.chi.QC * 6e4, 4) +

@@ -1,5 +1,4 @@
 // write_report_files: the result file and the page of a run, beside the reports.
-#include <cstdio>
 #include <string>
 #include <utility>
 
@@ -34,8 +33,7 @@ void add_report_files(zelbaros::ReportOptions& options, DynamicsText dynamics) {
     const std::string text = r.status == zelbaros::Status::Finished && dynamics
                                  ? dynamics(data, r)
                                  : std::string();
-    if (std::string e = write_report_files(stem, data, r, notice, text); !e.empty())
-      std::fprintf(stderr, "zelbaros: %s\n", e.c_str());
+    return write_report_files(stem, data, r, notice, text);
   };
 }
 

@@ -14,26 +14,33 @@
 
 namespace study {
 
+namespace {
+
+// The negative of v, a zero without a sign (0 - v: -v for any other value).
+double neg(double v) { return 0.0 - v; }
+
+}  // namespace
+
 Coefficients coefficients(const zelbaros::BearingResult& b) {
   Coefficients c;
-  c.kxx = -b.K[0];
-  c.kxy = -b.K[1];
-  c.kyx = -b.K[2];
-  c.kyy = -b.K[3];
-  c.cxx = -b.B[0];
-  c.cxy = -b.B[1];
-  c.cyx = -b.B[2];
-  c.cyy = -b.B[3];
+  c.kxx = neg(b.K[0]);
+  c.kxy = neg(b.K[1]);
+  c.kyx = neg(b.K[2]);
+  c.kyy = neg(b.K[3]);
+  c.cxx = neg(b.B[0]);
+  c.cxy = neg(b.B[1]);
+  c.cyx = neg(b.B[2]);
+  c.cyy = neg(b.B[3]);
   return c;
 }
 
 Coefficients housing_coefficients(const zelbaros::Support& s) {
   const std::array<double, 8>& g = s.GAF;
-  return {-g[0], -g[1], -g[2], -g[3], -g[4], -g[5], -g[6], -g[7]};
+  return {neg(g[0]), neg(g[1]), neg(g[2]), neg(g[3]), neg(g[4]), neg(g[5]), neg(g[6]), neg(g[7])};
 }
 
 double attitude_deg(double GAM_deg) {
-  double a = std::fmod(GAM_deg, 360.0);
+  double a = std::fmod(GAM_deg, 360.0) + 0.0;  // fmod(-360, 360) is -0
   if (a < 0.0) a += 360.0;
   return a >= 360.0 ? 0.0 : a;  // -1e-17 + 360 rounds to 360
 }

@@ -87,6 +87,11 @@ struct SweepPoint {
                               // (continuation); 0: the case's own start positions
 };
 
+// The speeds of the points that did not finish, in increasing speed: each
+// run of three or more neighbouring points that all stopped by its ends and
+// its count, "500, 1000, 6000 ... 30000 (49 speeds)"; empty when all finished.
+std::string stopped_speeds(const std::vector<SweepPoint>& points);
+
 // Runs `data` at every speed: each point is zelbaros::run of a copy of the
 // case with OBR changed, from the case's own start positions (or, with
 // continuation, from the previous finished point's). A point that stops is

@@ -21,6 +21,21 @@ constexpr const char* kColours[] = {"#1f77b4", "#d62728", "#2ca02c", "#9467bd",
 constexpr const char* kDashes[] = {"", "7,3", "2,2.5", "9,3,2,3"};
 
 
+// A line of text of the charts and the box it takes (11 px type, `em`
+// pixels per character, anchored at its start or its end on the baseline y).
+struct TextBox {
+  double x, y;
+  bool start;
+  std::string text;
+  double em;
+  double left() const { return start ? x : x - width(); }
+  double width() const { return em * static_cast<double>(text.size()); }
+  bool overlaps(const TextBox& o) const {
+    return left() < o.left() + o.width() + 3 && o.left() < left() + width() + 3 &&
+           y - 10 < o.y + 3 && o.y - 10 < y + 3;
+  }
+};
+
 std::string fmt(const char* f, double v) {
   char buf[64];
   std::snprintf(buf, sizeof buf, f, v);
@@ -262,7 +277,6 @@ std::string svg_locus(const std::string& title, const std::vector<double>& speed
          fmt("%.1f", cy - k * e * 0.7071 - 2) + "\" text-anchor=\"end\" fill=\"#777\">" +
          fmt("%g", e) + "</text>\n";
   }
-  o += "<text x=\"" + fmt("%.1f", cx + rad + 10) + "\" y=\"" + fmt("%.1f", cy + 4) + "\">x/C</text>\n";
   o += "<text x=\"" + fmt("%.1f", cx + 4) + "\" y=\"" + fmt("%.1f", cy - rad - 10) + "\">y/C</text>\n";
   // The locus, broken at a missing point; each point with its speed on hover.
   std::string d;
@@ -287,14 +301,30 @@ std::string svg_locus(const std::string& title, const std::vector<double>& speed
          "\"><title>" + number_text(speeds[i]) + " rev/min: x/C = " + fmt("%.4g", x[i]) +
          ", y/C = " + fmt("%.4g", y[i]) + "</title></circle>\n";
   }
-  for (std::size_t i : {first, last})
-    if (i < x.size()) {
-      const bool right = x[i] >= 0;
-      o += "<text x=\"" + fmt("%.1f", cx + k * x[i] + (right ? 7 : -7)) + "\" y=\"" +
-           fmt("%.1f", cy - k * y[i] + 4) + "\" text-anchor=\"" + (right ? "start" : "end") +
-           "\" font-weight=\"bold\">" + number_text(speeds[i]) + " rev/min</text>\n";
-      if (first == last) break;
-    }
+  // The first and the last speed beside their points, kept apart from each
+  // other and from the x/C label (which moves off the axis when they sit there).
+  std::vector<TextBox> labels;
+  for (std::size_t i : {first, last}) {
+    if (i >= x.size() || (i == last && first == last)) continue;
+    const bool right = x[i] >= 0;
+    TextBox b{cx + k * x[i] + (right ? 7 : -7), cy - k * y[i] + 4, right,
+              number_text(speeds[i]) + " rev/min", 7.2};
+    if (!labels.empty() && b.overlaps(labels[0]))
+      b.y = labels[0].y + (b.y >= labels[0].y ? 13 : -13);
+    labels.push_back(b);
+  }
+  TextBox axis{cx + rad + 10, cy + 4, true, "x/C", 7.2};
+  for (double dy : {0.0, -10.0, 12.0, -22.0, 24.0}) {
+    axis.y = cy + 4 + dy;
+    if (std::none_of(labels.begin(), labels.end(), [&](const TextBox& l) { return l.overlaps(axis); }))
+      break;
+  }
+  o += "<text x=\"" + fmt("%.1f", axis.x) + "\" y=\"" + fmt("%.1f", axis.y) + "\">x/C</text>\n";
+  for (const TextBox& b : labels)
+    o += "<text x=\"" + fmt("%.1f", b.x) + "\" y=\"" + fmt("%.1f", b.y) + "\" text-anchor=\"" +
+         (b.start ? "start" : "end") +
+         "\" font-weight=\"bold\" stroke=\"#fff\" stroke-width=\"3\" paint-order=\"stroke\">" +
+         b.text + "</text>\n";
   o += "<text x=\"" + fmt("%.1f", kLeft) + "\" y=\"" + fmt("%.1f", kH - 10) +
        "\">journal centre over speed; circles: equal eccentricity ratio</text>\n";
   o += "</svg>\n";

@@ -41,12 +41,9 @@ std::string sweep_html(const zelbaros::CaseData& data, const std::vector<SweepPo
        std::to_string(points.size() - stopped) + " finished, " + std::to_string(stopped) +
        " stopped.</p>\n";
   if (stopped > 0) {
-    o += "<p class=\"stopped\"><b>Stopped at ";
-    std::size_t listed = 0;
-    for (std::size_t i : order)
-      if (points[i].result.status != zelbaros::Status::Finished)
-        o += (listed++ ? ", " : "") + number_text(points[i].OBR);
-    o += " rev/min</b>: no results there; every chart leaves a gap, shaded, with a cross on "
+    o += "<p class=\"stopped\"><b>Stopped at " + report::html_escape(stopped_speeds(points)) +
+         " rev/min</b> (a ... b: every speed of the sweep from a to b): no results there; every "
+         "chart leaves a gap, shaded, with a cross on "
          "the speed axis. Values between two finished speeds across a gap are not known: do not "
          "interpolate across it (messages below).</p>\n";
   }

@@ -30,8 +30,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", r.stop.message.c_str());
     return zelbaros::exit_status(r.status);
   }
-  std::printf("case %s at %g rev/min, %zu passes\n", in.data.NAZWA.c_str(), in.data.OBR,
-              r.passes.size());
+  // r.passes holds every block of the map, the initial one first; the last
+  // one's ITERG is the number of passes of the global loop (as the map says).
+  std::printf("case %s at %g rev/min, %d passes\n", in.data.NAZWA.c_str(), in.data.OBR,
+              r.passes.back().ITERG);
   std::printf("%-7s %8s %10s %12s %12s %12s %12s\n", "support", "eps", "gam [deg]",
               "GAM11 [N/m]", "GAM12 [N/m]", "GAM21 [N/m]", "GAM22 [N/m]");
   for (std::size_t s = 0; s < r.bearings.size(); ++s) {

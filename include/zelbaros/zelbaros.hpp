@@ -418,8 +418,10 @@ struct ReportOptions {
   // stopped), with the stem of their paths (dir/WYN/NAZWA, out/NAZWA), the
   // case and the result: the place for further files of a run, such as the
   // result file and page of `zelbaros run --report`. It comes before the
-  // .LOG is written; what it writes to standard error stays there.
-  std::function<void(const std::filesystem::path& stem, const CaseData&, const RunResult&)>
+  // .LOG is written. It returns the reason when its files cannot be written
+  // (empty when they are): the run is then refused, with "zelbaros: " and
+  // the reason on the kept console, else on standard error.
+  std::function<std::string(const std::filesystem::path& stem, const CaseData&, const RunResult&)>
       written;
 };
 
@@ -470,7 +472,8 @@ class CaseDirectoryLock {
 // The six result files are written beside their names and replace the
 // earlier ones together when the run ends (finished or stopped): a run that
 // is killed, or that cannot write them, leaves the earlier ones whole; the
-// latter is refused with the reason on the console. A directory that another
+// latter is refused with the reason on the console, and so is a run whose
+// further files (options.written) cannot be written. A directory that another
 // run holds is refused at once, with the message on standard error (on the
 // kept console with keep_console), and nothing is written. A directory that
 // cannot be opened is refused by the reading of the case.

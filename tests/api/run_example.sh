@@ -20,4 +20,8 @@ for s in 1 2; do
   echo "$out" | awk -v s="$s" -v e="$eps" '$1 == s { if (sprintf("%.5f", $2) != e) exit 1; found = 1 } END { exit !found }' ||
     { echo "support $s: eccentricity differs from the reports ($eps)"; exit 1; }
 done
+# The passes of the global loop, as the map's last ITERG gives them.
+iterg=$(grep 'ITERG=' "$demo/expected/WYN/PRZYKLAD.SLD" | tail -1 | awk '{print $2}')
+echo "$out" | head -1 | grep -q ", $iterg passes\$" ||
+  { echo "the passes differ from the map's ITERG = $iterg"; exit 1; }
 echo "example ok"

@@ -214,6 +214,8 @@ TEST(CommandLine, QuietPrintsOnlyTheClosingLineAndTheStopMessage) {
     void (*change)(SmallCase&, const ScratchDir&);
     int status;
     std::vector<std::string> lines;  // what the quiet run prints
+    std::vector<std::string> options = {};
+    bool prefixes = false;  // `lines` are the beginnings of the lines
   };
   const std::string banner =
       "**          OBLICZENIA ZAKONCZONO POPRAWNIE   ----  PROG. ZELBAROS             *";
@@ -226,6 +228,12 @@ TEST(CommandLine, QuietPrintsOnlyTheClosingLineAndTheStopMessage) {
        {"      OBLICZENIA PRZERWANO  ITERG > ITERGM ", banner}},  // the record ends in a blank
       {"refused", [](SmallCase& c, const ScratchDir&) { c.E = "-2.1E11"; }, 1,
        {" BLEDNE DANE: E = -2.1E+11 - KANAL 2, ZBIOR DAN/MALY0001.WIR, WIERSZ 12"}},
+      // A Newton search without equilibrium: the stop and every line of its advice.
+      {"no equilibrium", [](SmallCase& c, const ScratchDir&) { c.head = " 4  2  0  0  0  0.3"; }, 2,
+       {"     OBLICZENIA PRZERWANO - BRAK ZBIEZNOSCI METODY NEWTONA - IZOMES NR POD.= 1 RESZTA=",
+        "      LOAD ", "      LEAST RESIDUAL ", "      CAPACITY ALONG THE LOAD ", "      CHANGE THE LOAD ",
+        "      THE NEWTON STEPS FROM THE START "},
+       {"--search", "newton"}, true},
   };
   for (const Row& r : rows) {
     std::string sld[2];
@@ -237,16 +245,33 @@ TEST(CommandLine, QuietPrintsOnlyTheClosingLineAndTheStopMessage) {
       r.change(c, d);  // after write: a file the case writes anew
       std::vector<std::string> args = {"-C", d.path().string()};
       if (quiet) args.insert(args.begin(), "--quiet");
+      args.insert(args.end(), r.options.begin(), r.options.end());
       const Outcome o = zelbaros(args);
       EXPECT_EQ(o.status, r.status) << r.what;
       if (std::filesystem::exists(d.path() / "WYN/MALY0001.SLD")) sld[quiet] = d.get("WYN/MALY0001.SLD");
       if (!quiet) {
-        for (const std::string& l : r.lines) EXPECT_TRUE(has(o.out, l + "\n")) << r.what << o.out;
+        for (const std::string& l : r.lines)
+          EXPECT_TRUE(has(o.out, r.prefixes ? "\n" + l : l + "\n")) << r.what << o.out;
         continue;
       }
-      std::string expected;
-      for (const std::string& l : r.lines) expected += l + "\n";
-      EXPECT_EQ(o.out, expected) << r.what;
+      if (!r.prefixes) {
+        std::string expected;
+        for (const std::string& l : r.lines) expected += l + "\n";
+        EXPECT_EQ(o.out, expected) << r.what;
+        continue;
+      }
+      std::vector<std::string> printed;
+      for (std::size_t a = 0, e; a < o.out.size(); a = e + 1) {
+        e = o.out.find('\n', a);
+        if (e == std::string::npos) e = o.out.size();
+        printed.push_back(o.out.substr(a, e - a));
+      }
+      std::size_t at = 0;  // each expected line in turn, among the printed ones
+      for (const std::string& l : r.lines) {
+        while (at < printed.size() && !printed[at].starts_with(l)) ++at;
+        EXPECT_LT(at, printed.size()) << r.what << ": no line '" << l << "' in\n" << o.out;
+      }
+      EXPECT_LE(printed.size(), r.lines.size() + 2) << r.what << ": no map\n" << o.out;
     }
     EXPECT_EQ(sld[0], sld[1]) << r.what;
   }

@@ -368,6 +368,13 @@ TEST(NewtonRun, ALoadWithoutEquilibriumStopsWithTheCapacityAlongIt) {
     EXPECT_NE(r.stop.advice.find(cap), std::string::npos) << r.stop.advice;
     EXPECT_NE(r.stop.advice.find("THE JOURNAL SITS ON THE HLIM EDGE"), std::string::npos);
     EXPECT_NE(r.stop.advice.find(row.says), std::string::npos) << r.stop.advice;
+    // The last line, a sentence whichever way the first attempt ended.
+    const char* ended = d.ending == zelbaros::NewtonEnding::StepLimit  ? "AFTER ITGMAX STEPS"
+                        : d.ending == zelbaros::NewtonEnding::Singular ? "AT A SINGULAR STIFFNESS"
+                                                                       : "WHEN NO STEP LOWERED THE RESIDUAL";
+    EXPECT_TRUE(r.stop.advice.ends_with(std::string("THE NEWTON STEPS FROM THE START ENDED ") + ended +
+                                        "; NO LATER ATTEMPT FOUND AN EQUILIBRIUM\n"))
+        << r.stop.advice;
     const zelbaros::CaseData below = on_supports(l.b, 0.97 * d.capacity, l.deg, l.eps, l.gam);
     const zelbaros::RunResult rb = run(below, Search::Newton);
     ASSERT_EQ(rb.status, Status::Finished) << rb.stop.advice;

@@ -481,7 +481,9 @@ TEST(ReadCase, WarnsOfProbableMistakesWithFileAndLine) {
       {"Sommerfeld number far below the bearing range", [](CaseText& c) { c.loads = "  7  -1.E9\n"; },
        "DAN/ROTOR001.II1", 10, "the Sommerfeld number at the first load estimate"},
       {"Sommerfeld number far above the bearing range", [](CaseText& c) { c.head = " 2 2 1 0 0 300000."; },
-       "DAN/ROTOR001.II2", 10, "is outside 0.001 ... 50"},
+       "DAN/ROTOR001.II2", 10, "is outside 0.001 ... 50, where journal bearings run: check the units "
+                               "of D, LB, C (m), ETA (Pa s) and of the loads (N), unless the "
+                               "bearing truly carries almost nothing ("},
       {"start outside a preloaded bore", [](CaseText& c) {
          zelbaros::BearingData b = small_bearing();
          b.NSEG = 2;

@@ -16,9 +16,10 @@
 #include <map>
 #include <string>
 
-#include "zelbaros/output.hpp"
+#include "report/report.hpp"
 #include "tests/scratch_dir.hpp"
 #include "tests/small_fs.hpp"
+#include "zelbaros/output.hpp"
 #include "zelbaros/zelbaros.hpp"
 
 namespace {
@@ -91,6 +92,29 @@ TEST(ResultFiles, AFileThatCannotBeWrittenLeavesTheEarlierResultsWhole) {
     r.undo(dir);
     EXPECT_TRUE(wyn_of(dir) == before) << r.what;
     fs::remove_all(dir);
+  }
+}
+
+// With --report, a result file or page that cannot be written refuses the
+// run (the six reports are in place) and leaves the earlier pair as it was.
+TEST(ResultFiles, AResultFileThatCannotBeWrittenRefusesTheRun) {
+  ScratchDir scratch;
+  for (const char* blocked : {"PRZYKLAD.json", "PRZYKLAD.html"}) {
+    const fs::path dir = scratch.path() / blocked;
+    earlier_run(dir);
+    fs::create_directory(dir / "WYN" / blocked);
+    zelbaros::ReportOptions opt;
+    opt.keep_console = true;
+    report::add_report_files(opt);
+    const zelbaros::ReportRun run = zelbaros::write_reports(dir, opt);
+    const std::string& console = run.console;
+    EXPECT_EQ(run.status, Status::Refused) << blocked;
+    EXPECT_TRUE(console.ends_with("zelbaros: cannot write " + (dir / "WYN" / blocked).string() +
+                                  ": a directory stands in its place\n"))
+        << blocked << "\n" << console;
+    const auto after = wyn_of(dir);
+    EXPECT_EQ(after.count("PRZYKLAD.json") + after.count("PRZYKLAD.html"), 1u) << blocked;
+    EXPECT_EQ(after.at(blocked), "(not a file)");
   }
 }
 

@@ -112,6 +112,24 @@ INSTANTIATE_TEST_SUITE_P(Examples, PagePlaces,
                                            PageCase{"pass_limit", 0, false}));
 
 // Rows of text against the call that produced it.
+// The bearing text gives an attitude beyond a turn (as .CHI prints it) also
+// in one turn, the angle the bore figure shows.
+TEST(Page, AnAttitudeBeyondATurnIsAlsoGivenInOneTurn) {
+  ScratchDir scratch;
+  copy_example(scratch, "demo");
+  const zelbaros::ReadResult in = zelbaros::read_case(scratch.path());
+  zelbaros::RunResult r = zelbaros::run(in.data);
+  ASSERT_EQ(r.status, zelbaros::Status::Finished);
+  r.bearings[0].chi.GAM = 370.957;
+  r.bearings[1].chi.GAM = -12.5;
+  const std::string html = report::results_html(in.data, r, "", "{}");
+  EXPECT_NE(html.find("GAM = 370.96&#176; (10.957&#176; in one turn)"), std::string::npos);
+  EXPECT_NE(html.find("GAM = -12.5&#176; (347.5&#176; in one turn)"), std::string::npos);
+  r.bearings[0].chi.GAM = 325.2;
+  r.bearings[1].chi.GAM = 0.0;
+  EXPECT_EQ(report::results_html(in.data, r, "", "{}").find("in one turn"), std::string::npos);
+}
+
 TEST(PageText, Escape) {
   struct Row {
     const char* in;

@@ -129,9 +129,17 @@ TEST(Commands, BatchWritesTheComparisonOfItsCases) {
   for (std::size_t p = 0; (p = html.find("<tr", p)) != std::string::npos; ++p) ++rows;
   EXPECT_EQ(rows, 1u + 1u + 3u);
   EXPECT_NE(html.find("F = &minus;K&middot;x"), std::string::npos);
-  // A place that cannot be written: the cases are run, the status says so.
+  // A place that cannot be a directory: refused before any case runs.
   scratch.put("file", "x");
-  EXPECT_EQ(command({"batch", good.string(), "--out", (scratch.path() / "file").string()}).status, 1);
+  const std::string log = slurp(good / "WYN" / "TRZYPODP.LOG");
+  for (const fs::path& bad : {scratch.path() / "file", scratch.path() / "file" / "sub"}) {
+    const Ran refused = command({"batch", good.string(), "--out", bad.string()});
+    EXPECT_EQ(refused.status, 1) << bad;
+    EXPECT_NE(refused.err.find("cannot use --out '" + bad.string() + "': Not a directory; no case was run"),
+              std::string::npos) << refused.err;
+    EXPECT_EQ(refused.out, "") << bad;
+  }
+  EXPECT_EQ(slurp(good / "WYN" / "TRZYPODP.LOG"), log);
 }
 
 // No command reports as written what it could not write, and none writes
@@ -199,6 +207,7 @@ TEST(Commands, CommandLinesThatCannotBeUnderstoodExit64) {
       {{"batch", "--search", "Newton", "a"}, "unknown search 'Newton'"},
       {{"batch", "--continuation", "a"}, "unknown option '--continuation'"},
       {{"batch", "--out", "o", "--slurm", "j", "a"}, "not on a cluster"},
+      {{"batch", "--out", "", "a"}, "option '--out' needs a name, not an empty one"},
   };
   for (const auto& r : rows) {
     const Ran got = command(r.args);

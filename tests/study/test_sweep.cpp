@@ -113,20 +113,35 @@ TEST(Sweep, AStoppedPointIsRecordedAndTheOthersFinish) {
 }
 
 TEST(Sweep, KeptReportsOfAPointThatCannotBeWrittenRefuseOnlyThatPoint) {
-  ScratchDir scratch;
-  const fs::path dir = copy_example(scratch, "demo", "case");
-  const zelbaros::ReadResult in = zelbaros::read_case(dir);
-  ASSERT_EQ(in.status, zelbaros::ReadStatus::Read) << in.refusal;
-  study::SweepOptions opt;
-  opt.keep = dir / "WYN" / "sweep";
-  fs::create_directories(opt.keep);
-  std::ofstream(opt.keep / "2000") << "a file where the point's folder should be";
-  const std::vector<study::SweepPoint> points = study::sweep(in.data, {1000.0, 2000.0}, opt);
-  EXPECT_EQ(points[0].result.status, zelbaros::Status::Finished);
-  EXPECT_EQ(points[1].result.status, zelbaros::Status::Refused);
-  EXPECT_NE(points[1].result.stop.message.find("NIE MOZNA UTWORZYC ZBIORU"), std::string::npos);
-  EXPECT_EQ(study::worst(points[0].result.status, points[1].result.status),
-            zelbaros::Status::Refused);
+  struct Row {
+    const char* blocked;  // under the kept folder: a file, or a directory for a .json
+    bool report;
+    const char* message;
+  };
+  const Row rows[] = {{"2000", false, "NIE MOZNA UTWORZYC ZBIORU"},
+                      {"2000/PRZYKLAD.json", true, "cannot write"}};
+  for (const Row& r : rows) {
+    ScratchDir scratch;
+    const fs::path dir = copy_example(scratch, "demo", "case");
+    const zelbaros::ReadResult in = zelbaros::read_case(dir);
+    ASSERT_EQ(in.status, zelbaros::ReadStatus::Read) << in.refusal;
+    study::SweepOptions opt;
+    opt.keep = dir / "WYN" / "sweep";
+    opt.report = r.report;
+    if (r.report) {
+      fs::create_directories(opt.keep / r.blocked);
+    } else {
+      fs::create_directories(opt.keep);
+      std::ofstream(opt.keep / r.blocked) << "a file where the point's folder should be";
+    }
+    const std::vector<study::SweepPoint> points = study::sweep(in.data, {1000.0, 2000.0}, opt);
+    EXPECT_EQ(points[0].result.status, zelbaros::Status::Finished) << r.blocked;
+    EXPECT_EQ(points[1].result.status, zelbaros::Status::Refused) << r.blocked;
+    EXPECT_NE(points[1].result.stop.message.find(r.message), std::string::npos)
+        << r.blocked << ": " << points[1].result.stop.message;
+    EXPECT_EQ(study::worst(points[0].result.status, points[1].result.status),
+              zelbaros::Status::Refused);
+  }
 }
 
 TEST(Sweep, ContinuationStartsEachPointWhereTheLastFinishedOneEndedOnAnyThreadCount) {
@@ -206,5 +221,62 @@ TEST(SweepPage, ChartsOfExtremeNumbersEndWithFewTicks) {
     for (std::size_t p = 0; (p = svg.find("<text", p)) != std::string::npos; ++p) ++texts;
     EXPECT_LT(texts, 100u) << v[0];
     EXPECT_EQ(svg.find("inf"), std::string::npos) << v[0];
+  }
+}
+
+// The locus names its first and last speed beside their points: two points
+// close together, on the x axis, keep their labels and the axis's apart.
+TEST(SweepPage, LocusLabelsDoNotOverlap) {
+  struct Box {
+    double left, right, top, bottom;
+  };
+  const std::vector<std::vector<double>> ys = {{0.0, 0.0, 0.004}, {0.01, 0.0, 0.0}, {0.3, 0.2, 0.31}};
+  for (const std::vector<double>& y : ys) {
+    const std::string svg =
+        study::svg_locus("t", {1500, 3000, 5500}, {0.36, 0.2, 0.33}, y);
+    std::vector<Box> boxes;
+    for (std::size_t p = 0; (p = svg.find("<text ", p)) != std::string::npos; ++p) {
+      const std::string tag = svg.substr(p, svg.find('>', p) - p);
+      const std::size_t e = svg.find("</text>", p), b = svg.find('>', p) + 1;
+      const std::string text = svg.substr(b, e - b);
+      if (text != "x/C" && text.find("rev/min") == std::string::npos) continue;
+      auto attr = [&](const std::string& n) {
+        const std::size_t a = tag.find(" " + n + "=\"") + n.size() + 3;
+        return std::stod(tag.substr(a));
+      };
+      const double w = 7.0 * static_cast<double>(text.size()), x = attr("x"), yy = attr("y");
+      const bool end = tag.find("text-anchor=\"end\"") != std::string::npos;
+      boxes.push_back({end ? x - w : x, end ? x : x + w, yy - 10, yy + 2});
+    }
+    ASSERT_EQ(boxes.size(), 3u) << svg;
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+      for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+        const Box &a = boxes[i], &b = boxes[j];
+        EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+            << "labels " << i << " and " << j << " overlap at y/C " << y[0] << "\n" << svg;
+      }
+  }
+}
+
+// The speeds that stopped, in increasing speed, a run of three or more
+// neighbours by its ends: a long sweep's gaps stay one readable line.
+TEST(SweepPage, StoppedSpeedsAreListedByRuns) {
+  const struct {
+    const char* pattern;  // f finished, s stopped, for speeds 100, 200, ...
+    const char* list;
+  } rows[] = {{"ffff", ""},
+              {"sfss", "100, 300, 400"},
+              {"ssfsssf", "100, 200, 400 ... 600 (3 speeds)"},
+              {"fssssssssss", "200 ... 1100 (10 speeds)"}};
+  for (const auto& r : rows) {
+    std::vector<study::SweepPoint> pts;
+    const std::string p = r.pattern;
+    for (std::size_t i = p.size(); i-- > 0;) {  // given from the top: listed from the bottom
+      study::SweepPoint pt;
+      pt.OBR = 100.0 * static_cast<double>(i + 1);
+      if (p[i] == 's') pt.result.status = zelbaros::Status::Stopped;
+      pts.push_back(pt);
+    }
+    EXPECT_EQ(study::stopped_speeds(pts), r.list) << r.pattern;
   }
 }

@@ -190,8 +190,25 @@ TEST(Tables, AttitudeIsBroughtIntoOneTurn) {
   const struct {
     double in, out;
   } rows[] = {{0.0, 0.0}, {359.5, 359.5}, {360.0, 0.0}, {367.25, 7.25}, {-12.5, 347.5},
-              {-720.0, 0.0}, {-1e-17, 0.0}, {725.0, 5.0}};
-  for (const auto& r : rows) EXPECT_EQ(study::attitude_deg(r.in), r.out) << r.in;
+              {-720.0, 0.0}, {-1e-17, 0.0}, {725.0, 5.0}, {-0.0, 0.0}, {-360.0, 0.0}};
+  for (const auto& r : rows) {
+    EXPECT_EQ(study::attitude_deg(r.in), r.out) << r.in;
+    EXPECT_EQ(study::number_text(study::attitude_deg(r.in)), study::number_text(r.out)) << r.in;
+  }
+}
+
+// A zero of .GAF or .GAB (a structure without damping, a term that vanishes)
+// is 0 in the tables, not -0.
+TEST(Tables, ZerosAreWrittenWithoutASign) {
+  zelbaros::CaseData d = made_up_case(2);
+  for (zelbaros::Support& sp : d.supports) sp.GAF = {-2.0e9, 0.0, 0.0, -3.0e9, 0.0, 0.0, 0.0, 0.0};
+  std::vector<study::SweepPoint> pts = made_up_points();
+  pts[0].result.bearings[0].K[1] = 0.0;
+  pts[0].result.bearings[0].B[2] = 0.0;
+  const std::string csv = study::sweep_csv(d, pts), json = study::sweep_json(d, pts);
+  EXPECT_EQ(csv.find(",-0,"), std::string::npos) << csv;
+  EXPECT_EQ(json.find("-0.0"), std::string::npos) << json;
+  EXPECT_NE(csv.find(",0,"), std::string::npos) << csv;
 }
 
 }  // namespace
