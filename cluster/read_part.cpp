@@ -41,8 +41,13 @@ std::string open(const std::filesystem::path& file, const Manifest& m, std::size
   } catch (const json::exception& e) {
     return "the part " + file.string() + " is damaged: " + e.what();
   }
-  if (!j.is_object() || j.value("program", "") != "zelbaros" || j.value("kind", "") != m.kind ||
-      j.value("id", "") != m.id || !j.contains("task") || !j["task"].is_number_unsigned() ||
+  // Any member may hold any type here: compare only texts that are texts.
+  const auto is_text = [&j](const char* name, const std::string& want) {
+    const auto it = j.find(name);
+    return it != j.end() && it->is_string() && it->get_ref<const std::string&>() == want;
+  };
+  if (!j.is_object() || !is_text("program", "zelbaros") || !is_text("kind", m.kind) ||
+      !is_text("id", m.id) || !j.contains("task") || !j["task"].is_number_unsigned() ||
       j["task"].get<std::uint64_t>() != task)
     return "the part " + file.string() + " belongs to another job or task";
   return {};

@@ -104,6 +104,8 @@ with tempfile.TemporaryDirectory() as tmp:
         (part, point(0, lambda p: p["stop"].update(kind=99)), 2, "'points[0].stop.kind'"),
         (part, point(0, lambda p: p.update(seconds=-1)), 2, "'points[0].seconds'"),
         (part, lambda d: d.update(task=1.5), 2, "another job or task"),
+        (part, lambda d: d.update(program=7), 2, "another job or task"),
+        (part, lambda d: d.update(id=["x"]), 2, "another job or task"),
     ]
     for n, (name, change, status, says) in enumerate(rows):
         job = os.path.join(tmp, f"job{n}")
