@@ -106,6 +106,17 @@ Axis axis_of(double lo, double hi) {
   return {lo, hi, std::isfinite(hi - lo) ? hi - lo : hi * 0.5 - lo * 0.5};
 }
 
+// The opening of a chart: the svg element, its title and the title shown.
+std::string svg_head(const std::string& title) {
+  std::string o = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + fmt("%.0f", kW) +
+                  "\" height=\"" + fmt("%.0f", kH) + "\" viewBox=\"0 0 " + fmt("%.0f", kW) + " " +
+                  fmt("%.0f", kH) + "\" font-family=\"sans-serif\" font-size=\"11\">\n";
+  o += "<title>" + report::html_escape(title) + "</title>\n";
+  o += "<text x=\"" + fmt("%.1f", kLeft) + "\" y=\"16\" font-size=\"13\" font-weight=\"bold\">" +
+       report::html_escape(title) + "</text>\n";
+  return o;
+}
+
 }  // namespace
 
 std::string svg_chart(const std::string& title, const std::string& x_label,
@@ -137,12 +148,7 @@ std::string svg_chart(const std::string& title, const std::string& x_label,
   auto px = [&](double v) { return xs > 0.0 ? kLeft + (v * 0.5 - ax.lo * 0.5) / xs * pw : kLeft + pw / 2; };
   auto py = [&](double v) { return ys > 0.0 ? kTop + (ay.hi * 0.5 - v * 0.5) / ys * ph : kTop + ph / 2; };
 
-  std::string o = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + fmt("%.0f", kW) +
-                  "\" height=\"" + fmt("%.0f", kH) + "\" viewBox=\"0 0 " + fmt("%.0f", kW) + " " +
-                  fmt("%.0f", kH) + "\" font-family=\"sans-serif\" font-size=\"11\">\n";
-  o += "<title>" + report::html_escape(title) + "</title>\n";
-  o += "<text x=\"" + fmt("%.1f", kLeft) + "\" y=\"16\" font-size=\"13\" font-weight=\"bold\">" +
-       report::html_escape(title) + "</text>\n";
+  std::string o = svg_head(title);
   // Grid and ticks.
   for (int i = 0; i <= kMaxTicks; ++i) {
     const double v = ay.lo + i * ay.step;
@@ -259,12 +265,7 @@ std::string svg_locus(const std::string& title, const std::vector<double>& speed
   const double k = rad / emax;
   auto X = [&](double v) { return fmt("%.1f", cx + k * v); };
   auto Y = [&](double v) { return fmt("%.1f", cy - k * v); };
-  std::string o = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + fmt("%.0f", kW) +
-                  "\" height=\"" + fmt("%.0f", kH) + "\" viewBox=\"0 0 " + fmt("%.0f", kW) + " " +
-                  fmt("%.0f", kH) + "\" font-family=\"sans-serif\" font-size=\"11\">\n";
-  o += "<title>" + report::html_escape(title) + "</title>\n";
-  o += "<text x=\"" + fmt("%.1f", kLeft) + "\" y=\"16\" font-size=\"13\" font-weight=\"bold\">" +
-       report::html_escape(title) + "</text>\n";
+  std::string o = svg_head(title);
   o += "<line x1=\"" + fmt("%.1f", cx - rad - 8) + "\" x2=\"" + fmt("%.1f", cx + rad + 8) + "\" y1=\"" +
        fmt("%.1f", cy) + "\" y2=\"" + fmt("%.1f", cy) + "\" stroke=\"#e4e4e4\"/>\n";
   o += "<line x1=\"" + fmt("%.1f", cx) + "\" x2=\"" + fmt("%.1f", cx) + "\" y1=\"" +
