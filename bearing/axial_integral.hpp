@@ -5,7 +5,7 @@
 
 #include "bearing/bearing.hpp"
 
-namespace bearing::detail {
+namespace zelbaros::bearing::detail {
 
 inline void axial_integral(const B1& b1, const Grid& Q, Line& WZ) {
   const int NZ = b1.NZ;
@@ -24,4 +24,4 @@ inline void axial_integral(const B1& b1, const Grid& Q, Line& WZ) {
   }
 }
 
-}  // namespace bearing::detail
+}  // namespace zelbaros::bearing::detail

@@ -7,7 +7,7 @@
 
 #include "bearing/bearing.hpp"
 
-namespace bearing {
+namespace zelbaros::bearing {
 
 const char* bad_scale(const Bearing& B, bool with_supply, double& value) {
   const std::pair<const char*, double> scales[] = {
@@ -24,4 +24,4 @@ const char* bad_scale(const Bearing& B, bool with_supply, double& value) {
   return nullptr;
 }
 
-}  // namespace bearing
+}  // namespace zelbaros::bearing

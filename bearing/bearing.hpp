@@ -12,7 +12,7 @@
 #include "textio/textio.hpp"
 #include "zelbaros/zelbaros.hpp"
 
-namespace bearing {
+namespace zelbaros::bearing {
 
 using common::FMat;
 using common::FVec;
@@ -218,4 +218,4 @@ double thinnest_film(const zelbaros::Segment& s, double EPS, double GAM);
 // The static field of the segment just solved (B1, H, P of ws) into f.
 void keep_field(const Workspace& ws, const Bearing& d, double FI1, zelbaros::SegmentField& f);
 
-}  // namespace bearing
+}  // namespace zelbaros::bearing

@@ -9,7 +9,7 @@
 // Stops only inside the pressure solvers.
 #include "bearing/bearing.hpp"
 
-namespace bearing {
+namespace zelbaros::bearing {
 
 void charad(Workspace& ws, const int& IACT, const int& LAST, const double& FI1,
             const double& FI2, const double& LD, const Line& H, const Line& DH, Grid& P,
@@ -43,4 +43,4 @@ void charad(Workspace& ws, const int& IACT, const int& LAST, const double& FI1,
   FILM.FY += FYS;
 }
 
-}  // namespace bearing
+}  // namespace zelbaros::bearing

@@ -11,7 +11,7 @@
 
 #include "bearing/bearing.hpp"
 
-namespace bearing {
+namespace zelbaros::bearing {
 
 void dane(const zelbaros::BearingData& data, const double& OBR, Bearing& B) {
   // 1. The values of the file.
@@ -70,4 +70,4 @@ void dane(const zelbaros::BearingData& data, const double& OBR, Bearing& B) {
   B.BS = 2.0 * LB * ETA / (PSI * PSI * PSI);
 }
 
-}  // namespace bearing
+}  // namespace zelbaros::bearing

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-namespace bearing::detail {
+namespace zelbaros::bearing::detail {
 
 inline double direction(const double X, const double Y) {
   const double PI = 4.0 * std::atan(1.0);
@@ -22,4 +22,4 @@ inline double direction(const double X, const double Y) {
   return 0.0;
 }
 
-}  // namespace bearing::detail
+}  // namespace zelbaros::bearing::detail

@@ -14,7 +14,7 @@
 
 #include <cmath>
 
-namespace bearing {
+namespace zelbaros::bearing {
 
 namespace {
 
@@ -88,4 +88,4 @@ void dynper(Workspace& ws, const Grid& P, const Line& H, const Line& DH, const d
   motion(RY, BETA12, BETA22, GAM21, GAM22);
 }
 
-}  // namespace bearing
+}  // namespace zelbaros::bearing

@@ -19,7 +19,7 @@
 
 #include "bearing/bearing.hpp"
 
-namespace bearing {
+namespace zelbaros::bearing {
 
 namespace {
 
@@ -140,4 +140,4 @@ void izomes(Workspace& ws, const Bearing& B, const int& LP, const int& LAST, con
   }
 }
 
-}  // namespace bearing
+}  // namespace zelbaros::bearing

@@ -10,7 +10,7 @@
 
 #include "bearing/bearing.hpp"
 
-namespace bearing {
+namespace zelbaros::bearing {
 
 void izomes_koniec(Workspace& ws, const Bearing& B, const int& LP, const double& WX,
                    const double& WY, const zelbaros::Characteristics& chi, Film& FILM,
@@ -31,4 +31,4 @@ void izomes_koniec(Workspace& ws, const Bearing& B, const int& LP, const double&
   FILM.BETA22 = FILM.BETA22 * B.BS;
 }
 
-}  // namespace bearing
+}  // namespace zelbaros::bearing

@@ -48,7 +48,7 @@
 #include "bearing/bearing.hpp"
 #include "bearing/equilibrium/equilibrium.hpp"
 
-namespace bearing {
+namespace zelbaros::bearing {
 
 namespace {
 
@@ -216,4 +216,4 @@ void izomes_newton(Workspace& ws, const Bearing& B, const int& LP, const int& LA
   izomes_koniec(ws, B, LP, WX, WY, chi, FILM, out);
 }
 
-}  // namespace bearing
+}  // namespace zelbaros::bearing

@@ -7,7 +7,7 @@
 // Never stops; called only in the final evaluation of a final pass.
 #include "bearing/bearing.hpp"
 
-namespace bearing {
+namespace zelbaros::bearing {
 
 void keep_field(const Workspace& ws, const Bearing& d, const double FI1,
                 zelbaros::SegmentField& f) {
@@ -29,4 +29,4 @@ void keep_field(const Workspace& ws, const Bearing& d, const double FI1,
   }
 }
 
-}  // namespace bearing
+}  // namespace zelbaros::bearing

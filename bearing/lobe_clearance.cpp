@@ -10,7 +10,7 @@
 
 #include "bearing/bearing.hpp"
 
-namespace bearing {
+namespace zelbaros::bearing {
 
 namespace {
 
@@ -38,4 +38,4 @@ double thinnest_film(const zelbaros::Segment& s, double EPS, double GAM) {
   return 1.0 - std::max(reach(s.FI1), reach(s.FI2));
 }
 
-}  // namespace bearing
+}  // namespace zelbaros::bearing

@@ -9,7 +9,7 @@
 
 #include "bearing/axial_integral.hpp"
 
-namespace bearing {
+namespace zelbaros::bearing {
 
 void nosno(Workspace& ws, const Grid& Q, const double& FI1, const double& FI2, double& FX,
            double& FY) {
@@ -45,4 +45,4 @@ void nosno(Workspace& ws, const Grid& Q, const double& FI1, const double& FI2, d
   FY = SY * DFI * (1.0 / 12.0);
 }
 
-}  // namespace bearing
+}  // namespace zelbaros::bearing

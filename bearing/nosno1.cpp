@@ -5,7 +5,7 @@
 // Out: S. Never stops.
 #include "bearing/axial_integral.hpp"
 
-namespace bearing {
+namespace zelbaros::bearing {
 
 void nosno1(Workspace& ws, const Grid& Q, double& S) {
   const double DFI = ws.b1.DFI;
@@ -25,4 +25,4 @@ void nosno1(Workspace& ws, const Grid& Q, double& S) {
   S = -T * DFI * (1.0 / 12.0);
 }
 
-}  // namespace bearing
+}  // namespace zelbaros::bearing

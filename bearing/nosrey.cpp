@@ -10,7 +10,7 @@
 
 #include "bearing/bearing.hpp"
 
-namespace bearing {
+namespace zelbaros::bearing {
 
 namespace {
 // Single-precision constant of the relaxation factor (it is not pi^2/2).
@@ -61,4 +61,4 @@ void nosrey(Workspace& ws, const double& FI1, const double& FI2, const double& L
   nosno(ws, P, FI1, FI2, FX, FY);
 }
 
-}  // namespace bearing
+}  // namespace zelbaros::bearing

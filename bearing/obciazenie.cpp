@@ -8,11 +8,11 @@
 #include "bearing/bearing.hpp"
 #include "bearing/direction.hpp"
 
-namespace bearing {
+namespace zelbaros::bearing {
 
 void obciazenie(const Bearing& B, const double& WX, const double& WY, double& W0, double& ALFA) {
   W0 = std::sqrt(WX * WX + WY * WY) / B.FS;
   ALFA = detail::direction(WX, WY);
 }
 
-}  // namespace bearing
+}  // namespace zelbaros::bearing

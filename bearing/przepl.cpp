@@ -9,7 +9,7 @@
 // circumference by the trapezoidal rule. Always returns.
 #include "bearing/bearing.hpp"
 
-namespace bearing {
+namespace zelbaros::bearing {
 
 namespace {
 constexpr double kTwelfth = 1.0 / 12.0;  // the double nearest 1/12
@@ -38,4 +38,4 @@ void przepl(Workspace& ws, const Grid& P, const Line& H, const double& LD, doubl
   QC = 0.5 * (rld * rld) * S;
 }
 
-}  // namespace bearing
+}  // namespace zelbaros::bearing

@@ -18,7 +18,7 @@
 
 #include "bearing/bearing.hpp"
 
-namespace bearing {
+namespace zelbaros::bearing {
 
 namespace {
 
@@ -232,4 +232,4 @@ void read_bearing(textio::Input& in, zelbaros::BearingData& data, const double& 
   textio::skip_lines(in, 1);
 }
 
-}  // namespace bearing
+}  // namespace zelbaros::bearing

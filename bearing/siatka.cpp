@@ -3,7 +3,7 @@
 // stay for the whole search (NZ, ACC, IMAX from the bearing data; NZ1, DZ).
 #include "bearing/bearing.hpp"
 
-namespace bearing {
+namespace zelbaros::bearing {
 
 void siatka(Workspace& ws, const Bearing& B, double& X0, double& Y0, double& C) {
   B1& b1 = ws.b1;
@@ -17,4 +17,4 @@ void siatka(Workspace& ws, const Bearing& B, double& X0, double& Y0, double& C) 
   b1.DZ = 1.0 / b1.NZ;
 }
 
-}  // namespace bearing
+}  // namespace zelbaros::bearing

@@ -2,7 +2,7 @@
 // DFI), before its film thickness is formed.
 #include "bearing/bearing.hpp"
 
-namespace bearing {
+namespace zelbaros::bearing {
 
 void siatka_segmentu(Workspace& ws, const Bearing& B, const int& i) {
   B1& b1 = ws.b1;
@@ -11,4 +11,4 @@ void siatka_segmentu(Workspace& ws, const Bearing& B, const int& i) {
   b1.DFI = (B.FIP(i, 2) - B.FIP(i, 1)) / b1.NFI;
 }
 
-}  // namespace bearing
+}  // namespace zelbaros::bearing

@@ -13,7 +13,7 @@
 
 #include "bearing/sweep.hpp"
 
-namespace bearing {
+namespace zelbaros::bearing {
 
 void sor(Workspace& ws, Grid& P, const Line& AP, const Line& AM, const double& AZ,
          const Line& RHS, double& OMEGA) {
@@ -74,4 +74,4 @@ void sor(Workspace& ws, Grid& P, const Line& AP, const Line& AM, const double& A
   }
 }
 
-}  // namespace bearing
+}  // namespace zelbaros::bearing

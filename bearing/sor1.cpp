@@ -11,7 +11,7 @@
 
 #include "bearing/sweep.hpp"
 
-namespace bearing {
+namespace zelbaros::bearing {
 
 void sor1(Workspace& ws, Grid& PP, const Grid& P, const Line& AP, const Line& AM,
           const double& AZ, const Line& RHS, const double& OMEGA) {
@@ -44,4 +44,4 @@ void sor1(Workspace& ws, Grid& PP, const Grid& P, const Line& AP, const Line& AM
   throw common::RunStopped{zelbaros::StopKind::PerturbationSolver, 0};
 }
 
-}  // namespace bearing
+}  // namespace zelbaros::bearing

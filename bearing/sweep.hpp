@@ -9,7 +9,7 @@
 
 #include "bearing/bearing.hpp"
 
-namespace bearing::detail {
+namespace zelbaros::bearing::detail {
 
 constexpr int LDP = common::kGridI;  // leading dimension of the grid
 
@@ -65,4 +65,4 @@ inline bool midplane_converged(const Workspace& ws, const double* p, const doubl
   return true;
 }
 
-}  // namespace bearing::detail
+}  // namespace zelbaros::bearing::detail

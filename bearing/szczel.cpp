@@ -12,7 +12,7 @@
 #include "bearing/bearing.hpp"
 #include "bearing/direction.hpp"
 
-namespace bearing {
+namespace zelbaros::bearing {
 
 void szczel(Workspace& ws, const double& EPS, const double& GAM, const double& O1,
             const double& O2, const double& FI1, const double& DFI, const int& NFI1, Line& H,
@@ -79,4 +79,4 @@ void szczel(Workspace& ws, const double& EPS, const double& GAM, const double& O
   }
 }
 
-}  // namespace bearing
+}  // namespace zelbaros::bearing

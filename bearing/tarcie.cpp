@@ -9,7 +9,7 @@
 // circumference and then across the axial lines. Always returns.
 #include "bearing/bearing.hpp"
 
-namespace bearing {
+namespace zelbaros::bearing {
 
 void tarcie(Workspace& ws, const Grid& P, const Line& H, double& GM) {
   const B1& b1 = ws.b1;
@@ -49,4 +49,4 @@ void tarcie(Workspace& ws, const Grid& P, const Line& H, double& GM) {
   GM = 0.25 * T;
 }
 
-}  // namespace bearing
+}  // namespace zelbaros::bearing

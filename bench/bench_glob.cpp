@@ -10,11 +10,11 @@ void BM_glob(benchmark::State& state) {
   const int IBELKA = int(state.range(0));
   const int NE = 100, NQ = 4, NDOF = 4 * (NE + 1), NP = 3, NP2 = 2 * NP;
   const int NWP[NP] = {6, 51, 96};
-  common::IMat NW(NE, 2);
-  common::IVec NKQ(NQ), NOK(NP2);
-  common::Vec L(NE), DZM(NE), DWM(NE), DZB(NE), DWB(NE), QQ(NQ), UG(NP2);
-  common::Vec DISP(NDOF), RE(NP2), POMF(NP2), F(NDOF);
-  common::Mat K(NDOF, 8), POM(NP2, NDOF);
+  zelbaros::common::IMat NW(NE, 2);
+  zelbaros::common::IVec NKQ(NQ), NOK(NP2);
+  zelbaros::common::Vec L(NE), DZM(NE), DWM(NE), DZB(NE), DWB(NE), QQ(NQ), UG(NP2);
+  zelbaros::common::Vec DISP(NDOF), RE(NP2), POMF(NP2), F(NDOF);
+  zelbaros::common::Mat K(NDOF, 8), POM(NP2, NDOF);
   for (int e = 1; e <= NE; ++e) {
     NW(e, 1) = e;
     NW(e, 2) = e + 1;
@@ -36,7 +36,7 @@ void BM_glob(benchmark::State& state) {
   }
   const double E = 2.1e11, RO = 7850.0, NU = 0.3;
   for (auto _ : state) {
-    shaft::glob(IBELKA, NE, NQ, NDOF, NP2, NW, NKQ, NOK, L, DZM, DWM, DZB, DWB, QQ, E, RO, NU,
+    zelbaros::shaft::glob(IBELKA, NE, NQ, NDOF, NP2, NW, NKQ, NOK, L, DZM, DWM, DZB, DWB, QQ, E, RO, NU,
                 UG, DISP, RE, K, POM, POMF, F);
     benchmark::DoNotOptimize(RE.data());
     benchmark::ClobberMemory();

@@ -38,24 +38,24 @@ zelbaros::BearingData bearing(bool two_lobe) {
 
 void BM_izomes(benchmark::State& state, bool two_lobe) {
   const zelbaros::BearingData data = bearing(two_lobe);
-  bearing::Bearing B;
-  bearing::dane(data, kObr, B);
-  driver::Files files;  // closed: records are formed and dropped
+  zelbaros::bearing::Bearing B;
+  zelbaros::bearing::dane(data, kObr, B);
+  zelbaros::driver::Files files;  // closed: records are formed and dropped
   const std::string notice;
-  driver::ReportObserver observer(files, notice);
-  bearing::Workspace ws;
+  zelbaros::driver::ReportObserver observer(files, notice);
+  zelbaros::bearing::Workspace ws;
   ws.observer = &observer;
   const double deg = 4 * std::atan(1.0) / 180;
   double EPS = 0.0, GAM = 0.0;
   long long evaluations = 0, sweeps = 0;
   for (auto _ : state) {
     double X0 = 0.0, Y0 = 0.0, C = 0.0;
-    bearing::Film FILM;
+    zelbaros::bearing::Film FILM;
     EPS = 0.1;
     GAM = 270 * deg;
     const long long e0 = ws.evaluations, s0 = ws.sweeps;
     const rig::Ending end = rig::ending_of(
-        [&] { bearing::izomes(ws, B, 1, 0, 0.0, -kLoad, X0, Y0, C, EPS, GAM, FILM); });
+        [&] { zelbaros::bearing::izomes(ws, B, 1, 0, 0.0, -kLoad, X0, Y0, C, EPS, GAM, FILM); });
     if (end != rig::returned()) {
       state.SkipWithError("the search stopped the run");
       break;

@@ -31,19 +31,19 @@ struct Demo {
 
 void json_text(benchmark::State& state) {
   Demo d;
-  for (auto _ : state) benchmark::DoNotOptimize(report::results_json(d.data, d.result, "").dump(1));
+  for (auto _ : state) benchmark::DoNotOptimize(zelbaros::report::results_json(d.data, d.result, "").dump(1));
 }
 
 void html_page(benchmark::State& state) {
   Demo d;
-  const std::string json = report::results_json(d.data, d.result, "").dump();
-  for (auto _ : state) benchmark::DoNotOptimize(report::results_html(d.data, d.result, "", json));
+  const std::string json = zelbaros::report::results_json(d.data, d.result, "").dump();
+  for (auto _ : state) benchmark::DoNotOptimize(zelbaros::report::results_html(d.data, d.result, "", json));
 }
 
 void both_files(benchmark::State& state) {
   Demo d;
   for (auto _ : state)
-    benchmark::DoNotOptimize(report::write_report_files(d.dir.path() / "WYN" / "PRZYKLAD", d.data,
+    benchmark::DoNotOptimize(zelbaros::report::write_report_files(d.dir.path() / "WYN" / "PRZYKLAD", d.data,
                                                         d.result, ""));
 }
 
@@ -52,7 +52,7 @@ void whole_run(benchmark::State& state, bool report) {
   for (auto _ : state) {
     zelbaros::ReportOptions opt;
     opt.keep_console = true;
-    if (report) report::add_report_files(opt);
+    if (report) zelbaros::report::add_report_files(opt);
     benchmark::DoNotOptimize(zelbaros::write_reports(d.dir.path(), opt));
   }
 }

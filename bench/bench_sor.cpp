@@ -18,25 +18,25 @@ namespace {
 void BM_sor(benchmark::State& state) {
   const int NFI = static_cast<int>(state.range(0));
   const int NZ = static_cast<int>(state.range(1));
-  auto ws = std::make_unique<bearing::Workspace>();
+  auto ws = std::make_unique<zelbaros::bearing::Workspace>();
   const double PI = 4.0 * std::atan(1.0);
   const double FI1 = 0.0, FI2 = 2.0 * PI, LD = 1.0, PZB = 0.0;
   const double EPS = 0.6, GAM = PI, O = 0.0, HMIN = 0.0;
 
   bearing_rig::set_grid(*ws, FI1, FI2, NFI, NZ, 1.0e-5, 100000);
-  const bearing::B1& b1 = ws->b1;
-  bearing::szczel(*ws, EPS, GAM, O, O, FI1, b1.DFI, b1.NFI1, ws->H, ws->DH, HMIN);
+  const zelbaros::bearing::B1& b1 = ws->b1;
+  zelbaros::bearing::szczel(*ws, EPS, GAM, O, O, FI1, b1.DFI, b1.NFI1, ws->H, ws->DH, HMIN);
   double FX, FY;
-  bearing::nosrey(*ws, FI1, FI2, LD, ws->H, ws->DH, ws->P, FX, FY, PZB);
+  zelbaros::bearing::nosrey(*ws, FI1, FI2, LD, ws->H, ws->DH, ws->P, FX, FY, PZB);
 
-  const bearing::Grid start{};  // nosrey's start: zero interior, zero supply
-  bearing::Grid P;
+  const zelbaros::bearing::Grid start{};  // nosrey's start: zero interior, zero supply
+  zelbaros::bearing::Grid P;
   const long long updates0 = ws->node_updates;
   const long long sweeps0 = ws->sweeps;
   for (auto _ : state) {
     P = start;
     double OMEGA = ws->b2.OMEGA;
-    bearing::sor(*ws, P, ws->b2.AP, ws->b2.AM, ws->b2.AZ, ws->nosrey_RS, OMEGA);
+    zelbaros::bearing::sor(*ws, P, ws->b2.AP, ws->b2.AM, ws->b2.AZ, ws->nosrey_RS, OMEGA);
     benchmark::DoNotOptimize(P.a);
     benchmark::ClobberMemory();
   }

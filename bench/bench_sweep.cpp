@@ -45,13 +45,13 @@ void sweep_threads(benchmark::State& state) {
     state.SkipWithError("the case was refused");
     return;
   }
-  study::SweepOptions opt;
+  zelbaros::study::SweepOptions opt;
   opt.jobs = static_cast<unsigned>(state.range(0));
   std::size_t stopped = 0;
   for (auto _ : state) {
-    const std::vector<study::SweepPoint> points = study::sweep(s.data, s.speeds, opt);
+    const std::vector<zelbaros::study::SweepPoint> points = zelbaros::study::sweep(s.data, s.speeds, opt);
     stopped = 0;
-    for (const study::SweepPoint& p : points)
+    for (const zelbaros::study::SweepPoint& p : points)
       if (p.result.status != zelbaros::Status::Finished) ++stopped;
     benchmark::DoNotOptimize(points.data());
   }
@@ -82,11 +82,11 @@ void dynamics_threads(benchmark::State& state) {
   }
   std::vector<double> speeds;
   for (int i = 0; i < 100; ++i) speeds.push_back(1000.0 + 200.0 * i);
-  study::DynamicsOptions opt;
+  zelbaros::study::DynamicsOptions opt;
   opt.jobs = static_cast<unsigned>(state.range(0));
   opt.search = zelbaros::Search::Newton;
   for (auto _ : state) {
-    const study::DynamicsStudy st = study::dynamics_study(s.data, speeds, opt);
+    const zelbaros::study::DynamicsStudy st = zelbaros::study::dynamics_study(s.data, speeds, opt);
     benchmark::DoNotOptimize(st.points.data());
   }
 }

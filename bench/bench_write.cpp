@@ -12,10 +12,10 @@ constexpr const char* kMapLine =
     R"(2X,"ISO=",I3,1X,"ITG=",I3,1X,"FI=",F6.2,1X,"EPS=",F6.4,1X,"GAM=",F6.2,1X,"WX=",E10.4,1X,"WY=",E10.4)";
 
 void BM_MapLine(benchmark::State& state) {
-  textio::Channel dropped;  // closed: records are formed and dropped
+  zelbaros::textio::Channel dropped;  // closed: records are formed and dropped
   double eps = 0.61234;
   for (auto _ : state) {
-    textio::write(dropped, kMapLine, {3, 12, 45.678, eps, -12.3456, 1234.5678, -98765.4321});
+    zelbaros::textio::write(dropped, kMapLine, {3, 12, 45.678, eps, -12.3456, 1234.5678, -98765.4321});
     eps += 1e-9;
   }
 }
@@ -24,7 +24,7 @@ BENCHMARK(BM_MapLine);
 void BM_MapLineParsedEachTime(benchmark::State& state) {
   double eps = 0.61234;
   for (auto _ : state) {
-    auto r = textio::render(kMapLine, {3, 12, 45.678, eps, -12.3456, 1234.5678, -98765.4321});
+    auto r = zelbaros::textio::render(kMapLine, {3, 12, 45.678, eps, -12.3456, 1234.5678, -98765.4321});
     benchmark::DoNotOptimize(r);
     eps += 1e-9;
   }
@@ -32,8 +32,8 @@ void BM_MapLineParsedEachTime(benchmark::State& state) {
 BENCHMARK(BM_MapLineParsedEachTime);
 
 void BM_NodeTableRow(benchmark::State& state) {
-  textio::Channel dropped;
-  for (auto _ : state) textio::write(dropped, "I4,4(F11.6)", {12, 1.5e-5, -0.25, 0.0, 123.4567894});
+  zelbaros::textio::Channel dropped;
+  for (auto _ : state) zelbaros::textio::write(dropped, "I4,4(F11.6)", {12, 1.5e-5, -0.25, 0.0, 123.4567894});
 }
 BENCHMARK(BM_NodeTableRow);
 

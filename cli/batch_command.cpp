@@ -10,7 +10,7 @@
 #include "study/study.hpp"
 #include "zelbaros/zelbaros.hpp"
 
-namespace cli {
+namespace zelbaros::cli {
 
 namespace {
 
@@ -178,4 +178,4 @@ int batch_command(const std::vector<std::string>& args) {
   return zelbaros::exit_status(worst);
 }
 
-}  // namespace cli
+}  // namespace zelbaros::cli

@@ -15,7 +15,7 @@
 #include "cli/cli.hpp"
 #include "zelbaros/zelbaros.hpp"
 
-namespace cli {
+namespace zelbaros::cli {
 
 namespace {
 
@@ -151,4 +151,4 @@ int check_command(const std::vector<std::string>& args) {
   return 0;
 }
 
-}  // namespace cli
+}  // namespace zelbaros::cli

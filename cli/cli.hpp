@@ -12,20 +12,20 @@
 
 #include "zelbaros/zelbaros.hpp"
 
-namespace study {
+namespace zelbaros::study {
 struct SweepPoint;
 struct BatchCase;
-}  // namespace study
+}  // namespace zelbaros::study
 namespace zelbaros {
 enum class Status;
 enum class Search;
 struct ReadResult;
 }  // namespace zelbaros
-namespace cluster {
+namespace zelbaros::cluster {
 struct Manifest;
-}  // namespace cluster
+}  // namespace zelbaros::cluster
 
-namespace cli {
+namespace zelbaros::cli {
 
 // Exit status of a command line that cannot be understood (sysexits EX_USAGE);
 // 0, 1 and 2 keep their meaning: results written, data refused, calculation stopped.
@@ -120,4 +120,4 @@ std::string cluster_option_problem(const Parsed& p);
 // The whole command line: picks the command by its first argument.
 int run_program(int argc, char** argv);
 
-}  // namespace cli
+}  // namespace zelbaros::cli

@@ -1,7 +1,7 @@
 // cluster_option_problem: the cluster options of sweep and batch that do not go together.
 #include "cli/cli.hpp"
 
-namespace cli {
+namespace zelbaros::cli {
 
 std::string cluster_option_problem(const Parsed& p) {
   const bool task = p.has("task"), tasks = p.has("tasks"), slurm = p.has("slurm");
@@ -20,4 +20,4 @@ std::string cluster_option_problem(const Parsed& p) {
   return {};
 }
 
-}  // namespace cli
+}  // namespace zelbaros::cli

@@ -11,7 +11,7 @@
 #include "study/study.hpp"
 #include "zelbaros/zelbaros.hpp"
 
-namespace cli {
+namespace zelbaros::cli {
 
 namespace {
 
@@ -152,4 +152,4 @@ int collect_command(const std::vector<std::string>& args) {
   return zelbaros::exit_status(worst);
 }
 
-}  // namespace cli
+}  // namespace zelbaros::cli

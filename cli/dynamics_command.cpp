@@ -13,7 +13,7 @@
 #include "study/study.hpp"
 #include "zelbaros/zelbaros.hpp"
 
-namespace cli {
+namespace zelbaros::cli {
 
 namespace {
 
@@ -214,4 +214,4 @@ int dynamics_command(const std::vector<std::string>& args) {
   return static_cast<int>(worst);
 }
 
-}  // namespace cli
+}  // namespace zelbaros::cli

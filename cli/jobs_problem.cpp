@@ -3,7 +3,7 @@
 
 #include "cli/cli.hpp"
 
-namespace cli {
+namespace zelbaros::cli {
 
 std::string jobs_problem(const std::string& text, unsigned& jobs) {
   if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos)
@@ -14,4 +14,4 @@ std::string jobs_problem(const std::string& text, unsigned& jobs) {
   return {};
 }
 
-}  // namespace cli
+}  // namespace zelbaros::cli

@@ -9,7 +9,7 @@
 
 #include "cli/cli.hpp"
 
-namespace cli {
+namespace zelbaros::cli {
 
 bool Parsed::has(std::string_view name) const {
   for (const auto& [n, v] : options)
@@ -109,4 +109,4 @@ bool usable_directory(std::string_view command, const std::string& dir) {
   return false;
 }
 
-}  // namespace cli
+}  // namespace zelbaros::cli

@@ -5,7 +5,7 @@
 #include "cli/cli.hpp"
 #include "study/study.hpp"
 
-namespace cli {
+namespace zelbaros::cli {
 
 zelbaros::Status print_batch_table(const std::vector<std::string>& given,
                                    const std::vector<study::BatchCase>& rows,
@@ -29,4 +29,4 @@ zelbaros::Status print_batch_table(const std::vector<std::string>& given,
   return worst;
 }
 
-}  // namespace cli
+}  // namespace zelbaros::cli

@@ -4,7 +4,7 @@
 #include "cli/cli.hpp"
 #include "study/study.hpp"
 
-namespace cli {
+namespace zelbaros::cli {
 
 std::string print_sweep_table(const std::vector<study::SweepPoint>& points) {
   std::size_t counts[3] = {0, 0, 0};
@@ -39,4 +39,4 @@ std::string print_sweep_table(const std::vector<study::SweepPoint>& points) {
   return s;
 }
 
-}  // namespace cli
+}  // namespace zelbaros::cli

@@ -11,7 +11,7 @@
 #include "zelbaros/version.hpp"
 #include "zelbaros/zelbaros.hpp"
 
-namespace cli {
+namespace zelbaros::cli {
 
 namespace {
 
@@ -166,4 +166,4 @@ int run_command(const std::vector<std::string>& args) {
   return zelbaros::exit_status(run.status);
 }
 
-}  // namespace cli
+}  // namespace zelbaros::cli

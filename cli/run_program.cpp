@@ -9,7 +9,7 @@
 
 #include "cli/cli.hpp"
 
-namespace cli {
+namespace zelbaros::cli {
 
 namespace {
 
@@ -60,4 +60,4 @@ int run_program(int argc, char** argv) {
   return run_command(args);
 }
 
-}  // namespace cli
+}  // namespace zelbaros::cli

@@ -2,7 +2,7 @@
 #include "cli/cli.hpp"
 #include "zelbaros/zelbaros.hpp"
 
-namespace cli {
+namespace zelbaros::cli {
 
 std::string search_problem(const std::string& text, zelbaros::Search& search) {
   if (text == "newton") {
@@ -15,4 +15,4 @@ std::string search_problem(const std::string& text, zelbaros::Search& search) {
   return {};
 }
 
-}  // namespace cli
+}  // namespace zelbaros::cli

@@ -7,7 +7,7 @@
 #include "study/study.hpp"
 #include "zelbaros/zelbaros.hpp"
 
-namespace cli {
+namespace zelbaros::cli {
 
 int speed_options(std::string_view command, const Parsed& p, std::vector<double>& speeds,
                   unsigned& jobs) {
@@ -45,4 +45,4 @@ int read_study_case(std::string_view command, const std::string& dir,
   return -1;
 }
 
-}  // namespace cli
+}  // namespace zelbaros::cli

@@ -10,7 +10,7 @@
 #include "study/study.hpp"
 #include "zelbaros/zelbaros.hpp"
 
-namespace cli {
+namespace zelbaros::cli {
 
 namespace {
 
@@ -158,4 +158,4 @@ int sweep_command(const std::vector<std::string>& args) {
   return zelbaros::exit_status(worst);
 }
 
-}  // namespace cli
+}  // namespace zelbaros::cli

@@ -6,7 +6,7 @@
 #include "cli/cli.hpp"
 #include "cluster/cluster.hpp"
 
-namespace cli {
+namespace zelbaros::cli {
 
 int task_command(std::string_view kind, const Parsed& p) {
   if (p.positional.size() != 1 || p.positional[0].empty())
@@ -43,4 +43,4 @@ int task_command(std::string_view kind, const Parsed& p) {
   return status;
 }
 
-}  // namespace cli
+}  // namespace zelbaros::cli

@@ -10,7 +10,7 @@
 #include "cluster/cluster.hpp"
 #include "study/study.hpp"
 
-namespace cli {
+namespace zelbaros::cli {
 
 namespace {
 
@@ -77,4 +77,4 @@ int write_job(std::string_view kind, const Parsed& p, cluster::Manifest& m,
   return cluster::submit(jobdir, m, {});
 }
 
-}  // namespace cli
+}  // namespace zelbaros::cli

@@ -1,7 +1,7 @@
 // array_text: a list of tasks as sbatch's --array option takes it, runs joined: "0-3,7".
 #include "cluster/cluster.hpp"
 
-namespace cluster {
+namespace zelbaros::cluster {
 
 std::string array_text(const std::vector<std::size_t>& tasks) {
   std::string t;
@@ -16,4 +16,4 @@ std::string array_text(const std::vector<std::size_t>& tasks) {
   return t;
 }
 
-}  // namespace cluster
+}  // namespace zelbaros::cluster

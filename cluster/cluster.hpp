@@ -11,7 +11,7 @@
 #include "study/study.hpp"
 #include "zelbaros/zelbaros.hpp"
 
-namespace cluster {
+namespace zelbaros::cluster {
 
 // What a job directory holds: the work of one sweep or batch, in order, and
 // how it is cut into array tasks. Written once, as JOBDIR/manifest.json; the
@@ -137,4 +137,4 @@ int submit(const std::filesystem::path& jobdir, const Manifest& m,
 // The task list as sbatch's --array takes it: "0-3,7".
 std::string array_text(const std::vector<std::size_t>& tasks);
 
-}  // namespace cluster
+}  // namespace zelbaros::cluster

@@ -1,7 +1,7 @@
 // collect: the parts of a job directory put together in the manifest's order, with the tasks missing.
 #include "cluster/cluster.hpp"
 
-namespace cluster {
+namespace zelbaros::cluster {
 
 Collected collect(const std::filesystem::path& jobdir, const Manifest& m, std::size_t supports) {
   Collected out;
@@ -40,4 +40,4 @@ Collected collect(const std::filesystem::path& jobdir, const Manifest& m, std::s
   return out;
 }
 
-}  // namespace cluster
+}  // namespace zelbaros::cluster

@@ -5,7 +5,7 @@
 
 #include "study/study.hpp"
 
-namespace cluster {
+namespace zelbaros::cluster {
 
 namespace {
 
@@ -72,4 +72,4 @@ const json& array(const json& v, const std::string& where, std::size_t most) {
   return v;
 }
 
-}  // namespace cluster
+}  // namespace zelbaros::cluster

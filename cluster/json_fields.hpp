@@ -8,7 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace cluster {
+namespace zelbaros::cluster {
 
 struct BadField {
   std::string what;
@@ -33,4 +33,4 @@ double finite(const json& v, const std::string& where, double lo, double hi);
 // An array of at most `most` elements.
 const json& array(const json& v, const std::string& where, std::size_t most);
 
-}  // namespace cluster
+}  // namespace zelbaros::cluster

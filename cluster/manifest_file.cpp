@@ -1,7 +1,7 @@
 // manifest_file: where the files of a job directory live.
 #include "cluster/cluster.hpp"
 
-namespace cluster {
+namespace zelbaros::cluster {
 
 std::filesystem::path manifest_file(const std::filesystem::path& jobdir) {
   return jobdir / "manifest.json";
@@ -17,4 +17,4 @@ std::filesystem::path failed_file(const std::filesystem::path& jobdir, std::size
 
 std::filesystem::path snapshot_dir(const std::filesystem::path& jobdir) { return jobdir / "case"; }
 
-}  // namespace cluster
+}  // namespace zelbaros::cluster

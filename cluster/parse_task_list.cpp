@@ -4,7 +4,7 @@
 
 #include "cluster/cluster.hpp"
 
-namespace cluster {
+namespace zelbaros::cluster {
 
 namespace {
 
@@ -48,4 +48,4 @@ std::string parse_task_list(const std::string& text, std::size_t tasks,
   return {};
 }
 
-}  // namespace cluster
+}  // namespace zelbaros::cluster

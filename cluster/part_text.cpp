@@ -5,7 +5,7 @@
 
 #include "cluster/cluster.hpp"
 
-namespace cluster {
+namespace zelbaros::cluster {
 
 namespace {
 
@@ -94,4 +94,4 @@ std::string part_text(const Manifest& m, std::size_t task,
   return text(j);
 }
 
-}  // namespace cluster
+}  // namespace zelbaros::cluster

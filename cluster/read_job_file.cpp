@@ -8,7 +8,7 @@
 
 #include "cluster/cluster.hpp"
 
-namespace cluster {
+namespace zelbaros::cluster {
 
 std::string read_job_file(const std::filesystem::path& file, std::size_t limit, std::string& text,
                           bool& absent) {
@@ -56,4 +56,4 @@ std::string read_job_file(const std::filesystem::path& file, std::size_t limit, 
   return why;
 }
 
-}  // namespace cluster
+}  // namespace zelbaros::cluster

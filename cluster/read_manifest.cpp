@@ -5,7 +5,7 @@
 #include "cluster/cluster.hpp"
 #include "cluster/json_fields.hpp"
 
-namespace cluster {
+namespace zelbaros::cluster {
 
 namespace {
 
@@ -96,4 +96,4 @@ std::string read_manifest(const std::filesystem::path& jobdir, Manifest& m) {
   return {};
 }
 
-}  // namespace cluster
+}  // namespace zelbaros::cluster

@@ -5,7 +5,7 @@
 #include "cluster/cluster.hpp"
 #include "cluster/json_fields.hpp"
 
-namespace cluster {
+namespace zelbaros::cluster {
 
 namespace {
 
@@ -183,4 +183,4 @@ std::string read_part(const std::filesystem::path& file, const Manifest& m, std:
   return {};
 }
 
-}  // namespace cluster
+}  // namespace zelbaros::cluster

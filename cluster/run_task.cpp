@@ -3,7 +3,7 @@
 
 #include "cluster/cluster.hpp"
 
-namespace cluster {
+namespace zelbaros::cluster {
 
 namespace {
 
@@ -70,4 +70,4 @@ int run_task(const std::filesystem::path& jobdir, const Manifest& m, std::size_t
   return 0;
 }
 
-}  // namespace cluster
+}  // namespace zelbaros::cluster

@@ -10,7 +10,7 @@
 
 extern char** environ;
 
-namespace cluster {
+namespace zelbaros::cluster {
 
 std::string sbatch(const std::vector<std::string>& args, std::string& id) {
   id.clear();
@@ -61,4 +61,4 @@ std::string sbatch(const std::vector<std::string>& args, std::string& id) {
   return {};
 }
 
-}  // namespace cluster
+}  // namespace zelbaros::cluster

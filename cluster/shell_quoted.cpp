@@ -1,7 +1,7 @@
 // shell_quoted: a text in single quotes, so that the shell reads it back unchanged.
 #include "cluster/cluster.hpp"
 
-namespace cluster {
+namespace zelbaros::cluster {
 
 std::string shell_quoted(const std::string& s) {
   // Inside single quotes nothing is special but the closing quote itself:
@@ -14,4 +14,4 @@ std::string shell_quoted(const std::string& s) {
   return q + "'";
 }
 
-}  // namespace cluster
+}  // namespace zelbaros::cluster

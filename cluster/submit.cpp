@@ -3,7 +3,7 @@
 
 #include "cluster/cluster.hpp"
 
-namespace cluster {
+namespace zelbaros::cluster {
 
 int submit(const std::filesystem::path& jobdir, const Manifest& m,
            const std::vector<std::size_t>& tasks) {
@@ -35,4 +35,4 @@ int submit(const std::filesystem::path& jobdir, const Manifest& m,
   return 0;
 }
 
-}  // namespace cluster
+}  // namespace zelbaros::cluster

@@ -3,7 +3,7 @@
 
 #include "cluster/cluster.hpp"
 
-namespace cluster {
+namespace zelbaros::cluster {
 
 Share task_share(const Manifest& m, std::size_t task) {
   const std::size_t n = m.items();
@@ -11,4 +11,4 @@ Share task_share(const Manifest& m, std::size_t task) {
   return {first, std::min(n, first + m.chunk)};
 }
 
-}  // namespace cluster
+}  // namespace zelbaros::cluster

@@ -6,7 +6,7 @@
 
 #include "cluster/cluster.hpp"
 
-namespace cluster {
+namespace zelbaros::cluster {
 
 namespace {
 
@@ -143,4 +143,4 @@ std::string write_job_directory(const std::filesystem::path& jobdir, const Manif
   return e;
 }
 
-}  // namespace cluster
+}  // namespace zelbaros::cluster

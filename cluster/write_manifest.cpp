@@ -3,7 +3,7 @@
 
 #include "cluster/cluster.hpp"
 
-namespace cluster {
+namespace zelbaros::cluster {
 
 std::string write_manifest(const std::filesystem::path& jobdir, const Manifest& m) {
   nlohmann::ordered_json j;
@@ -37,4 +37,4 @@ std::string write_manifest(const std::filesystem::path& jobdir, const Manifest& 
   return write_whole(manifest_file(jobdir), text);
 }
 
-}  // namespace cluster
+}  // namespace zelbaros::cluster

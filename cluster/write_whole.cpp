@@ -2,7 +2,7 @@
 #include "cluster/cluster.hpp"
 #include "zelbaros/output.hpp"
 
-namespace cluster {
+namespace zelbaros::cluster {
 
 std::string write_whole(const std::filesystem::path& file, const std::string& text,
                         unsigned mode) {
@@ -11,4 +11,4 @@ std::string write_whole(const std::filesystem::path& file, const std::string& te
   return {};
 }
 
-}  // namespace cluster
+}  // namespace zelbaros::cluster

@@ -11,7 +11,7 @@
 #include <cstdlib>
 #include <new>
 
-namespace common {
+namespace zelbaros::common {
 
 // Run-time sized vector, indices 1..n. Storage comes from calloc so that a
 // large array costs nothing until it is touched; a failed request throws
@@ -125,4 +125,4 @@ inline constexpr int kGridJ = 9;   // axial nodes, at most
 using Grid = FMat<double, kGridI, kGridJ>;
 using Line = FVec<double, kGridI>;  // one value per circumferential node
 
-}  // namespace common
+}  // namespace zelbaros::common

@@ -2,7 +2,7 @@
 // a support and the four degrees of freedom of a node.
 #pragma once
 
-namespace common {
+namespace zelbaros::common {
 
 // Entry of support s in a per-constraint array (NOK, UG, RE, RE1, RE2, QF, UF).
 constexpr int ix(int s) { return 2 * s - 1; }  // x direction
@@ -14,4 +14,4 @@ constexpr int dof_fx(int n) { return 4 * n - 2; }  // rotation in the x bending 
 constexpr int dof_uy(int n) { return 4 * n - 1; }  // y displacement
 constexpr int dof_fy(int n) { return 4 * n; }      // rotation in the y bending plane
 
-}  // namespace common
+}  // namespace zelbaros::common

@@ -5,7 +5,7 @@
 
 #include "zelbaros/zelbaros.hpp"
 
-namespace common {
+namespace zelbaros::common {
 
 struct RunStopped {
   zelbaros::StopKind kind = zelbaros::StopKind::None;
@@ -14,4 +14,4 @@ struct RunStopped {
   zelbaros::NoEquilibrium newton{};  // what that search knows of its load
 };
 
-}  // namespace common
+}  // namespace zelbaros::common

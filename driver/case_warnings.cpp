@@ -11,7 +11,7 @@
 #include "driver/driver.hpp"
 #include "shaft/shaft.hpp"
 
-namespace driver {
+namespace zelbaros::driver {
 
 namespace {
 
@@ -71,7 +71,7 @@ void case_warnings(const zelbaros::CaseData& cs, const std::vector<SupportLines>
   }
 }
 
-}  // namespace driver
+}  // namespace zelbaros::driver
 
 std::vector<std::array<double, 2>> zelbaros::first_loads(const CaseData& cs) {
   driver::Model m;

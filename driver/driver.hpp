@@ -16,7 +16,7 @@
 #include "textio/textio.hpp"
 #include "zelbaros/zelbaros.hpp"
 
-namespace driver {
+namespace zelbaros::driver {
 
 using common::FVec;
 using common::IMat;
@@ -171,4 +171,4 @@ class ReportObserver : public zelbaros::Observer {
 void write_results(Files& files, const zelbaros::CaseData& data, const zelbaros::RunResult& r,
                    const std::string& notice);
 
-}  // namespace driver
+}  // namespace zelbaros::driver

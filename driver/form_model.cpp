@@ -6,7 +6,7 @@
 // Throws std::bad_alloc when the arrays cannot be had.
 #include "driver/driver.hpp"
 
-namespace driver {
+namespace zelbaros::driver {
 
 void form_model(const zelbaros::CaseData& data, Model& m) {
   m.NE = static_cast<int>(data.elements.size());
@@ -50,4 +50,4 @@ void form_model(const zelbaros::CaseData& data, Model& m) {
   }
 }
 
-}  // namespace driver
+}  // namespace zelbaros::driver

@@ -19,7 +19,7 @@
 #include "driver/driver.hpp"
 #include "shaft/shaft.hpp"
 
-namespace driver {
+namespace zelbaros::driver {
 
 namespace {
 
@@ -163,4 +163,4 @@ bool global_loop(Model& m, const std::vector<bearing::Bearing>& bearings,
   }
 }
 
-}  // namespace driver
+}  // namespace zelbaros::driver

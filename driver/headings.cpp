@@ -5,7 +5,7 @@
 
 #include "driver/driver.hpp"
 
-namespace driver {
+namespace zelbaros::driver {
 
 namespace {
 
@@ -107,4 +107,4 @@ void write_closing_banner(Files& files) {
   textio::write_each({&files.console, &files.out10}, kBanner, {});
 }
 
-}  // namespace driver
+}  // namespace zelbaros::driver

@@ -5,7 +5,7 @@
 
 #include "driver/driver.hpp"
 
-namespace driver {
+namespace zelbaros::driver {
 
 namespace {
 
@@ -59,4 +59,4 @@ std::string newton_advice(const zelbaros::Stop& stop) {
   return s;
 }
 
-}  // namespace driver
+}  // namespace zelbaros::driver

@@ -4,7 +4,7 @@
 // touched costs nothing, so a probe of the sizes is cheap.
 #include "driver/driver.hpp"
 
-namespace driver {
+namespace zelbaros::driver {
 
 void obtain_arrays(Model& m) {
   m.NDOF = common::dof_fy(m.NE + 1);
@@ -29,4 +29,4 @@ void obtain_arrays(Model& m) {
   m.GAF.resize(np, 8);
 }
 
-}  // namespace driver
+}  // namespace zelbaros::driver

@@ -16,7 +16,7 @@
 
 #include "driver/driver.hpp"
 
-namespace driver {
+namespace zelbaros::driver {
 
 namespace {
 
@@ -385,7 +385,7 @@ std::string bearing_file(const std::string& NAZWA, int LP) {
   return "DAN/" + NAZWA + ".II" + static_cast<char>(48 + LP);
 }
 
-}  // namespace driver
+}  // namespace zelbaros::driver
 
 zelbaros::ReadResult zelbaros::read_case(const std::filesystem::path& dir, Search search) {
   ReadResult out;

@@ -5,7 +5,7 @@
 // .SLD in the order the program has always written them.
 #include "driver/driver.hpp"
 
-namespace driver {
+namespace zelbaros::driver {
 
 namespace {
 // The record of a run with the Newton search (new text: English).
@@ -115,4 +115,4 @@ void ReportObserver::stopped(const zelbaros::Stop& stop) {
   if (stop.kind == zelbaros::StopKind::PassLimit) write_closing_banner(f_);
 }
 
-}  // namespace driver
+}  // namespace zelbaros::driver

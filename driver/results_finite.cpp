@@ -5,7 +5,7 @@
 
 #include "driver/driver.hpp"
 
-namespace driver {
+namespace zelbaros::driver {
 
 bool scales_finite(const bearing::Bearing& B) {
   double value = 0.0;
@@ -33,4 +33,4 @@ bool results_finite(const zelbaros::RunResult& r) {
   return true;
 }
 
-}  // namespace driver
+}  // namespace zelbaros::driver

@@ -10,7 +10,7 @@
 
 #include "driver/driver.hpp"
 
-namespace driver {
+namespace zelbaros::driver {
 
 namespace {
 
@@ -70,7 +70,7 @@ class SearchRecorder final : public zelbaros::Observer {
 
 }  // namespace
 
-}  // namespace driver
+}  // namespace zelbaros::driver
 
 zelbaros::RunResult zelbaros::run(const CaseData& data, const RunOptions& opt) {
   RunResult r;

@@ -7,7 +7,7 @@
 
 #include "driver/driver.hpp"
 
-namespace driver {
+namespace zelbaros::driver {
 
 namespace {
 
@@ -78,6 +78,6 @@ std::string stop_message(const zelbaros::Stop& stop) {
   return {};
 }
 
-}  // namespace driver
+}  // namespace zelbaros::driver
 
 const char* zelbaros::stop_kind_name(StopKind kind) { return driver::stop_kind(kind).name; }

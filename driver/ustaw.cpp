@@ -2,7 +2,7 @@
 // order (free DOFs first, then the constrained DOFs NOK) into node order.
 #include "driver/driver.hpp"
 
-namespace driver {
+namespace zelbaros::driver {
 
 void ustaw(Vec& DISP, const IVec& NOK, const int& NDOF, const int& NP2) {
   // Move each constrained value back to its place; NOK is strictly increasing.
@@ -15,4 +15,4 @@ void ustaw(Vec& DISP, const IVec& NOK, const int& NDOF, const int& NP2) {
   }
 }
 
-}  // namespace driver
+}  // namespace zelbaros::driver

@@ -16,7 +16,7 @@
 #include "driver/driver.hpp"
 #include "zelbaros/output.hpp"
 
-namespace driver {
+namespace zelbaros::driver {
 
 namespace {
 
@@ -137,7 +137,7 @@ void run_into(Files& files, const zelbaros::CaseData& data, const zelbaros::Repo
 
 }  // namespace
 
-}  // namespace driver
+}  // namespace zelbaros::driver
 
 zelbaros::ReportRun zelbaros::write_reports(const std::filesystem::path& dir,
                                             const ReportOptions& opt) {

@@ -6,7 +6,7 @@
 
 #include "driver/driver.hpp"
 
-namespace driver {
+namespace zelbaros::driver {
 
 namespace {
 
@@ -61,4 +61,4 @@ void write_results(Files& files, const zelbaros::CaseData& data, const zelbaros:
   }
 }
 
-}  // namespace driver
+}  // namespace zelbaros::driver

@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t supports = data[0] % 10;
   std::string_view rest(reinterpret_cast<const char*>(data) + 1, size - 1);
   for (std::size_t k = 0; k <= kParts; ++k) {
-    const fs::path file = k == 0 ? cluster::manifest_file(dir) : cluster::part_file(dir, k - 1);
+    const fs::path file = k == 0 ? zelbaros::cluster::manifest_file(dir) : zelbaros::cluster::part_file(dir, k - 1);
     std::error_code ec;
     fs::remove(file, ec);
     if (rest.data() == nullptr) continue;
@@ -51,11 +51,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     put(file, rest.substr(0, cut));
     rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
   }
-  cluster::Manifest m;
-  const std::string e = cluster::read_manifest(dir, m);
+  zelbaros::cluster::Manifest m;
+  const std::string e = zelbaros::cluster::read_manifest(dir, m);
   if (!e.empty()) return 0;
   if (m.tasks() == 0 || m.chunk == 0 || m.chunk > m.items()) __builtin_trap();
-  const cluster::Collected c = cluster::collect(dir, m, supports);
+  const zelbaros::cluster::Collected c = zelbaros::cluster::collect(dir, m, supports);
   if (c.missing.size() != c.why.size()) __builtin_trap();
   for (const std::string& why : c.why)
     if (why.empty()) __builtin_trap();  // a refusal always says why
@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   zelbaros::CaseData cs;
   cs.NAZWA = "FUZZ";
   cs.supports.resize(supports);
-  (void)study::sweep_json(cs, c.points);
-  (void)study::sweep_csv(cs, c.points);
+  (void)zelbaros::study::sweep_json(cs, c.points);
+  (void)zelbaros::study::sweep_csv(cs, c.points);
   return 0;
 }

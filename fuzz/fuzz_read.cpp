@@ -28,22 +28,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::fwrite(data + 1, 1, size - 1, f);
     std::fclose(f);
   }
-  textio::Input in;
+  zelbaros::textio::Input in;
   if (!in.open(path, 2, "DAN/FUZZ.WIR")) return 0;
   try {
     for (int group = 0; group < 4; ++group) {
       int i[8] = {};
       double d[8] = {};
-      std::vector<textio::Target> t;
+      std::vector<zelbaros::textio::Target> t;
       for (unsigned k = 0; k < 1 + (kinds >> 5) % 8; ++k) {
         if (kinds & (1u << k)) t.emplace_back(i[k]);
         else t.emplace_back(d[k]);
       }
-      textio::read_targets(in, t);
-      textio::skip_lines(in, group % 2);
+      zelbaros::textio::read_targets(in, t);
+      zelbaros::textio::skip_lines(in, group % 2);
     }
-    (void)textio::read_text(in, 8);
-  } catch (const textio::Refused& r) {
+    (void)zelbaros::textio::read_text(in, 8);
+  } catch (const zelbaros::textio::Refused& r) {
     if (r.message.empty()) __builtin_trap();  // a refusal always says why
   }
   return 0;

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t nul = all.find('\0');
   const std::string_view layout = all.substr(0, nul);
   bool ok = true;
-  const std::vector<textio::detail::Op> ops = textio::detail::parse_layout(layout, ok);
+  const std::vector<zelbaros::textio::detail::Op> ops = zelbaros::textio::detail::parse_layout(layout, ok);
   if (!ok) return 0;
 
   // One value per field, of the field's kind, so that the writer's own
@@ -25,23 +25,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view rest = nul == std::string_view::npos ? std::string_view() : all.substr(nul + 1);
   std::vector<std::string> texts;
   texts.reserve(ops.size());
-  std::vector<textio::Item> items;
-  for (const textio::detail::Op& op : ops) {
+  std::vector<zelbaros::textio::Item> items;
+  for (const zelbaros::textio::detail::Op& op : ops) {
     std::uint64_t bits = 0;
     if (!rest.empty()) std::memcpy(&bits, rest.data(), std::min<std::size_t>(8, rest.size()));
     rest.remove_prefix(std::min<std::size_t>(8, rest.size()));
     switch (op.kind) {
-      case textio::detail::Op::Kind::Int:
+      case zelbaros::textio::detail::Op::Kind::Int:
         items.emplace_back(static_cast<int>(bits));
         break;
-      case textio::detail::Op::Kind::Fixed:
-      case textio::detail::Op::Kind::Exp: {
+      case zelbaros::textio::detail::Op::Kind::Fixed:
+      case zelbaros::textio::detail::Op::Kind::Exp: {
         double v = 0.0;
         std::memcpy(&v, &bits, sizeof v);
         items.emplace_back(v);
         break;
       }
-      case textio::detail::Op::Kind::Chars:
+      case zelbaros::textio::detail::Op::Kind::Chars:
         texts.emplace_back(reinterpret_cast<const char*>(&bits), 8);
         items.emplace_back(std::string_view(texts.back()));
         break;
@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   std::size_t total = 0;
-  for (const std::string& r : textio::render(layout, items)) total += r.size();
+  for (const std::string& r : zelbaros::textio::render(layout, items)) total += r.size();
   if (total > 2000000) __builtin_trap();
   return 0;
 }

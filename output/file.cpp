@@ -15,7 +15,7 @@
 
 #include "zelbaros/output.hpp"
 
-namespace output {
+namespace zelbaros::output {
 
 namespace {
 
@@ -225,4 +225,4 @@ std::string write_together(std::initializer_list<Text> files) {
   return {};
 }
 
-}  // namespace output
+}  // namespace zelbaros::output

@@ -9,7 +9,7 @@
 
 #include "zelbaros/output.hpp"
 
-namespace output {
+namespace zelbaros::output {
 
 void remove_stale(const std::filesystem::path& dir) {
   const int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -35,4 +35,4 @@ void remove_stale(const std::filesystem::path& dir) {
   ::closedir(d);
 }
 
-}  // namespace output
+}  // namespace zelbaros::output

@@ -3,7 +3,7 @@
 
 #include "report/report.hpp"
 
-namespace report {
+namespace zelbaros::report {
 
 std::string html_escape(std::string_view s) {
   std::string out;
@@ -24,4 +24,4 @@ std::string html_escape(std::string_view s) {
   return out;
 }
 
-}  // namespace report
+}  // namespace zelbaros::report

@@ -6,7 +6,7 @@
 
 #include "report/report.hpp"
 
-namespace report {
+namespace zelbaros::report {
 
 namespace {
 
@@ -70,4 +70,4 @@ void null_non_finite(nlohmann::ordered_json& j, nlohmann::ordered_json& notes,
   walk(j, notes, at, path);
 }
 
-}  // namespace report
+}  // namespace zelbaros::report

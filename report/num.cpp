@@ -5,7 +5,7 @@
 
 #include "report/report.hpp"
 
-namespace report {
+namespace zelbaros::report {
 
 std::string num(double v, int digits) {
   if (!std::isfinite(v)) return "-";
@@ -17,4 +17,4 @@ std::string num(double v, int digits) {
   return std::string(buf, r.ptr);
 }
 
-}  // namespace report
+}  // namespace zelbaros::report

@@ -7,7 +7,7 @@
 
 #include "zelbaros/zelbaros.hpp"
 
-namespace report {
+namespace zelbaros::report {
 
 std::string_view page_style();
 // What every page's script draws with: figures, axes, numbers, hover titles,
@@ -32,4 +32,4 @@ std::string stop_help_html(zelbaros::StopKind kind);
 // The evaluations of the bearing search in which the run stopped, as a table.
 std::string search_table(const zelbaros::RunResult& r);
 
-}  // namespace report
+}  // namespace zelbaros::report

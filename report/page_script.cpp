@@ -4,7 +4,7 @@
 // function scope. The scripts themselves are files that the build compiles in.
 #include "report/page.hpp"
 
-namespace report {
+namespace zelbaros::report {
 
 std::string data_element(std::string_view json) {
   std::string h = "<script type=\"application/json\" id=\"results\">";
@@ -27,4 +27,4 @@ std::string script_element(std::string_view page_part) {
   return s;
 }
 
-}  // namespace report
+}  // namespace zelbaros::report

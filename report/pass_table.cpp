@@ -6,7 +6,7 @@
 #include "report/page.hpp"
 #include "report/report.hpp"
 
-namespace report {
+namespace zelbaros::report {
 
 std::string pass_table(const zelbaros::RunResult& r) {
   if (r.passes.empty()) return {};
@@ -31,4 +31,4 @@ std::string pass_table(const zelbaros::RunResult& r) {
   return t + "</tbody></table>\n";
 }
 
-}  // namespace report
+}  // namespace zelbaros::report

@@ -12,7 +12,7 @@
 
 #include "zelbaros/zelbaros.hpp"
 
-namespace report {
+namespace zelbaros::report {
 
 // Version of the layout of the result file; docs/results-json.md and
 // docs/results.schema.json describe this version.
@@ -63,4 +63,4 @@ std::string write_report_files(const std::filesystem::path& stem,
 using DynamicsText = std::function<std::string(const zelbaros::CaseData&, const zelbaros::RunResult&)>;
 void add_report_files(zelbaros::ReportOptions& options, DynamicsText dynamics = {});
 
-}  // namespace report
+}  // namespace zelbaros::report

@@ -9,7 +9,7 @@
 #include "report/report.hpp"
 #include "zelbaros/version.hpp"
 
-namespace report {
+namespace zelbaros::report {
 
 namespace {
 
@@ -115,4 +115,4 @@ std::string results_html(const zelbaros::CaseData& data, const zelbaros::RunResu
   return h;
 }
 
-}  // namespace report
+}  // namespace zelbaros::report

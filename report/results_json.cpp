@@ -7,7 +7,7 @@
 #include "report/report.hpp"
 #include "zelbaros/version.hpp"
 
-namespace report {
+namespace zelbaros::report {
 
 namespace {
 
@@ -156,4 +156,4 @@ json results_json(const zelbaros::CaseData& data, const zelbaros::RunResult& r,
   return j;
 }
 
-}  // namespace report
+}  // namespace zelbaros::report

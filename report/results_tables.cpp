@@ -6,7 +6,7 @@
 #include "report/page.hpp"
 #include "report/report.hpp"
 
-namespace report {
+namespace zelbaros::report {
 
 namespace {
 
@@ -73,4 +73,4 @@ std::string results_tables(const zelbaros::CaseData& data, const zelbaros::RunRe
   return t;
 }
 
-}  // namespace report
+}  // namespace zelbaros::report

@@ -5,7 +5,7 @@
 #include "report/page.hpp"
 #include "report/report.hpp"
 
-namespace report {
+namespace zelbaros::report {
 
 std::string search_table(const zelbaros::RunResult& r) {
   if (r.stop_search.empty()) return {};
@@ -26,4 +26,4 @@ std::string search_table(const zelbaros::RunResult& r) {
   return t + "</tbody></table></details>\n";
 }
 
-}  // namespace report
+}  // namespace zelbaros::report

@@ -8,7 +8,7 @@
 #include "report/page.hpp"
 #include "report/report.hpp"
 
-namespace report {
+namespace zelbaros::report {
 
 namespace {
 
@@ -167,4 +167,4 @@ std::string stop_help_html(zelbaros::StopKind kind) {
   return h;
 }
 
-}  // namespace report
+}  // namespace zelbaros::report

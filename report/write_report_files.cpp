@@ -5,7 +5,7 @@
 #include "zelbaros/output.hpp"
 #include "report/report.hpp"
 
-namespace report {
+namespace zelbaros::report {
 
 std::string write_report_files(const std::filesystem::path& stem,
                                const zelbaros::CaseData& data, const zelbaros::RunResult& r,
@@ -37,4 +37,4 @@ void add_report_files(zelbaros::ReportOptions& options, DynamicsText dynamics) {
   };
 }
 
-}  // namespace report
+}  // namespace zelbaros::report

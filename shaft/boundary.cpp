@@ -13,7 +13,7 @@
 
 #include "shaft/shaft.hpp"
 
-namespace shaft {
+namespace zelbaros::shaft {
 
 void boundary(Mat& K, const int& NDOF, const int& NP2, const IVec& NOK, Mat& POM, Vec& POMF) {
   assert(POM.rows() == std::size_t(NP2) && K.rows() >= std::size_t(NDOF));
@@ -57,4 +57,4 @@ void boundary(Mat& K, const int& NDOF, const int& NP2, const IVec& NOK, Mat& POM
   }
 }
 
-}  // namespace shaft
+}  // namespace zelbaros::shaft

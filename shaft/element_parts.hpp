@@ -3,7 +3,7 @@
 
 #include "shaft/shaft.hpp"
 
-namespace shaft::detail {
+namespace zelbaros::shaft::detail {
 
 // KE from the four stiffness terms: the x plane (local 1, 2, 5, 6) and the
 // y plane (local 3, 4, 7, 8) carry the same block, nothing couples the
@@ -38,4 +38,4 @@ inline void fill_location(const int NA, const int NB, ID8& IDOF) {
   }
 }
 
-}  // namespace shaft::detail
+}  // namespace zelbaros::shaft::detail

@@ -8,7 +8,7 @@
 #include "shaft/shaft.hpp"
 #include "zelbaros/zelbaros.hpp"
 
-namespace shaft {
+namespace zelbaros::shaft {
 
 namespace {
 constexpr double kPi = double(3.1415f);  // the weight's own value of pi
@@ -41,4 +41,4 @@ void force(const int& IEL, const IMat& NW, const Vec& L, const Vec& DZM, const V
   detail::fill_location(NA, NB, IDOF);
 }
 
-}  // namespace shaft
+}  // namespace zelbaros::shaft

@@ -13,7 +13,7 @@
 // Any IBELKA other than 0 or 1 assembles no elements (the case data refuse it).
 #include "shaft/shaft.hpp"
 
-namespace shaft {
+namespace zelbaros::shaft {
 
 void glob(const int& IBELKA, const int& NE, const int& NQ, const int& NDOF, const int& NP2,
           const IMat& NW, const IVec& NKQ, const IVec& NOK,
@@ -89,4 +89,4 @@ void glob(const int& IBELKA, const int& NE, const int& NQ, const int& NDOF, cons
   }
 }
 
-}  // namespace shaft
+}  // namespace zelbaros::shaft

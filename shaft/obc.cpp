@@ -5,7 +5,7 @@
 // Never stops the run.
 #include "shaft/shaft.hpp"
 
-namespace shaft {
+namespace zelbaros::shaft {
 
 void obc(const int& NE, const int& NDOF, const IMat& NW, const Vec& L, const Vec& DZM,
          const Vec& DWM, const double& RO, const int& NQ, const IVec& NKQ, const Vec& QQ, Vec& F) {
@@ -19,4 +19,4 @@ void obc(const int& NE, const int& NDOF, const IMat& NW, const Vec& L, const Vec
   for (int i = 1; i <= NQ; ++i) F(NKQ(i)) = F(NKQ(i)) + QQ(i);
 }
 
-}  // namespace shaft
+}  // namespace zelbaros::shaft

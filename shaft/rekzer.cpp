@@ -10,7 +10,7 @@
 #include "common/index.hpp"
 #include "shaft/shaft.hpp"
 
-namespace shaft {
+namespace zelbaros::shaft {
 
 void rekzer(const int& NDOF, const int& NP2, const IVec& NOK, const Vec& L, const Vec& F,
             Vec& RE1) {
@@ -46,4 +46,4 @@ void rekzer(const int& NDOF, const int& NP2, const IVec& NOK, const Vec& L, cons
   for (int j = 1; j <= NP2; ++j) RE1(j) = RE1(j) * -1.0;
 }
 
-}  // namespace shaft
+}  // namespace zelbaros::shaft

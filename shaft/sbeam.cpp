@@ -5,7 +5,7 @@
 // Pure function of its arguments; writes no message and never stops the run.
 #include "shaft/element_parts.hpp"
 
-namespace shaft {
+namespace zelbaros::shaft {
 
 namespace {
 constexpr double kPi = double(3.1415927f);  // this element's own value of pi
@@ -33,4 +33,4 @@ void sbeam(const int& IEL, const IMat& NW, const Vec& DZB, const Vec& DWB, const
   detail::fill_location(NA, NB, IDOF);
 }
 
-}  // namespace shaft
+}  // namespace zelbaros::shaft

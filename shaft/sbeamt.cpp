@@ -6,7 +6,7 @@
 // Pure function of its arguments; writes no message and never stops the run.
 #include "shaft/element_parts.hpp"
 
-namespace shaft {
+namespace zelbaros::shaft {
 
 namespace {
 constexpr double kPi = double(3.14159f);     // this element's own value of pi
@@ -46,4 +46,4 @@ void sbeamt(const int& IEL, const IMat& NW, const Vec& DZB, const Vec& DWB, cons
   detail::fill_location(NA, NB, IDOF);
 }
 
-}  // namespace shaft
+}  // namespace zelbaros::shaft

@@ -6,7 +6,7 @@
 
 #include "common/arrays.hpp"
 
-namespace shaft {
+namespace zelbaros::shaft {
 
 using common::IMat;
 using common::IVec;
@@ -60,4 +60,4 @@ void glob(const int& IBELKA, const int& NE, const int& NQ, const int& NDOF, cons
 void rekzer(const int& NDOF, const int& NP2, const IVec& NOK, const Vec& L, const Vec& F,
             Vec& RE1);
 
-}  // namespace shaft
+}  // namespace zelbaros::shaft

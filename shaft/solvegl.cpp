@@ -10,7 +10,7 @@
 #include "common/stop.hpp"
 #include "shaft/shaft.hpp"
 
-namespace shaft {
+namespace zelbaros::shaft {
 
 namespace {
 
@@ -55,4 +55,4 @@ void solvegl(const int& NDOF, const int& M, Vec& B, Mat& A) {
   }
 }
 
-}  // namespace shaft
+}  // namespace zelbaros::shaft

@@ -5,7 +5,7 @@
 // Never stops the run.
 #include "shaft/shaft.hpp"
 
-namespace shaft {
+namespace zelbaros::shaft {
 
 void wektor(Vec& V, const int& NDOF, const int& NP2, const IVec& NOK) {
   for (int i = 1; i <= NP2; ++i) {
@@ -16,4 +16,4 @@ void wektor(Vec& V, const int& NDOF, const int& NP2, const IVec& NOK) {
   }
 }
 
-}  // namespace shaft
+}  // namespace zelbaros::shaft

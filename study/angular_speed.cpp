@@ -3,11 +3,11 @@
 
 #include "study/study.hpp"
 
-namespace study {
+namespace zelbaros::study {
 
 double angular_speed(double OBR) {
   const double PI = 4.0 * std::atan(1.0);
   return PI * OBR / 30.0;
 }
 
-}  // namespace study
+}  // namespace zelbaros::study

@@ -5,7 +5,7 @@
 
 #include "study/study.hpp"
 
-namespace study {
+namespace zelbaros::study {
 
 unsigned available_cores() {
   cpu_set_t set;
@@ -18,4 +18,4 @@ unsigned available_cores() {
   return h > 0 ? h : 1;
 }
 
-}  // namespace study
+}  // namespace zelbaros::study

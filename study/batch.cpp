@@ -4,7 +4,7 @@
 #include "report/report.hpp"
 #include "study/study.hpp"
 
-namespace study {
+namespace zelbaros::study {
 
 std::vector<BatchCase> batch(const std::vector<std::filesystem::path>& dirs, unsigned jobs,
                              Progress* progress, const BatchOptions& options) {
@@ -52,4 +52,4 @@ std::vector<BatchCase> batch(const std::vector<std::filesystem::path>& dirs, uns
   return cases;
 }
 
-}  // namespace study
+}  // namespace zelbaros::study

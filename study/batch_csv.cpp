@@ -4,7 +4,7 @@
 
 #include "study/study.hpp"
 
-namespace study {
+namespace zelbaros::study {
 
 namespace {
 
@@ -51,4 +51,4 @@ std::string batch_csv(const std::vector<std::string>& given, const std::vector<B
   return std::move(out).str();
 }
 
-}  // namespace study
+}  // namespace zelbaros::study

@@ -5,7 +5,7 @@
 #include "report/report.hpp"
 #include "study/study.hpp"
 
-namespace study {
+namespace zelbaros::study {
 
 std::string batch_html(const std::vector<std::string>& given, const std::vector<BatchCase>& cases) {
   std::size_t finished = 0;
@@ -72,4 +72,4 @@ std::string batch_html(const std::vector<std::string>& given, const std::vector<
   return o;
 }
 
-}  // namespace study
+}  // namespace zelbaros::study

@@ -12,7 +12,7 @@
 
 #include "study/study.hpp"
 
-namespace study {
+namespace zelbaros::study {
 
 namespace {
 
@@ -45,4 +45,4 @@ double attitude_deg(double GAM_deg) {
   return a >= 360.0 ? 0.0 : a;  // -1e-17 + 360 rounds to 360
 }
 
-}  // namespace study
+}  // namespace zelbaros::study

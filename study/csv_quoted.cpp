@@ -1,7 +1,7 @@
 // csv_quoted: a text field of the studies' CSV tables.
 #include "study/study.hpp"
 
-namespace study {
+namespace zelbaros::study {
 
 std::string csv_quoted(const std::string& s) {
   std::string q = "\"";
@@ -14,4 +14,4 @@ std::string csv_quoted(const std::string& s) {
   return q + "\"";
 }
 
-}  // namespace study
+}  // namespace zelbaros::study

@@ -2,7 +2,7 @@
 // mode, and one per speed and response node.
 #include "study/study.hpp"
 
-namespace study {
+namespace zelbaros::study {
 
 namespace dyn = zelbaros::dynamics;
 
@@ -63,4 +63,4 @@ std::string unbalance_csv(const DynamicsStudy& study) {
   return o;
 }
 
-}  // namespace study
+}  // namespace zelbaros::study

@@ -9,7 +9,7 @@
 #include "study/study.hpp"
 #include "zelbaros/version.hpp"
 
-namespace study {
+namespace zelbaros::study {
 
 namespace {
 
@@ -120,4 +120,4 @@ std::string dynamics_html(const zelbaros::CaseData& data, const std::string& jso
   return h;
 }
 
-}  // namespace study
+}  // namespace zelbaros::study

@@ -11,7 +11,7 @@
 #include "study/study.hpp"
 #include "zelbaros/version.hpp"
 
-namespace study {
+namespace zelbaros::study {
 
 namespace dyn = zelbaros::dynamics;
 using nlohmann::ordered_json;
@@ -213,4 +213,4 @@ std::string modes_at_speed_json(const zelbaros::CaseData& data, const zelbaros::
   return j.dump();
 }
 
-}  // namespace study
+}  // namespace zelbaros::study

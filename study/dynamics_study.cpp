@@ -11,7 +11,7 @@
 
 #include "study/study.hpp"
 
-namespace study {
+namespace zelbaros::study {
 
 namespace dyn = zelbaros::dynamics;
 
@@ -245,4 +245,4 @@ DynamicsStudy dynamics_study(const zelbaros::CaseData& data, const std::vector<d
   return st;
 }
 
-}  // namespace study
+}  // namespace zelbaros::study

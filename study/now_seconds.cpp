@@ -3,11 +3,11 @@
 
 #include "study/study.hpp"
 
-namespace study {
+namespace zelbaros::study {
 
 double now_seconds() {
   using namespace std::chrono;
   return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
-}  // namespace study
+}  // namespace zelbaros::study

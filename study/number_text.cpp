@@ -3,7 +3,7 @@
 
 #include "study/study.hpp"
 
-namespace study {
+namespace zelbaros::study {
 
 std::string number_text(double v) {
   char buf[64];
@@ -12,4 +12,4 @@ std::string number_text(double v) {
   return std::string(buf, end);
 }
 
-}  // namespace study
+}  // namespace zelbaros::study

@@ -6,7 +6,7 @@
 
 #include "study/study.hpp"
 
-namespace study {
+namespace zelbaros::study {
 
 namespace {
 
@@ -77,4 +77,4 @@ std::string parse_speeds(const std::string& text, std::vector<double>& speeds) {
   return repeated(speeds);
 }
 
-}  // namespace study
+}  // namespace zelbaros::study

@@ -5,7 +5,7 @@
 
 #include "study/study.hpp"
 
-namespace study {
+namespace zelbaros::study {
 
 namespace {
 constexpr double kRedrawSeconds = 0.1;  // the line is redrawn at most this often
@@ -49,4 +49,4 @@ void Progress::draw(bool force) {
   std::fflush(out_);
 }
 
-}  // namespace study
+}  // namespace zelbaros::study

@@ -5,7 +5,7 @@
 
 #include "study/study.hpp"
 
-namespace study {
+namespace zelbaros::study {
 
 void run_pool(std::size_t n, unsigned jobs, const std::function<void(std::size_t)>& work) {
   if (jobs == 0) jobs = available_cores();
@@ -24,4 +24,4 @@ void run_pool(std::size_t n, unsigned jobs, const std::function<void(std::size_t
   for (std::thread& t : pool) t.join();
 }
 
-}  // namespace study
+}  // namespace zelbaros::study

@@ -4,7 +4,7 @@
 
 #include "study/study.hpp"
 
-namespace study {
+namespace zelbaros::study {
 
 std::string stopped_speeds(const std::vector<SweepPoint>& points) {
   std::vector<std::size_t> order(points.size());
@@ -35,4 +35,4 @@ std::string stopped_speeds(const std::vector<SweepPoint>& points) {
   return s;
 }
 
-}  // namespace study
+}  // namespace zelbaros::study

@@ -16,7 +16,7 @@
 #include "dynamics/dynamics.hpp"
 #include "zelbaros/zelbaros.hpp"
 
-namespace study {
+namespace zelbaros::study {
 
 // Number of threads a study uses when none is asked for: the processors this
 // process may run on (its affinity mask), at least 1.
@@ -323,4 +323,4 @@ std::string write_batch_comparison(const std::filesystem::path& out,
 // Stopped when any stopped, else Finished.
 zelbaros::Status worst(zelbaros::Status a, zelbaros::Status b);
 
-}  // namespace study
+}  // namespace zelbaros::study

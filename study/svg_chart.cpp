@@ -8,7 +8,7 @@
 #include "report/report.hpp"
 #include "study/study.hpp"
 
-namespace study {
+namespace zelbaros::study {
 
 namespace {
 
@@ -332,4 +332,4 @@ std::string svg_locus(const std::string& title, const std::vector<double>& speed
   return o;
 }
 
-}  // namespace study
+}  // namespace zelbaros::study

@@ -5,7 +5,7 @@
 #include "report/report.hpp"
 #include "study/study.hpp"
 
-namespace study {
+namespace zelbaros::study {
 
 namespace {
 
@@ -76,4 +76,4 @@ std::vector<SweepPoint> sweep(const zelbaros::CaseData& data, const std::vector<
   return points;
 }
 
-}  // namespace study
+}  // namespace zelbaros::study

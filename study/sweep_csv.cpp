@@ -3,7 +3,7 @@
 
 #include "study/study.hpp"
 
-namespace study {
+namespace zelbaros::study {
 
 std::string sweep_csv(const zelbaros::CaseData& data, const std::vector<SweepPoint>& points) {
   std::ostringstream out;
@@ -40,4 +40,4 @@ std::string sweep_csv(const zelbaros::CaseData& data, const std::vector<SweepPoi
   return std::move(out).str();
 }
 
-}  // namespace study
+}  // namespace zelbaros::study

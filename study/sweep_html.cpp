@@ -8,7 +8,7 @@
 #include "report/report.hpp"
 #include "study/study.hpp"
 
-namespace study {
+namespace zelbaros::study {
 
 
 std::string sweep_html(const zelbaros::CaseData& data, const std::vector<SweepPoint>& points) {
@@ -112,4 +112,4 @@ std::string sweep_html(const zelbaros::CaseData& data, const std::vector<SweepPo
   return o;
 }
 
-}  // namespace study
+}  // namespace zelbaros::study

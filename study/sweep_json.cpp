@@ -10,7 +10,7 @@
 #include "study/study.hpp"
 #include "zelbaros/version.hpp"
 
-namespace study {
+namespace zelbaros::study {
 
 std::string sweep_json(const zelbaros::CaseData& data, const std::vector<SweepPoint>& points) {
   using nlohmann::ordered_json;
@@ -92,4 +92,4 @@ std::string sweep_json(const zelbaros::CaseData& data, const std::vector<SweepPo
   return doc.dump(1, ' ', false, ordered_json::error_handler_t::replace) + '\n';
 }
 
-}  // namespace study
+}  // namespace zelbaros::study

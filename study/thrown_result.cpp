@@ -3,7 +3,7 @@
 
 #include "study/study.hpp"
 
-namespace study {
+namespace zelbaros::study {
 
 zelbaros::RunResult thrown_result(const std::exception& e) {
   zelbaros::RunResult r;
@@ -17,4 +17,4 @@ zelbaros::RunResult thrown_result(const std::exception& e) {
   return r;
 }
 
-}  // namespace study
+}  // namespace zelbaros::study

@@ -1,7 +1,7 @@
 // worst: the outcome of several (refused over out of memory over stopped over finished).
 #include "study/study.hpp"
 
-namespace study {
+namespace zelbaros::study {
 
 zelbaros::Status worst(zelbaros::Status a, zelbaros::Status b) {
   using zelbaros::Status;
@@ -11,4 +11,4 @@ zelbaros::Status worst(zelbaros::Status a, zelbaros::Status b) {
   return Status::Finished;
 }
 
-}  // namespace study
+}  // namespace zelbaros::study

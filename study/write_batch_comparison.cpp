@@ -2,7 +2,7 @@
 #include "zelbaros/output.hpp"
 #include "study/study.hpp"
 
-namespace study {
+namespace zelbaros::study {
 
 std::string write_batch_comparison(const std::filesystem::path& out,
                                    const std::vector<std::string>& given,
@@ -13,4 +13,4 @@ std::string write_batch_comparison(const std::filesystem::path& out,
       {{out / "batch_comparison.csv", csv}, {out / "batch_comparison.html", html}});
 }
 
-}  // namespace study
+}  // namespace zelbaros::study

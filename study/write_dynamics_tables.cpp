@@ -2,7 +2,7 @@
 #include "zelbaros/output.hpp"
 #include "study/study.hpp"
 
-namespace study {
+namespace zelbaros::study {
 
 std::string write_dynamics_tables(const std::filesystem::path& wyn, const zelbaros::CaseData& data,
                                   const DynamicsOptions& options, const DynamicsStudy& study) {
@@ -19,4 +19,4 @@ std::string write_dynamics_tables(const std::filesystem::path& wyn, const zelbar
       {csv_file, json_file, html_file, {stem.string() + ".unbalance.csv", unbalance}});
 }
 
-}  // namespace study
+}  // namespace zelbaros::study

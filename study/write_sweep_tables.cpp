@@ -2,7 +2,7 @@
 #include "zelbaros/output.hpp"
 #include "study/study.hpp"
 
-namespace study {
+namespace zelbaros::study {
 
 std::string write_sweep_tables(const std::filesystem::path& wyn, const zelbaros::CaseData& data,
                                const std::vector<SweepPoint>& points) {
@@ -14,4 +14,4 @@ std::string write_sweep_tables(const std::filesystem::path& wyn, const zelbaros:
                                  {wyn / (data.NAZWA + ".sweep.html"), html}});
 }
 
-}  // namespace study
+}  // namespace zelbaros::study

@@ -39,14 +39,14 @@ inline Ending refused(std::string message) {
 }
 
 // Runs f and tells how it ended: a stop of the calculation
-// (common::RunStopped) or a refusal of input (textio::Refused) is caught.
+// (zelbaros::common::RunStopped) or a refusal of input (zelbaros::textio::Refused) is caught.
 template <class F>
 Ending ending_of(F&& f) {
   try {
     f();
-  } catch (const common::RunStopped& s) {
+  } catch (const zelbaros::common::RunStopped& s) {
     return stopped(s.kind, s.support);
-  } catch (const textio::Refused& r) {
+  } catch (const zelbaros::textio::Refused& r) {
     return refused(r.message);
   }
   return returned();

@@ -4,7 +4,7 @@
 #include "textio/layout.hpp"
 #include "textio/textio.hpp"
 
-namespace textio {
+namespace zelbaros::textio {
 
 Channel::Channel() = default;
 Channel::~Channel() { close(); }
@@ -78,4 +78,4 @@ void Channel::close() {
   kind_ = Kind::Closed;
 }
 
-}  // namespace textio
+}  // namespace zelbaros::textio

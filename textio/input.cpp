@@ -8,7 +8,7 @@
 
 #include "textio/textio.hpp"
 
-namespace textio {
+namespace zelbaros::textio {
 
 bool Input::open(const std::string& path, int unit, const std::string& shown) {
   close();
@@ -94,4 +94,4 @@ bool Input::only_blank_lines_left() const {
   return true;
 }
 
-}  // namespace textio
+}  // namespace zelbaros::textio

@@ -12,7 +12,7 @@
 
 #include "textio/layout.hpp"
 
-namespace textio::detail {
+namespace zelbaros::textio::detail {
 
 namespace {
 
@@ -202,4 +202,4 @@ std::vector<Op> parse_layout(std::string_view layout, bool& ok) {
   return Parser(layout).run(ok);
 }
 
-}  // namespace textio::detail
+}  // namespace zelbaros::textio::detail

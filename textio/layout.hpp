@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace textio::detail {
+namespace zelbaros::textio::detail {
 
 // One element of a layout after repeat groups and factors are unrolled.
 struct Op {
@@ -37,4 +37,4 @@ std::string format_fixed(double value, int w, int d);
 std::string format_exp(double value, int w, int d);
 std::string format_chars(std::string_view value, int w);  // w < 0: the whole text
 
-}  // namespace textio::detail
+}  // namespace zelbaros::textio::detail

@@ -22,7 +22,7 @@
 
 #include "textio/layout.hpp"
 
-namespace textio::detail {
+namespace zelbaros::textio::detail {
 
 namespace {
 
@@ -177,4 +177,4 @@ std::string format_chars(std::string_view value, int w) {
   return std::string(n - value.size(), ' ') + std::string(value);
 }
 
-}  // namespace textio::detail
+}  // namespace zelbaros::textio::detail

@@ -31,7 +31,7 @@
 
 #include "textio/textio.hpp"
 
-namespace textio {
+namespace zelbaros::textio {
 
 namespace {
 
@@ -317,4 +317,4 @@ void read_targets(Input& in, std::span<const Target> targets) {
   }
 }
 
-}  // namespace textio
+}  // namespace zelbaros::textio

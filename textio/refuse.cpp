@@ -5,7 +5,7 @@
 
 #include "textio/textio.hpp"
 
-namespace textio {
+namespace zelbaros::textio {
 
 void refuse(const Input& in, std::string_view what, std::string_view value) {
   if (const Input::DecimalComma& c = in.decimal_comma(); c.line != 0)
@@ -31,4 +31,4 @@ std::string shown(double value) {
 
 void refuse(const Input& in, std::string_view what, double value) { refuse(in, what, shown(value)); }
 
-}  // namespace textio
+}  // namespace zelbaros::textio

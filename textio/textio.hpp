@@ -13,7 +13,7 @@
 
 #include "zelbaros/output.hpp"
 
-namespace textio {
+namespace zelbaros::textio {
 
 namespace detail {
 struct LayoutCache;
@@ -193,4 +193,4 @@ void read(Input& in, T&... targets) {
 // A real as the refusals show it (%.10G).
 std::string shown(double value);
 
-}  // namespace textio
+}  // namespace zelbaros::textio

@@ -14,7 +14,7 @@
 #include "textio/layout.hpp"
 #include "textio/textio.hpp"
 
-namespace textio {
+namespace zelbaros::textio {
 
 namespace {
 
@@ -140,4 +140,4 @@ void write_text(Channel& out, std::string_view text) {
   out.record(r);
 }
 
-}  // namespace textio
+}  // namespace zelbaros::textio

@@ -7,7 +7,7 @@
 
 #include "bearing/equilibrium/equilibrium.hpp"
 
-namespace bearing::equilibrium {
+namespace zelbaros::bearing::equilibrium {
 
 namespace {
 constexpr double kFractions[] = {0.1, 0.2, 0.3, 0.4, 0.5, 0.6, 0.7, 0.8, 0.9, 1.0};
@@ -66,4 +66,4 @@ double carried_fraction(Problem& p, const Scan& scan, double previous, State& s)
   return lo;
 }
 
-}  // namespace bearing::equilibrium
+}  // namespace zelbaros::bearing::equilibrium

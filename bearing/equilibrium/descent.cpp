@@ -6,7 +6,7 @@
 
 #include "bearing/equilibrium/equilibrium.hpp"
 
-namespace bearing::equilibrium {
+namespace zelbaros::bearing::equilibrium {
 
 namespace {
 
@@ -83,4 +83,4 @@ Ending descend(Problem& p, State& s) {
   return f == Ending::Converged ? f : e;
 }
 
-}  // namespace bearing::equilibrium
+}  // namespace zelbaros::bearing::equilibrium

@@ -14,7 +14,7 @@
 
 #include "bearing/bearing.hpp"
 
-namespace bearing::equilibrium {
+namespace zelbaros::bearing::equilibrium {
 
 inline constexpr int kHalvings = 30;          // largest number of halvings of one step
 inline constexpr double kZeroLoad = 1.0E-6;   // absolute floor of the residual [units of FS]
@@ -131,4 +131,4 @@ double carried_fraction(Problem& p, const Scan& scan, double previous, State& s)
 // between lobes `before` and `after`; 2 at the open side of a single arc.
 int groove(const Bearing& B, double ALFA, int& before, int& after);
 
-}  // namespace bearing::equilibrium
+}  // namespace zelbaros::bearing::equilibrium

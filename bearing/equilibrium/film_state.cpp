@@ -5,7 +5,7 @@
 
 #include "bearing/equilibrium/equilibrium.hpp"
 
-namespace bearing::equilibrium {
+namespace zelbaros::bearing::equilibrium {
 
 double thinnest(Workspace& ws, const Bearing& B, double EPS, double GAM) {
   const double none = -HUGE_VAL;
@@ -83,4 +83,4 @@ void Problem::take(int ITG, const State& s) {
   obs->search_step({LP, ISO, ITG, PHI / B.DEG, s.EPS, s.GAM / B.DEG, B.FS * s.FX, B.FS * s.FY});
 }
 
-}  // namespace bearing::equilibrium
+}  // namespace zelbaros::bearing::equilibrium

@@ -5,7 +5,7 @@
 
 #include "bearing/equilibrium/equilibrium.hpp"
 
-namespace bearing::equilibrium {
+namespace zelbaros::bearing::equilibrium {
 
 namespace {
 constexpr double kRingAt[kRings] = {0.15, 0.35, 0.55, 0.75, 0.92};  // fractions of the reach
@@ -88,4 +88,4 @@ int groove(const Bearing& B, double ALFA, int& before, int& after) {
   return B.NSEG == 1 ? 2 : 1;
 }
 
-}  // namespace bearing::equilibrium
+}  // namespace zelbaros::bearing::equilibrium

@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-namespace output {
+namespace zelbaros::output {
 
 class File {
  public:
@@ -103,4 +103,4 @@ void remove_stale(const std::filesystem::path& dir);
 // Whether a directory entry's name is that of a temporary of this writer.
 bool is_temporary_name(std::string_view name);
 
-}  // namespace output
+}  // namespace zelbaros::output

@@ -19,7 +19,7 @@ inline const double kPi = 4.0 * std::atan(1.0);
 inline const double kDeg = kPi / 180.0;
 
 // B1 for one segment of NFI x NZ divisions from FI1 to FI2, as the search fills it.
-inline void set_grid(bearing::Workspace& ws, double FI1, double FI2, int NFI, int NZ,
+inline void set_grid(zelbaros::bearing::Workspace& ws, double FI1, double FI2, int NFI, int NZ,
                      double ACC = 1.0e-6, int IMAX = 5000) {
   ws.b1.NZ = NZ;
   ws.b1.NZ1 = NZ + 1;
@@ -41,11 +41,11 @@ struct PlainSegment {
   int IMAX = 5000;
 };
 
-inline void solve(bearing::Workspace& ws, const PlainSegment& s, double& FX, double& FY) {
+inline void solve(zelbaros::bearing::Workspace& ws, const PlainSegment& s, double& FX, double& FY) {
   set_grid(ws, s.FI1, s.FI2, s.NFI, s.NZ, s.ACC, s.IMAX);
   const double zero = 0.0;
-  bearing::szczel(ws, s.EPS, s.GAM, zero, zero, s.FI1, ws.b1.DFI, ws.b1.NFI1, ws.H, ws.DH, zero);
-  bearing::nosrey(ws, s.FI1, s.FI2, s.LD, ws.H, ws.DH, ws.P, FX, FY, s.PZB);
+  zelbaros::bearing::szczel(ws, s.EPS, s.GAM, zero, zero, s.FI1, ws.b1.DFI, ws.b1.NFI1, ws.H, ws.DH, zero);
+  zelbaros::bearing::nosrey(ws, s.FI1, s.FI2, s.LD, ws.H, ws.DH, ws.P, FX, FY, s.PZB);
 }
 
 // A segment of any lobe, solved into arrays of the caller's.
@@ -61,13 +61,13 @@ struct Segment {
 
 // Film thickness and static field of the segment at (eps, gam) with lobe
 // offsets (o1, o2); returns the film force.
-inline void solve_static(bearing::Workspace& ws, const Segment& s, double eps, double gam,
-                         double o1, double o2, common::Line& H, common::Line& DH,
-                         common::Grid& P, double& FX, double& FY) {
+inline void solve_static(zelbaros::bearing::Workspace& ws, const Segment& s, double eps, double gam,
+                         double o1, double o2, zelbaros::common::Line& H, zelbaros::common::Line& DH,
+                         zelbaros::common::Grid& P, double& FX, double& FY) {
   set_grid(ws, s.fi1, s.fi2, s.nfi, s.nz, s.acc, s.imax);
   const double hmin = 1.0E-3;
-  bearing::szczel(ws, eps, gam, o1, o2, s.fi1, ws.b1.DFI, ws.b1.NFI1, H, DH, hmin);
-  bearing::nosrey(ws, s.fi1, s.fi2, s.ld, H, DH, P, FX, FY, s.pzb);
+  zelbaros::bearing::szczel(ws, eps, gam, o1, o2, s.fi1, ws.b1.DFI, ws.b1.NFI1, H, DH, hmin);
+  zelbaros::bearing::nosrey(ws, s.fi1, s.fi2, s.ld, H, DH, P, FX, FY, s.pzb);
 }
 
 // What the bearing routines report, in order, with every value. The calls of
@@ -115,7 +115,7 @@ class Recorder : public zelbaros::Observer {
 // A workspace whose routines report to a Recorder.
 struct Rig {
   Recorder seen;
-  bearing::Workspace ws;
+  zelbaros::bearing::Workspace ws;
   Rig() { ws.observer = &seen; }
   Rig(const Rig&) = delete;
   Rig& operator=(const Rig&) = delete;
@@ -123,12 +123,12 @@ struct Rig {
 
 // FILM(m), m = 1..12, in the order the search has always delivered them:
 // force, friction, flow, then the stiffness and damping coefficients.
-inline constexpr double bearing::Film::* kFilmEntries[12] = {
-    &bearing::Film::FX,     &bearing::Film::FY,     &bearing::Film::GM,     &bearing::Film::QC,
-    &bearing::Film::GAM11,  &bearing::Film::GAM21,  &bearing::Film::GAM12,  &bearing::Film::GAM22,
-    &bearing::Film::BETA11, &bearing::Film::BETA21, &bearing::Film::BETA12, &bearing::Film::BETA22};
-inline double& film_entry(bearing::Film& f, int m) { return f.*kFilmEntries[m - 1]; }
-inline double film_entry(const bearing::Film& f, int m) { return f.*kFilmEntries[m - 1]; }
+inline constexpr double zelbaros::bearing::Film::* kFilmEntries[12] = {
+    &zelbaros::bearing::Film::FX,     &zelbaros::bearing::Film::FY,     &zelbaros::bearing::Film::GM,     &zelbaros::bearing::Film::QC,
+    &zelbaros::bearing::Film::GAM11,  &zelbaros::bearing::Film::GAM21,  &zelbaros::bearing::Film::GAM12,  &zelbaros::bearing::Film::GAM22,
+    &zelbaros::bearing::Film::BETA11, &zelbaros::bearing::Film::BETA21, &zelbaros::bearing::Film::BETA12, &zelbaros::bearing::Film::BETA22};
+inline double& film_entry(zelbaros::bearing::Film& f, int m) { return f.*kFilmEntries[m - 1]; }
+inline double film_entry(const zelbaros::bearing::Film& f, int m) { return f.*kFilmEntries[m - 1]; }
 
 // The scales of a bearing at shaft speed obr [rev/min], as the bearing data
 // define them (to within rounding).
@@ -149,23 +149,23 @@ struct Scales {
 struct Search {
   rig::Ending ending;
   double X0 = 0.0, Y0 = 0.0, C = 0.0, EPS = 0.0, GAM = 0.0;
-  bearing::Film FILM;
+  zelbaros::bearing::Film FILM;
 };
 
 // One equilibrium search of support lp with bearing data d at speed obr,
 // from (eps, gam), under the load (wx, wy): the program's own search, or the
 // Newton search.
-inline Search search(bearing::Workspace& ws, const zelbaros::BearingData& d, int lp, int last,
+inline Search search(zelbaros::bearing::Workspace& ws, const zelbaros::BearingData& d, int lp, int last,
                      double wx, double wy, double eps, double gam, double obr,
-                     bearing::Final* out = nullptr, bool keep_fields = false,
+                     zelbaros::bearing::Final* out = nullptr, bool keep_fields = false,
                      zelbaros::Search which = zelbaros::Search::Standard) {
-  bearing::Bearing B;
-  bearing::dane(d, obr, B);
+  zelbaros::bearing::Bearing B;
+  zelbaros::bearing::dane(d, obr, B);
   Search s;
   s.EPS = eps;
   s.GAM = gam;
   const auto routine =
-      which == zelbaros::Search::Newton ? bearing::izomes_newton : bearing::izomes;
+      which == zelbaros::Search::Newton ? zelbaros::bearing::izomes_newton : zelbaros::bearing::izomes;
   s.ending = rig::ending_of([&] {
     routine(ws, B, lp, last, wx, wy, s.X0, s.Y0, s.C, s.EPS, s.GAM, s.FILM, out, keep_fields);
   });
@@ -185,13 +185,13 @@ inline void film_force(const zelbaros::BearingData& d, double obr, double eps, d
   for (int i = 0; i < d.NSEG; ++i) {
     const Segment s{d.seg[i].FI1 * kDeg, d.seg[i].FI2 * kDeg, d.seg[i].NPTS, d.NZ,
                     d.LB / d.D,          d.PZ / ps,           d.ACC,          d.IMAX};
-    common::Line H, DH;
-    common::Grid P;
+    zelbaros::common::Line H, DH;
+    zelbaros::common::Grid P;
     double FX = 0.0, FY = 0.0;
     set_grid(rig.ws, s.fi1, s.fi2, s.nfi, s.nz, s.acc, s.imax);
-    bearing::szczel(rig.ws, eps, gam, d.seg[i].OFF1, d.seg[i].OFF2, s.fi1, rig.ws.b1.DFI,
+    zelbaros::bearing::szczel(rig.ws, eps, gam, d.seg[i].OFF1, d.seg[i].OFF2, s.fi1, rig.ws.b1.DFI,
                     rig.ws.b1.NFI1, H, DH, d.HLIM / d.C);
-    bearing::nosrey(rig.ws, s.fi1, s.fi2, s.ld, H, DH, P, FX, FY, s.pzb);
+    zelbaros::bearing::nosrey(rig.ws, s.fi1, s.fi2, s.ld, H, DH, P, FX, FY, s.pzb);
     fx += sc.FS * FX;
     fy += sc.FS * FY;
   }

@@ -9,9 +9,9 @@
 
 namespace {
 
-using bearing::Film;
-using common::Grid;
-using common::Line;
+using zelbaros::bearing::Film;
+using zelbaros::common::Grid;
+using zelbaros::common::Line;
 using namespace bearing_rig;
 
 // What charad adds to FILM, against the routines called one by one.
@@ -25,22 +25,22 @@ class CharadAdds : public ::testing::TestWithParam<Mode> {};
 TEST_P(CharadAdds, ForceAlwaysCharacteristicsWhenAsked) {
   const Mode& mode = GetParam();
   Rig rig;
-  bearing::Workspace& ws = rig.ws;
+  zelbaros::bearing::Workspace& ws = rig.ws;
   const Segment s{190 * kDeg, 350 * kDeg, 48, 6, 0.8, 0.05, 1.0E-8};
   Line H, DH;
   Grid P;
   double fx = 0.0, fy = 0.0;
   solve_static(ws, s, 0.4, 300 * kDeg, 0.0, 0.25, H, DH, P, fx, fy);
   double c[8];
-  bearing::dynper(ws, P, H, DH, s.fi1, s.fi2, c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7]);
+  zelbaros::bearing::dynper(ws, P, H, DH, s.fi1, s.fi2, c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7]);
   double qc = 0.0, gm = 0.0;
-  bearing::przepl(ws, P, H, s.ld, qc);
-  bearing::tarcie(ws, P, H, gm);
+  zelbaros::bearing::przepl(ws, P, H, s.ld, qc);
+  zelbaros::bearing::tarcie(ws, P, H, gm);
 
   Film FILM;
   for (int m = 1; m <= 12; ++m) film_entry(FILM, m) = 100.0 + m;
   Grid P2;
-  bearing::charad(ws, mode.iact, mode.last, s.fi1, s.fi2, s.ld, H, DH, P2, FILM, s.pzb);
+  zelbaros::bearing::charad(ws, mode.iact, mode.last, s.fi1, s.fi2, s.ld, H, DH, P2, FILM, s.pzb);
 
   EXPECT_EQ(FILM.FX, 101.0 + fx);
   EXPECT_EQ(FILM.FY, 102.0 + fy);
@@ -67,9 +67,9 @@ TEST(Charad, CavitatedSegmentHasNoFlowAndCouetteFrictionOnly) {
   Line H, DH;
   Grid P;
   set_grid(rig.ws, s.fi1, s.fi2, s.nfi, s.nz, s.acc, s.imax);
-  bearing::szczel(rig.ws, e, 0.0, 0.0, 0.0, s.fi1, rig.ws.b1.DFI, rig.ws.b1.NFI1, H, DH, 1.0E-3);
+  zelbaros::bearing::szczel(rig.ws, e, 0.0, 0.0, 0.0, s.fi1, rig.ws.b1.DFI, rig.ws.b1.NFI1, H, DH, 1.0E-3);
   Film FILM;
-  bearing::charad(rig.ws, 0, 0, s.fi1, s.fi2, s.ld, H, DH, P, FILM, s.pzb);
+  zelbaros::bearing::charad(rig.ws, 0, 0, s.fi1, s.fi2, s.ld, H, DH, P, FILM, s.pzb);
 
   EXPECT_EQ(FILM.QC, 0.0);
   // 0.25 * integral of 2/H over phi and over z in [0, 1], with
@@ -104,7 +104,7 @@ TEST_P(TarcieUniformFilm, GivesTheExactIntegral) {
     for (int J = 1; J <= t.nz + 1; ++J) P(k, J) = t.a * (k - 1) * rig.ws.b1.DFI;
   }
   double gm = -1.0;
-  bearing::tarcie(rig.ws, P, H, gm);
+  zelbaros::bearing::tarcie(rig.ws, P, H, gm);
   EXPECT_NEAR(gm, 0.25 * (t.a + 2) * (t.fi2 - t.fi1), 1.0E-12);
 }
 
@@ -140,7 +140,7 @@ TEST_P(PrzeplParabolicField, GivesTheEdgeFlow) {
     }
   }
   double qc = 0.0;
-  bearing::przepl(rig.ws, P, H, t.ld, qc);
+  zelbaros::bearing::przepl(rig.ws, P, H, t.ld, qc);
   const double expected = 0.5 / (t.ld * t.ld) * (fi2 - fi1) * t.h * t.h * t.h * t.p0 / 6;
   EXPECT_NEAR(qc, expected, 1.0E-12 * std::fabs(expected));
 }

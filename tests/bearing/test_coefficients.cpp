@@ -9,17 +9,17 @@
 
 namespace {
 
-using common::Grid;
-using common::Line;
+using zelbaros::common::Grid;
+using zelbaros::common::Line;
 using namespace bearing_rig;
 
 // GAM11, GAM21, GAM12, GAM22, BETA11, BETA21, BETA12, BETA22.
 using Coefficients = std::array<double, 8>;
 
-Coefficients coefficients(bearing::Workspace& ws, const Grid& P, const Line& H, const Line& DH,
+Coefficients coefficients(zelbaros::bearing::Workspace& ws, const Grid& P, const Line& H, const Line& DH,
                           double fi1, double fi2) {
   Coefficients c{};
-  bearing::dynper(ws, P, H, DH, fi1, fi2, c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7]);
+  zelbaros::bearing::dynper(ws, P, H, DH, fi1, fi2, c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7]);
   return c;
 }
 

@@ -12,8 +12,8 @@
 
 namespace {
 
-using bearing::Line;
-using bearing::Workspace;
+using zelbaros::bearing::Line;
+using zelbaros::bearing::Workspace;
 using bearing_rig::kPi;
 
 // Film of the journal (EPS, GAM) in a segment centred at (O1, O2), from the
@@ -32,7 +32,7 @@ void expect_geometric_film(const Line& H, const Line& DH, double EPS, double GAM
 
 void film(Workspace& ws, double EPS, double GAM, double O1, double O2, double FI1, double DFI,
           int NFI1, double HMIN = 0.0) {
-  bearing::szczel(ws, EPS, GAM, O1, O2, FI1, DFI, NFI1, ws.H, ws.DH, HMIN);
+  zelbaros::bearing::szczel(ws, EPS, GAM, O1, O2, FI1, DFI, NFI1, ws.H, ws.DH, HMIN);
 }
 
 TEST(Szczel, ZeroOffsetTakesTheJournalPositionAsItIs) {
@@ -151,9 +151,9 @@ rig::Ending read_file(const std::string& text, zelbaros::BearingData& data,
                       double OBR = 3000.0) {
   ScratchDir d;
   d.put(kShown, text);
-  textio::Input in;
+  zelbaros::textio::Input in;
   EXPECT_TRUE(in.open((d.path() / kShown).string(), 5, kShown));
-  return rig::ending_of([&] { bearing::read_bearing(in, data, OBR); });
+  return rig::ending_of([&] { zelbaros::bearing::read_bearing(in, data, OBR); });
 }
 
 TEST(ReadBearing, ReadsTheFileAndDaneDerivesTheScales) {
@@ -199,8 +199,8 @@ TEST(ReadBearing, ReadsTheFileAndDaneDerivesTheScales) {
 
   // At the shaft speed: angles in radians, and the scales.
   const double OBR = 3000.0;
-  bearing::Bearing B;
-  bearing::dane(d, OBR, B);
+  zelbaros::bearing::Bearing B;
+  zelbaros::bearing::dane(d, OBR, B);
   const double DEG = kPi / 180.0;
   EXPECT_EQ(B.LB, d.LB);
   EXPECT_EQ(B.X0, 0.001);
@@ -240,7 +240,7 @@ TEST(ReadBearing, ReadsTheFileAndDaneDerivesTheScales) {
 
   // The load in the bearing's terms.
   double W0 = 0.0, ALFA = 0.0;
-  bearing::obciazenie(B, 300.0, -400.0, W0, ALFA);
+  zelbaros::bearing::obciazenie(B, 300.0, -400.0, W0, ALFA);
   EXPECT_DOUBLE_EQ(W0, 500.0 / B.FS);
   EXPECT_DOUBLE_EQ(ALFA, 2.0 * kPi - std::atan(4.0 / 3.0));
 }
@@ -254,10 +254,10 @@ class ObciazenieDirection : public testing::TestWithParam<LoadCase> {};
 TEST_P(ObciazenieDirection, AlfaInEveryQuadrantAndOnTheAxes) {
   const LoadCase c = GetParam();
   const zelbaros::BearingData d = rig::plain_bearing();
-  bearing::Bearing B;
-  bearing::dane(d, 1500.0, B);
+  zelbaros::bearing::Bearing B;
+  zelbaros::bearing::dane(d, 1500.0, B);
   double W0 = -1.0, ALFA = -1.0;
-  bearing::obciazenie(B, c.WX, c.WY, W0, ALFA);
+  zelbaros::bearing::obciazenie(B, c.WX, c.WY, W0, ALFA);
   EXPECT_DOUBLE_EQ(ALFA, c.ALFA);
   EXPECT_DOUBLE_EQ(W0, std::hypot(c.WX, c.WY) / B.FS);
 }

@@ -8,8 +8,8 @@
 
 namespace {
 
-using bearing::Grid;
-using bearing::Workspace;
+using zelbaros::bearing::Grid;
+using zelbaros::bearing::Workspace;
 using bearing_rig::kPi;
 
 void fill(Grid& Q, double v) {
@@ -22,8 +22,8 @@ struct Forces {
 
 Forces integrate(Workspace& ws, const Grid& Q, double FI1, double FI2) {
   Forces f{};
-  bearing::nosno(ws, Q, FI1, FI2, f.FX, f.FY);
-  bearing::nosno1(ws, Q, f.S);
+  zelbaros::bearing::nosno(ws, Q, FI1, FI2, f.FX, f.FY);
+  zelbaros::bearing::nosno1(ws, Q, f.S);
   return f;
 }
 
@@ -95,7 +95,7 @@ TEST(Nosno, PairsOfInnerNodesCarryTheirOwnWeightsAndAngles) {
     }
   }
   double S;
-  bearing::nosno1(ws, Q, S);
+  zelbaros::bearing::nosno1(ws, Q, S);
   EXPECT_NEAR(S, -0.25 * (std::pow(2.5, 4) - std::pow(0.5, 4)) / 4.0 * 2.0 * (4.0 / 3.0), 1e-12);
 
   bearing_rig::set_grid(ws, 0.0, 2.0 * kPi, 36, 4);
@@ -103,7 +103,7 @@ TEST(Nosno, PairsOfInnerNodesCarryTheirOwnWeightsAndAngles) {
     for (int J = 1; J <= 5; ++J) Q(I, J) = std::cos((I - 1) * ws.b1.DFI);
   }
   double FX, FY;
-  bearing::nosno(ws, Q, 0.0, 2.0 * kPi, FX, FY);
+  zelbaros::bearing::nosno(ws, Q, 0.0, 2.0 * kPi, FX, FY);
   EXPECT_NEAR(FX, -kPi / 2.0, 1e-12);
   EXPECT_NEAR(FY, 0.0, 1e-12);
 }

@@ -11,9 +11,9 @@
 
 namespace {
 
-using bearing::Grid;
-using bearing::Line;
-using bearing::Workspace;
+using zelbaros::bearing::Grid;
+using zelbaros::bearing::Line;
+using zelbaros::bearing::Workspace;
 using bearing_rig::kPi;
 using bearing_rig::PlainSegment;
 using zelbaros::StopKind;
@@ -104,13 +104,13 @@ TEST(Sor, RetryStartsFromZeroInteriorAndKeepsTheSupplyPressure) {
     for (int I = 2; I <= 12; ++I) expected(I, J) = 0.0;
   }
   double omega = 0.5;
-  bearing::sor(ref, expected, ref.b2.AP, ref.b2.AM, ref.b2.AZ, ref.nosrey_RS, omega);
+  zelbaros::bearing::sor(ref, expected, ref.b2.AP, ref.b2.AM, ref.b2.AZ, ref.nosrey_RS, omega);
 
   bearing_rig::Recorder seen;
   ref.observer = &seen;
   Grid P = start;
   omega = 3.0;
-  bearing::sor(ref, P, ref.b2.AP, ref.b2.AM, ref.b2.AZ, ref.nosrey_RS, omega);
+  zelbaros::bearing::sor(ref, P, ref.b2.AP, ref.b2.AM, ref.b2.AZ, ref.nosrey_RS, omega);
   EXPECT_EQ(seen.log, std::vector<std::string>{"pressure_retry 0"});
   EXPECT_EQ(omega, 0.5);
   for (int J = 1; J <= 5; ++J) {
@@ -134,7 +134,7 @@ struct Perturbation {
     }
     ws.sweeps = 0;
   }
-  void run() { bearing::sor1(ws, PP, P, ws.b2.AP, ws.b2.AM, ws.b2.AZ, RHS, ws.b2.OMEGA); }
+  void run() { zelbaros::bearing::sor1(ws, PP, P, ws.b2.AP, ws.b2.AM, ws.b2.AZ, RHS, ws.b2.OMEGA); }
 };
 
 TEST(Sor1, FullyCavitatedStaticFieldGivesNoPerturbation) {

@@ -13,7 +13,7 @@
 
 namespace {
 
-using bearing::Film;
+using zelbaros::bearing::Film;
 using zelbaros::BearingData;
 using zelbaros::StopKind;
 using namespace bearing_rig;
@@ -33,7 +33,7 @@ Film film_at(const BearingData& d, double eps, double gam) {
 // Film angle of a force as the search sees it for a load at ALFA.
 double film_angle(const Film& film, double alfa) {
   double phi = 0.0, dgam = 0.0;
-  bearing::izomes_kierunek(film.FX, film.FY, alfa, 90 * kDeg, phi, dgam);
+  zelbaros::bearing::izomes_kierunek(film.FX, film.FY, alfa, 90 * kDeg, phi, dgam);
   return phi;
 }
 
@@ -64,7 +64,7 @@ TEST(IzomesKierunek, FilmAngleAndAttitudeStep) {
   };
   for (const Row& r : rows) {
     double phi = 0.0, dgam = 0.0;
-    bearing::izomes_kierunek(r.FX, r.FY, r.ALFA * kDeg, 90 * kDeg, phi, dgam);
+    zelbaros::bearing::izomes_kierunek(r.FX, r.FY, r.ALFA * kDeg, 90 * kDeg, phi, dgam);
     EXPECT_NEAR(phi / kDeg, r.PHI, 1.0E-12) << r.what;
     EXPECT_NEAR(dgam / kDeg, r.DGAM, 1.0E-12) << r.what;
   }
@@ -229,7 +229,7 @@ TEST(Izomes, FinalPassScalesTheCoefficientsAndGivesTheCharacteristics) {
   const Scales sc(d, kObr);
   const double W = 1.0 * sc.FS;
   Rig plain, last;
-  bearing::Final out;
+  zelbaros::bearing::Final out;
   const Search a = search(plain.ws, d, 1, 0, 0.0, -W, 0.1, 270 * kDeg, kObr);
   const Search b = search(last.ws, d, 1, 1, 0.0, -W, 0.1, 270 * kDeg, kObr, &out);
   ASSERT_EQ(a.ending, rig::returned());
@@ -278,7 +278,7 @@ TEST(Izomes, FinalPassKeepsTheFieldOfEveryLobe) {
   d.NZ = 4;
   d.PZ = 1.0E5;
   Rig rig;
-  bearing::Final out;
+  zelbaros::bearing::Final out;
   const Search s = search(rig.ws, d, 1, 1, 0.0, -Scales(d, kObr).FS, 0.1, 270 * kDeg, kObr,
                           &out, true);
   ASSERT_EQ(s.ending, rig::returned());

@@ -20,9 +20,9 @@ using zelbaros::StopKind;
 using namespace bearing_rig;
 
 // One izomes_newton call, as bearing_rig::search makes one izomes call.
-Search newton(bearing::Workspace& ws, const BearingData& d, int lp, int last, double wx,
+Search newton(zelbaros::bearing::Workspace& ws, const BearingData& d, int lp, int last, double wx,
               double wy, double eps, double gam, double obr,
-              bearing::Final* out = nullptr, bool keep_fields = false) {
+              zelbaros::bearing::Final* out = nullptr, bool keep_fields = false) {
   return search(ws, d, lp, last, wx, wy, eps, gam, obr, out, keep_fields, zelbaros::Search::Newton);
 }
 
@@ -33,7 +33,7 @@ double thinnest(const BearingData& d, double eps, double gam) {
   for (int i = 0; i < d.NSEG; ++i) {
     const double fi1 = d.seg[i].FI1 * kDeg, fi2 = d.seg[i].FI2 * kDeg;
     set_grid(rig.ws, fi1, fi2, d.seg[i].NPTS, d.NZ);
-    bearing::szczel(rig.ws, eps, gam, d.seg[i].OFF1, d.seg[i].OFF2, fi1, rig.ws.b1.DFI,
+    zelbaros::bearing::szczel(rig.ws, eps, gam, d.seg[i].OFF1, d.seg[i].OFF2, fi1, rig.ws.b1.DFI,
                     rig.ws.b1.NFI1, rig.ws.H, rig.ws.DH, -1.0);
     for (int k = 1; k <= rig.ws.b1.NFI1; ++k) hmin = std::fmin(hmin, rig.ws.H(k));
   }
@@ -96,7 +96,7 @@ TEST(IzomesNewton, FinishesWhereTheStandardSearchStopsAndBalancesTheLoad) {
     EXPECT_EQ(s.ending.status, zelbaros::Status::Stopped) << s.ending;
 
     Rig rig;
-    bearing::Final out;
+    zelbaros::bearing::Final out;
     const Search n = newton(rig.ws, c.d, 1, 1, c.wx, c.wy, c.eps, c.gam * kDeg, c.obr, &out);
     ASSERT_EQ(n.ending, rig::returned());
     double fx = 0.0, fy = 0.0;
@@ -153,8 +153,8 @@ TEST(IzomesNewton, LoadBeyondTheFilmFloorStopsOnlyInTheFinalPass) {
   BearingData d = fed_bearing();
   d.HLIM = 4.0E-5;  // 0.4 C: the journal may not pass eps = 0.6
   const double W = 20000.0;
-  bearing::Bearing B;
-  bearing::dane(d, 3000.0, B);
+  zelbaros::bearing::Bearing B;
+  zelbaros::bearing::dane(d, 3000.0, B);
   const auto least = [&](const Rig& rig) {
     double r = HUGE_VAL;
     for (const zelbaros::SearchStep& st : rig.seen.steps) {
@@ -167,11 +167,11 @@ TEST(IzomesNewton, LoadBeyondTheFilmFloorStopsOnlyInTheFinalPass) {
   {
     Rig rig;
     double X0, Y0, C, eps = 0.5, gam = 300 * kDeg;
-    bearing::Film film;
+    zelbaros::bearing::Film film;
     try {
-      bearing::izomes_newton(rig.ws, B, 2, 1, 0.0, -W, X0, Y0, C, eps, gam, film);
+      zelbaros::bearing::izomes_newton(rig.ws, B, 2, 1, 0.0, -W, X0, Y0, C, eps, gam, film);
       FAIL() << "no stop";
-    } catch (const common::RunStopped& s) {
+    } catch (const zelbaros::common::RunStopped& s) {
       EXPECT_EQ(s.kind, StopKind::NewtonNoConvergence);
       EXPECT_EQ(s.support, 2);
       EXPECT_NEAR(s.residual, least(rig), 1.0E-6 * W);
@@ -204,14 +204,14 @@ TEST(IzomesNewton, AFloorAboveTheClearanceStopsAtOnce) {
   BearingData d = fed_bearing();
   d.HLIM = 2 * d.C;
   Rig rig;
-  bearing::Bearing B;
-  bearing::dane(d, 3000.0, B);
+  zelbaros::bearing::Bearing B;
+  zelbaros::bearing::dane(d, 3000.0, B);
   double X0, Y0, C, eps = 0.3, gam = 300 * kDeg;
-  bearing::Film film;
+  zelbaros::bearing::Film film;
   try {
-    bearing::izomes_newton(rig.ws, B, 1, 1, 0.0, -2453.0, X0, Y0, C, eps, gam, film);
+    zelbaros::bearing::izomes_newton(rig.ws, B, 1, 1, 0.0, -2453.0, X0, Y0, C, eps, gam, film);
     FAIL() << "no stop";
-  } catch (const common::RunStopped& s) {
+  } catch (const zelbaros::common::RunStopped& s) {
     EXPECT_EQ(s.kind, StopKind::NewtonNoConvergence);
     EXPECT_FALSE(s.newton.admissible);
     EXPECT_EQ(s.newton.capacity, 0.0);
@@ -275,7 +275,7 @@ TEST(IzomesNewton, FinalPassGivesTheCharacteristicsAtThePositionFound) {
   // film at nearly the same place: the results agree to the tolerances.
   BearingData d = fed_bearing();
   Rig standard, rig;
-  bearing::Final so, no;
+  zelbaros::bearing::Final so, no;
   const Search s = search(standard.ws, d, 1, 1, 0.0, -2453.0, 0.5, 300 * kDeg, 3000.0, &so, true);
   ASSERT_EQ(s.ending, rig::returned());
   const Search n = newton(rig.ws, d, 1, 1, 0.0, -2453.0, s.EPS, s.GAM, 3000.0, &no, true);

@@ -22,7 +22,7 @@ inline Ran command(std::vector<std::string> args) {
   Ran r;
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  r.status = cli::run_program(static_cast<int>(argv.size()), argv.data());
+  r.status = zelbaros::cli::run_program(static_cast<int>(argv.size()), argv.data());
   r.out = testing::internal::GetCapturedStdout();
   r.err = testing::internal::GetCapturedStderr();
   return r;

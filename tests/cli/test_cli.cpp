@@ -24,7 +24,7 @@ Outcome zelbaros(std::vector<std::string> args) {
   for (auto& a : argv_s) argv.push_back(a.data());
   testing::internal::CaptureStdout();
   testing::internal::CaptureStderr();
-  const int status = cli::run_program(static_cast<int>(argv.size()), argv.data());
+  const int status = zelbaros::cli::run_program(static_cast<int>(argv.size()), argv.data());
   Outcome o{status, testing::internal::GetCapturedStdout(), ""};
   o.err = testing::internal::GetCapturedStderr();
   return o;
@@ -61,7 +61,7 @@ TEST(CommandLine, UsageErrorsNameTheProblemAndExitWith64) {
   };
   for (const Row& r : rows) {
     const Outcome o = zelbaros(r.args);
-    EXPECT_EQ(o.status, cli::kUsageError) << r.message;
+    EXPECT_EQ(o.status, zelbaros::cli::kUsageError) << r.message;
     EXPECT_TRUE(has(o.err, r.message)) << o.err;
     EXPECT_TRUE(has(o.err, "Try 'zelbaros --help'.")) << o.err;
     EXPECT_EQ(o.out, "") << r.message;
@@ -173,10 +173,10 @@ TEST(CommandLine, CheckSummarisesRefusesAndWarnsWithoutWriting) {
   EXPECT_EQ(before.status, refused.status);
   EXPECT_EQ(before.out, refused.out);
   const Outcome batch = zelbaros({"-C", d.path().string(), "batch", "x"});
-  EXPECT_EQ(batch.status, cli::kUsageError);
+  EXPECT_EQ(batch.status, zelbaros::cli::kUsageError);
   EXPECT_TRUE(has(batch.err, "zelbaros batch: unknown option '-C'")) << batch.err;
 
-  EXPECT_EQ(zelbaros({"check", "--bogus"}).status, cli::kUsageError);
+  EXPECT_EQ(zelbaros({"check", "--bogus"}).status, zelbaros::cli::kUsageError);
   EXPECT_TRUE(has(zelbaros({"check", "--help"}).out, "Usage: zelbaros check"));
 }
 

@@ -25,7 +25,7 @@ Outcome run_with(const std::vector<std::string>& extra) {
   std::vector<char*> argv;
   for (auto& a : args) argv.push_back(a.data());
   testing::internal::CaptureStdout();
-  const int status = cli::run_program(static_cast<int>(argv.size()), argv.data());
+  const int status = zelbaros::cli::run_program(static_cast<int>(argv.size()), argv.data());
   return {status, testing::internal::GetCapturedStdout(), d.get("WYN/MALY0001.SLD")};
 }
 

@@ -17,7 +17,7 @@ using namespace study_fixture;
 // What `sh` prints for printf %s QUOTED: the text the shell reads back.
 std::string through_shell(const std::string& quoted) {
   const std::string cmd = "printf '%s' " + quoted;
-  const std::string line = "sh -c " + cluster::shell_quoted(cmd);
+  const std::string line = "sh -c " + zelbaros::cluster::shell_quoted(cmd);
   FILE* f = ::popen(line.c_str(), "r");
   std::string out;
   char buf[256];
@@ -31,7 +31,7 @@ TEST(ShellQuoted, TheShellReadsBackExactlyTheText) {
        {"plain", "", "two words", "it's", "'", "''", "a\"b", "$(touch /tmp/zelbaros-pwned)",
         "`id`", "x; rm -rf y", "$HOME ${PATH}", "back\\slash", "line\nbreak", "*?[a]~",
         "case 'a' \"b\" $(date); c"}) {
-    EXPECT_EQ(through_shell(cluster::shell_quoted(s)), s) << s;
+    EXPECT_EQ(through_shell(zelbaros::cluster::shell_quoted(s)), s) << s;
   }
   EXPECT_FALSE(fs::exists("/tmp/zelbaros-pwned"));
 }
@@ -48,20 +48,20 @@ TEST(TaskList, ReadsNumbersRangesAndAll) {
                                                    {"all", {0, 1, 2, 3, 4, 5, 6, 7}},
                                                    {"5-5", {5}}}) {
     std::vector<std::size_t> out;
-    EXPECT_EQ(cluster::parse_task_list(c.text, 8, out), "") << c.text;
+    EXPECT_EQ(zelbaros::cluster::parse_task_list(c.text, 8, out), "") << c.text;
     EXPECT_EQ(out, c.tasks) << c.text;
-    EXPECT_EQ(cluster::parse_task_list(cluster::array_text(out), 8, out), "");
+    EXPECT_EQ(zelbaros::cluster::parse_task_list(zelbaros::cluster::array_text(out), 8, out), "");
     EXPECT_EQ(out, c.tasks) << "array text of " << c.text;
   }
-  EXPECT_EQ(cluster::array_text({0, 1, 2, 3, 7, 9, 10}), "0-3,7,9-10");
+  EXPECT_EQ(zelbaros::cluster::array_text({0, 1, 2, 3, 7, 9, 10}), "0-3,7,9-10");
   for (const char* bad : {"", "8", "1,", ",1", "3-1", "-1", "a", "1 2", "1-", "0x1", "99999999999"}) {
     std::vector<std::size_t> out;
-    EXPECT_NE(cluster::parse_task_list(bad, 8, out), "") << "'" << bad << "'";
+    EXPECT_NE(zelbaros::cluster::parse_task_list(bad, 8, out), "") << "'" << bad << "'";
   }
 }
 
-cluster::Manifest sweep_manifest(std::vector<double> speeds, std::size_t chunk) {
-  cluster::Manifest m;
+zelbaros::cluster::Manifest sweep_manifest(std::vector<double> speeds, std::size_t chunk) {
+  zelbaros::cluster::Manifest m;
   m.kind = "sweep";
   m.id = "0123456789abcdef";
   m.executable = "/opt/z b/zelbaros";
@@ -73,20 +73,20 @@ cluster::Manifest sweep_manifest(std::vector<double> speeds, std::size_t chunk) 
 
 TEST(Manifest, ReadsBackWhatWasWrittenAndCutsTheWorkIntoShares) {
   ScratchDir scratch;
-  const cluster::Manifest m = sweep_manifest({1000.0, 0.1 + 0.2, 2500.5, 3e-7, 4000.0}, 2);
-  ASSERT_EQ(cluster::write_manifest(scratch.path(), m), "");
-  cluster::Manifest back;
-  ASSERT_EQ(cluster::read_manifest(scratch.path(), back), "");
+  const zelbaros::cluster::Manifest m = sweep_manifest({1000.0, 0.1 + 0.2, 2500.5, 3e-7, 4000.0}, 2);
+  ASSERT_EQ(zelbaros::cluster::write_manifest(scratch.path(), m), "");
+  zelbaros::cluster::Manifest back;
+  ASSERT_EQ(zelbaros::cluster::read_manifest(scratch.path(), back), "");
   EXPECT_EQ(back.speeds, m.speeds);  // exact
   EXPECT_EQ(back.case_dir, m.case_dir);
   EXPECT_EQ(back.tasks(), 3u);
-  EXPECT_EQ(cluster::task_share(back, 0).first, 0u);
-  EXPECT_EQ(cluster::task_share(back, 2).first, 4u);
-  EXPECT_EQ(cluster::task_share(back, 2).last, 5u);
+  EXPECT_EQ(zelbaros::cluster::task_share(back, 0).first, 0u);
+  EXPECT_EQ(zelbaros::cluster::task_share(back, 2).first, 4u);
+  EXPECT_EQ(zelbaros::cluster::task_share(back, 2).last, 5u);
 
   scratch.put("manifest.json", "{\"program\":\"zelbaros\"");
-  EXPECT_NE(cluster::read_manifest(scratch.path(), back).find("damaged"), std::string::npos);
-  EXPECT_NE(cluster::read_manifest(scratch.path() / "none", back), "");
+  EXPECT_NE(zelbaros::cluster::read_manifest(scratch.path(), back).find("damaged"), std::string::npos);
+  EXPECT_NE(zelbaros::cluster::read_manifest(scratch.path() / "none", back), "");
 }
 
 bool same_bits(double a, double b) {
@@ -96,8 +96,8 @@ bool same_bits(double a, double b) {
 
 TEST(Part, GivesBackEveryValueExactlyNonFiniteAndSignedZeroIncluded) {
   ScratchDir scratch;
-  const cluster::Manifest m = sweep_manifest({3000.0, 3500.0}, 2);
-  study::SweepPoint pt;
+  const zelbaros::cluster::Manifest m = sweep_manifest({3000.0, 3500.0}, 2);
+  zelbaros::study::SweepPoint pt;
   pt.OBR = 3000.0;
   pt.result.passes.resize(3);
   pt.result.passes.back().ITERG = 7;
@@ -116,14 +116,14 @@ TEST(Part, GivesBackEveryValueExactlyNonFiniteAndSignedZeroIncluded) {
   b.B = {-1.0 / 3.0, 2.0, awkward[4], awkward[1]};
   b.chi = {awkward[8], awkward[7], awkward[0], awkward[2], awkward[3], awkward[5], awkward[6]};
   pt.result.bearings = {b, b};
-  study::SweepPoint stopped;
+  zelbaros::study::SweepPoint stopped;
   stopped.OBR = 3500.0;
   stopped.result.status = zelbaros::Status::Stopped;
   stopped.result.stop = {zelbaros::StopKind::NewtonNoConvergence, 2, "no", -std::nan("")};
   const auto file = scratch.path() / "part.json";
-  ASSERT_EQ(cluster::write_whole(file, cluster::part_text(m, 0, std::vector{pt, stopped})), "");
-  std::vector<study::SweepPoint> back;
-  ASSERT_EQ(cluster::read_part(file, m, 0, 2, back), "");
+  ASSERT_EQ(zelbaros::cluster::write_whole(file, zelbaros::cluster::part_text(m, 0, std::vector{pt, stopped})), "");
+  std::vector<zelbaros::study::SweepPoint> back;
+  ASSERT_EQ(zelbaros::cluster::read_part(file, m, 0, 2, back), "");
   ASSERT_EQ(back.size(), 2u);
   ASSERT_EQ(back[0].result.bearings.size(), 2u);
   EXPECT_EQ(back[0].result.passes.back().ITERG, 7);
@@ -142,26 +142,26 @@ TEST(Part, GivesBackEveryValueExactlyNonFiniteAndSignedZeroIncluded) {
 
 TEST(Part, IsRefusedWhenItBelongsElsewhereOrIsDamaged) {
   ScratchDir scratch;
-  const cluster::Manifest m = sweep_manifest({1000.0, 2000.0}, 1);
-  study::SweepPoint pt;
+  const zelbaros::cluster::Manifest m = sweep_manifest({1000.0, 2000.0}, 1);
+  zelbaros::study::SweepPoint pt;
   pt.OBR = 2000.0;
   const auto file = scratch.path() / "part.json";
-  std::vector<study::SweepPoint> back;
-  ASSERT_EQ(cluster::write_whole(file, cluster::part_text(m, 1, std::vector{pt})), "");
-  EXPECT_EQ(cluster::read_part(file, m, 1, 0, back), "");
-  EXPECT_NE(cluster::read_part(file, m, 0, 0, back), "");  // another task's part
-  cluster::Manifest other = m;
+  std::vector<zelbaros::study::SweepPoint> back;
+  ASSERT_EQ(zelbaros::cluster::write_whole(file, zelbaros::cluster::part_text(m, 1, std::vector{pt})), "");
+  EXPECT_EQ(zelbaros::cluster::read_part(file, m, 1, 0, back), "");
+  EXPECT_NE(zelbaros::cluster::read_part(file, m, 0, 0, back), "");  // another task's part
+  zelbaros::cluster::Manifest other = m;
   other.id = "fedcba9876543210";
-  EXPECT_NE(cluster::read_part(file, other, 1, 0, back), "");  // another job's part
-  cluster::Manifest moved = m;
+  EXPECT_NE(zelbaros::cluster::read_part(file, other, 1, 0, back), "");  // another job's part
+  zelbaros::cluster::Manifest moved = m;
   moved.speeds[1] = 2000.5;
-  EXPECT_NE(cluster::read_part(file, moved, 1, 0, back), "");  // another speed
-  ASSERT_EQ(cluster::write_whole(file, cluster::part_text(m, 1, std::vector{pt, pt})), "");
-  EXPECT_NE(cluster::read_part(file, m, 1, 0, back).find("2 points instead of 1"), std::string::npos);
-  const std::string text = cluster::part_text(m, 1, std::vector{pt});
-  ASSERT_EQ(cluster::write_whole(file, text.substr(0, text.size() / 2)), "");
-  EXPECT_NE(cluster::read_part(file, m, 1, 0, back).find("damaged"), std::string::npos);
-  EXPECT_EQ(cluster::read_part(scratch.path() / "none.json", m, 1, 0, back), "no part");
+  EXPECT_NE(zelbaros::cluster::read_part(file, moved, 1, 0, back), "");  // another speed
+  ASSERT_EQ(zelbaros::cluster::write_whole(file, zelbaros::cluster::part_text(m, 1, std::vector{pt, pt})), "");
+  EXPECT_NE(zelbaros::cluster::read_part(file, m, 1, 0, back).find("2 points instead of 1"), std::string::npos);
+  const std::string text = zelbaros::cluster::part_text(m, 1, std::vector{pt});
+  ASSERT_EQ(zelbaros::cluster::write_whole(file, text.substr(0, text.size() / 2)), "");
+  EXPECT_NE(zelbaros::cluster::read_part(file, m, 1, 0, back).find("damaged"), std::string::npos);
+  EXPECT_EQ(zelbaros::cluster::read_part(scratch.path() / "none.json", m, 1, 0, back), "no part");
 }
 
 // The tables written from parts equal those of the points themselves, for a
@@ -172,24 +172,24 @@ TEST(Part, TablesFromPartsEqualTablesFromTheSweep) {
   const zelbaros::ReadResult in = zelbaros::read_case(dir);
   ASSERT_EQ(in.status, zelbaros::ReadStatus::Read);
   const std::vector<double> speeds = {1000.0, 200.0, 2750.0};
-  study::SweepOptions opt;
+  zelbaros::study::SweepOptions opt;
   opt.jobs = 2;
-  const std::vector<study::SweepPoint> points = study::sweep(in.data, speeds, opt);
+  const std::vector<zelbaros::study::SweepPoint> points = zelbaros::study::sweep(in.data, speeds, opt);
   ASSERT_EQ(points[1].result.status, zelbaros::Status::Stopped);
-  const cluster::Manifest m = sweep_manifest(speeds, 2);
-  std::vector<study::SweepPoint> merged;
+  const zelbaros::cluster::Manifest m = sweep_manifest(speeds, 2);
+  std::vector<zelbaros::study::SweepPoint> merged;
   for (std::size_t t = 0; t < m.tasks(); ++t) {
-    const cluster::Share s = cluster::task_share(m, t);
+    const zelbaros::cluster::Share s = zelbaros::cluster::task_share(m, t);
     const auto file = scratch.path() / ("part" + std::to_string(t));
-    const std::vector<study::SweepPoint> share(points.begin() + s.first, points.begin() + s.last);
-    ASSERT_EQ(cluster::write_whole(file, cluster::part_text(m, t, share)), "");
-    std::vector<study::SweepPoint> back;
-    ASSERT_EQ(cluster::read_part(file, m, t, in.data.supports.size(), back), "");
+    const std::vector<zelbaros::study::SweepPoint> share(points.begin() + s.first, points.begin() + s.last);
+    ASSERT_EQ(zelbaros::cluster::write_whole(file, zelbaros::cluster::part_text(m, t, share)), "");
+    std::vector<zelbaros::study::SweepPoint> back;
+    ASSERT_EQ(zelbaros::cluster::read_part(file, m, t, in.data.supports.size(), back), "");
     merged.insert(merged.end(), back.begin(), back.end());
   }
-  for (const auto& [ext, text] : {std::pair{".csv", &study::sweep_csv},
-                                  std::pair{".json", &study::sweep_json},
-                                  std::pair{".html", &study::sweep_html}})
+  for (const auto& [ext, text] : {std::pair{".csv", &zelbaros::study::sweep_csv},
+                                  std::pair{".json", &zelbaros::study::sweep_json},
+                                  std::pair{".html", &zelbaros::study::sweep_html}})
     EXPECT_EQ(text(in.data, merged), text(in.data, points)) << ext;
 }
 

@@ -102,8 +102,8 @@ TEST(ReadCase, ReadsTheCaseAndWritesNothing) {
   }
 
   // The arrays of the model.
-  driver::Model m;
-  driver::form_model(cs, m);
+  zelbaros::driver::Model m;
+  zelbaros::driver::form_model(cs, m);
   EXPECT_EQ(m.NDOF, 12);
   EXPECT_EQ(m.NP2, 4);
   EXPECT_EQ(m.NW(2, 1), 2);
@@ -143,8 +143,8 @@ TEST(ReadCase, ShortNameNoLoadsAndAnEpkAsEpp) {
   EXPECT_EQ(r.data.supports[1].NWP, 3);
   EXPECT_EQ(r.data.supports[0].EPS0, 0.51234);
   EXPECT_EQ(r.data.supports[0].GAM0, 300.125);
-  driver::Model m;
-  driver::form_model(r.data, m);
+  zelbaros::driver::Model m;
+  zelbaros::driver::form_model(r.data, m);
   EXPECT_EQ(m.NQ, 0);
   EXPECT_EQ(m.EPSGAM(1, 1), 0.51234);
   EXPECT_EQ(m.EPSGAM(1, 2), 300.125 * double(0.017453292f));
@@ -364,8 +364,8 @@ TEST(ReadCase, FileEndingEarlyIsReportedWithItsChannel) {
 }
 
 TEST(ReadCase, MissingBearingFileIsNamedBySupport) {
-  EXPECT_EQ(driver::bearing_file("LOZYSKO1", 1), "DAN/LOZYSKO1.II1");
-  EXPECT_EQ(driver::bearing_file("AB      ", 9), "DAN/AB      .II9");
+  EXPECT_EQ(zelbaros::driver::bearing_file("LOZYSKO1", 1), "DAN/LOZYSKO1.II1");
+  EXPECT_EQ(zelbaros::driver::bearing_file("AB      ", 9), "DAN/AB      .II9");
   ScratchDir d;
   CaseText c;
   write_case(d, c);

@@ -20,9 +20,9 @@ const double kPi = 4.0 * std::atan(1.0);
 
 // Files and console of a run, all in memory.
 struct MemoryFiles {
-  driver::Files f;
+  zelbaros::driver::Files f;
   MemoryFiles() {
-    for (textio::Channel* c : {&f.out16, &f.out7, &f.out8, &f.out9, &f.out10, &f.out11, &f.console})
+    for (zelbaros::textio::Channel* c : {&f.out16, &f.out7, &f.out8, &f.out9, &f.out10, &f.out11, &f.console})
       c->open_memory();
   }
 };
@@ -44,9 +44,9 @@ TEST(Headings, EveryFramedRecordIs80ColumnsAndTheColumnHeadingFollows) {
       {".EPK", 9, "       EPS       GAM [STOP]"},
   };
   for (const Case& c : cases) {
-    textio::Channel out;
+    zelbaros::textio::Channel out;
     out.open_memory();
-    driver::write_file_heading(out, "AB      ", c.ext, "");
+    zelbaros::driver::write_file_heading(out, "AB      ", c.ext, "");
     const auto l = records(out.text());
     ASSERT_EQ(l.size(), c.records) << c.ext;
     for (int r = 0; r < 8; ++r) EXPECT_EQ(l[r].size(), 80u) << c.ext << " record " << r + 1;
@@ -58,19 +58,19 @@ TEST(Headings, EveryFramedRecordIs80ColumnsAndTheColumnHeadingFollows) {
 
 // Any other name is a programmer's error: refused, and nothing is written.
 TEST(Headings, OnlyTheSixResultFilesHaveOne) {
-  textio::Channel out;
+  zelbaros::textio::Channel out;
   out.open_memory();
   for (const char* ext : {".WIR", "", ".sld", "SLD", ".SLD "})
-    EXPECT_THROW(driver::write_file_heading(out, "AB      ", ext, ""), std::logic_error) << ext;
+    EXPECT_THROW(zelbaros::driver::write_file_heading(out, "AB      ", ext, ""), std::logic_error) << ext;
   EXPECT_EQ(out.text(), "");
 }
 
 TEST(Headings, NameExtensionAndNoticeLine) {
-  textio::Channel sld, przv;
+  zelbaros::textio::Channel sld, przv;
   sld.open_memory();
   przv.open_memory();
-  driver::write_file_heading(sld, "AB      ", ".SLD", "UWAGA TESTOWA");
-  driver::write_file_heading(przv, "ROTOR001", ".PRZ", std::string(100, 'X'));
+  zelbaros::driver::write_file_heading(sld, "AB      ", ".SLD", "UWAGA TESTOWA");
+  zelbaros::driver::write_file_heading(przv, "ROTOR001", ".PRZ", std::string(100, 'X'));
   const auto s = records(sld.text());
   EXPECT_EQ(s[1], "*     ZBIOR AB      .SLD   WYNIKI OBLICZEN PROGRAMU ZELBAROS                   *");
   EXPECT_EQ(s[2], "*     " + std::string(54, '=') + std::string(19, ' ') + "*");
@@ -83,20 +83,20 @@ TEST(Headings, NameExtensionAndNoticeLine) {
 }
 
 TEST(Records, ConsoleHeadingMapAndBanner) {
-  textio::Channel con;
+  zelbaros::textio::Channel con;
   con.open_memory();
-  driver::write_console_heading(con);
+  zelbaros::driver::write_console_heading(con);
   auto l = records(con.text());
   ASSERT_EQ(l.size(), 9u);
   EXPECT_EQ(l[1], "**          PROGRAM  ZELBAROS                                                  *");
   EXPECT_EQ(l[7], "**" + std::string(77, '-') + "*");
   EXPECT_EQ(l[8], "");
 
-  textio::Channel map;
+  zelbaros::textio::Channel map;
   map.open_memory();
-  driver::write_iterg_header(map, 0);
+  zelbaros::driver::write_iterg_header(map, 0);
   // The attitude is held in radians and shown in degrees.
-  driver::write_map_line(map, 1, {0.5, kPi / 2, 0.0, 0.0, 1.5e-5, -2.5e-5, 100.0, -2000.0});
+  zelbaros::driver::write_map_line(map, 1, {0.5, kPi / 2, 0.0, 0.0, 1.5e-5, -2.5e-5, 100.0, -2000.0});
   l = records(map.text());
   ASSERT_EQ(l.size(), 6u);
   EXPECT_EQ(l[0], "");
@@ -109,7 +109,7 @@ TEST(Records, ConsoleHeadingMapAndBanner) {
   EXPECT_EQ(l[5].size(), 81u);
 
   MemoryFiles m;
-  driver::write_closing_banner(m.f);
+  zelbaros::driver::write_closing_banner(m.f);
   const std::string banner =
       "\n" + std::string(80, '*') +
       "\n**          OBLICZENIA ZAKONCZONO POPRAWNIE   ----  PROG. ZELBAROS             *\n" +
@@ -122,13 +122,13 @@ TEST(Ustaw, RestoresNodeOrder) {
   // Two nodes, supports on both displacements of node 2: partitioned order is
   // free DOFs 1,2,3,4,6,8 then constrained 5,7.
   const int NDOF = 8, NP2 = 2;
-  common::Vec DISP(NDOF);
-  common::IVec NOK(NP2);
+  zelbaros::common::Vec DISP(NDOF);
+  zelbaros::common::IVec NOK(NP2);
   NOK(1) = 5;
   NOK(2) = 7;
   const double part[] = {1, 0.01, 3, 4, 6, 8, 5, 7};
   for (int i = 1; i <= NDOF; ++i) DISP(i) = part[i - 1];
-  driver::ustaw(DISP, NOK, NDOF, NP2);
+  zelbaros::driver::ustaw(DISP, NOK, NDOF, NP2);
   for (int i = 1; i <= NDOF; ++i) EXPECT_EQ(DISP(i), i == 2 ? 0.01 : i) << i;
 }
 
@@ -144,13 +144,13 @@ TEST(Results, TablesOfTheFinalPass) {
   r.reactions = {{1234.5, -0.5}, {0.0, 2.5e10}};
   r.bearings.resize(2);
   r.bearings[0].EPS = 0.5;
-  r.bearings[0].GAM = 300.0 * driver::kDegToRad;
+  r.bearings[0].GAM = 300.0 * zelbaros::driver::kDegToRad;
   r.bearings[0].K = {1.0, 2.0, 3.0, 4.0};
   r.bearings[0].B = {5.0, 6.0, 7.0, 8.0};
   r.bearings[1].EPS = 0.12345;
   r.bearings[1].GAM = 0.0;
   const std::string notice = "PROBA";
-  driver::write_results(m.f, data, r, notice);
+  zelbaros::driver::write_results(m.f, data, r, notice);
 
   // .PRZ: heading, beam type, the node table.
   const auto prz = records(m.f.out16.text());
@@ -171,7 +171,7 @@ TEST(Results, TablesOfTheFinalPass) {
 
   data.IBELKA = 1;
   MemoryFiles t;
-  driver::write_results(t.f, data, r, notice);
+  zelbaros::driver::write_results(t.f, data, r, notice);
   EXPECT_EQ(records(t.f.out16.text())[8], "  BELKA TIMOSHENKI  ");
 
   const auto rea = records(m.f.out8.text());
@@ -197,8 +197,8 @@ TEST(Results, TablesOfTheFinalPass) {
                 {999.9994, "999.999"}, {999.9996, "280.000"}, {-34.804, "-34.804"}};
   for (const auto& a : angles) {
     MemoryFiles e;
-    r.bearings[0].GAM = a.deg / driver::kRadToDeg;
-    driver::write_results(e.f, data, r, notice);
+    r.bearings[0].GAM = a.deg / zelbaros::driver::kRadToDeg;
+    zelbaros::driver::write_results(e.f, data, r, notice);
     EXPECT_EQ(records(e.f.out9.text())[9].substr(18), a.field) << a.deg;
   }
 
@@ -212,7 +212,7 @@ TEST(Results, TablesOfTheFinalPass) {
 // One report of a bearing routine and what it leaves on each channel.
 struct Report {
   const char* what;
-  void (*call)(driver::ReportObserver&);
+  void (*call)(zelbaros::driver::ReportObserver&);
   std::string console, sld, chi;
 };
 
@@ -227,17 +227,17 @@ const std::string kChi =
 
 TEST(ReportObserver, RecordsOfTheBearingReports) {
   const Report reports[] = {
-      {"search started", [](driver::ReportObserver& o) { o.search_started(3); }, kMapHead, kMapHead,
+      {"search started", [](zelbaros::driver::ReportObserver& o) { o.search_started(3); }, kMapHead, kMapHead,
        ""},
       {"search step",
-       [](driver::ReportObserver& o) {
+       [](zelbaros::driver::ReportObserver& o) {
          o.search_step({1, 2, 3, 45.678, 0.61234, 273.0, 1234.5678, -98765.4321});
        },
        kStep, kStep, ""},
-      {"film floor", [](driver::ReportObserver& o) { o.film_floor(); }, kFloor, kFloor, ""},
-      {"pressure retry", [](driver::ReportObserver& o) { o.pressure_retry(2); }, kRetry, kRetry, ""},
+      {"film floor", [](zelbaros::driver::ReportObserver& o) { o.film_floor(); }, kFloor, kFloor, ""},
+      {"pressure retry", [](zelbaros::driver::ReportObserver& o) { o.pressure_retry(2); }, kRetry, kRetry, ""},
       {"characteristics",
-       [](driver::ReportObserver& o) {
+       [](zelbaros::driver::ReportObserver& o) {
          o.characteristics(1, {0.31234, 283.456, 269.95, 1.2346, 2.5e-5, 3.4e6, 6.9e-5});
        },
        "", "", kChi},
@@ -245,12 +245,12 @@ TEST(ReportObserver, RecordsOfTheBearingReports) {
   for (const Report& r : reports) {
     MemoryFiles m;
     const std::string notice;
-    driver::ReportObserver obs(m.f, notice);
+    zelbaros::driver::ReportObserver obs(m.f, notice);
     r.call(obs);
     EXPECT_EQ(m.f.console.text(), r.console) << r.what;
     EXPECT_EQ(m.f.out10.text(), r.sld) << r.what;
     EXPECT_EQ(m.f.out11.text(), r.chi) << r.what;
-    for (const textio::Channel* c : {&m.f.out16, &m.f.out7, &m.f.out8, &m.f.out9})
+    for (const zelbaros::textio::Channel* c : {&m.f.out16, &m.f.out7, &m.f.out8, &m.f.out9})
       EXPECT_EQ(c->text(), "") << r.what;
   }
 }
@@ -261,19 +261,19 @@ TEST(ReportObserver, RecordsOfTheBearingReports) {
 TEST(ReportObserver, HeadingsAndMapBlocksOfTheGlobalLoop) {
   MemoryFiles m;
   const std::string notice = "UWAGA";
-  driver::ReportObserver obs(m.f, notice);
+  zelbaros::driver::ReportObserver obs(m.f, notice);
   auto heading = [&](const char* ext) {
-    textio::Channel c;
+    zelbaros::textio::Channel c;
     c.open_memory();
-    driver::write_file_heading(c, "AB      ", ext, notice);
+    zelbaros::driver::write_file_heading(c, "AB      ", ext, notice);
     return c.text();
   };
   auto block = [](const zelbaros::Pass& p) {
-    textio::Channel c;
+    zelbaros::textio::Channel c;
     c.open_memory();
-    driver::write_iterg_header(c, p.ITERG);
+    zelbaros::driver::write_iterg_header(c, p.ITERG);
     for (std::size_t s = 0; s < p.supports.size(); ++s)
-      driver::write_map_line(c, int(s) + 1, p.supports[s]);
+      zelbaros::driver::write_map_line(c, int(s) + 1, p.supports[s]);
     return c.text();
   };
   auto pass = [](int ITERG, double eps) {
@@ -290,9 +290,9 @@ TEST(ReportObserver, HeadingsAndMapBlocksOfTheGlobalLoop) {
 
   const zelbaros::Pass p0 = pass(0, 0.5), p1 = pass(1, 0.4), p2 = pass(2, 0.3);
   obs.initial(p0);
-  textio::Channel console_heading;
+  zelbaros::textio::Channel console_heading;
   console_heading.open_memory();
-  driver::write_console_heading(console_heading);
+  zelbaros::driver::write_console_heading(console_heading);
   EXPECT_EQ(m.f.console.text(), console_heading.text() + block(p0));
   EXPECT_EQ(m.f.out10.text(), heading(".SLD") + block(p0));
   EXPECT_NE(block(p0).find("  LP= 2"), std::string::npos);
@@ -363,11 +363,11 @@ TEST(ReportObserver, RecordsOfEveryStop) {
     SCOPED_TRACE(rig::name(r.kind));
     zelbaros::Stop stop{r.kind, r.support, r.detail};
     stop.residual = r.residual;
-    stop.message = driver::stop_message(stop);  // as the run forms it
+    stop.message = zelbaros::driver::stop_message(stop);  // as the run forms it
     EXPECT_EQ(stop.message, r.message);
     MemoryFiles m;
     const std::string notice;
-    driver::ReportObserver obs(m.f, notice);
+    zelbaros::driver::ReportObserver obs(m.f, notice);
     obs.stopped(stop);
     EXPECT_EQ(m.f.console.text(), r.console);
     EXPECT_EQ(m.f.out10.text(), r.sld);

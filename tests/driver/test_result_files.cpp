@@ -105,7 +105,7 @@ TEST(ResultFiles, AResultFileThatCannotBeWrittenRefusesTheRun) {
     fs::create_directory(dir / "WYN" / blocked);
     zelbaros::ReportOptions opt;
     opt.keep_console = true;
-    report::add_report_files(opt);
+    zelbaros::report::add_report_files(opt);
     const zelbaros::ReportRun run = zelbaros::write_reports(dir, opt);
     const std::string& console = run.console;
     EXPECT_EQ(run.status, Status::Refused) << blocked;
@@ -153,7 +153,7 @@ TEST(ResultFiles, AKilledRunLeavesTheEarlierResultsAndTheNextRunClearsUp) {
   auto after = wyn_of(dir);
   int temporaries = 0;
   for (auto it = after.begin(); it != after.end();)
-    if (output::is_temporary_name(it->first)) {
+    if (zelbaros::output::is_temporary_name(it->first)) {
       ++temporaries;
       it = after.erase(it);
     } else {

@@ -22,7 +22,7 @@ namespace fs = std::filesystem;
 std::vector<std::string> temporaries(const fs::path& dir) {
   std::vector<std::string> names;
   for (const fs::directory_entry& e : fs::directory_iterator(dir))
-    if (output::is_temporary_name(e.path().filename().string()))
+    if (zelbaros::output::is_temporary_name(e.path().filename().string()))
       names.push_back(e.path().filename().string());
   return names;
 }
@@ -34,18 +34,18 @@ TEST(Output, FilesAreReplacedWholeOrNotAtAll) {
   d.put("WYN/A.GAB", "old b\n");
 
   {  // A directory in place of the second: neither is replaced.
-    output::File fa, fb;
+    zelbaros::output::File fa, fb;
     ASSERT_TRUE(fa.open(a));
     ASSERT_TRUE(fb.open(b));
     fa.write("new a\n");
     fb.write("new b\n");
     fs::remove(b);
     fs::create_directory(b);
-    EXPECT_FALSE(output::commit_together({&fa, &fb}));
+    EXPECT_FALSE(zelbaros::output::commit_together({&fa, &fb}));
     EXPECT_EQ(fb.error(), "a directory stands in its place");
     EXPECT_EQ(d.get("WYN/A.PRZ"), "old a\n");
     EXPECT_TRUE(temporaries(d.path() / "WYN").empty());
-    output::File fc;
+    zelbaros::output::File fc;
     EXPECT_FALSE(fc.open(b));
     EXPECT_EQ(fc.error(), "a directory stands in its place");
     fs::remove(b);
@@ -55,7 +55,7 @@ TEST(Output, FilesAreReplacedWholeOrNotAtAll) {
      // rewind starts the file again.
     d.put("outside", "not a result\n");
     fs::create_symlink(d.path() / "outside", b);
-    output::File f;
+    zelbaros::output::File f;
     ASSERT_TRUE(f.open(b));
     f.write(std::string(100000, 'x'));  // more than the buffer: reaches the file
     f.rewind();
@@ -67,13 +67,13 @@ TEST(Output, FilesAreReplacedWholeOrNotAtAll) {
   }
 
   {  // A file never committed leaves the earlier one and no temporary.
-    output::File f;
+    zelbaros::output::File f;
     ASSERT_TRUE(f.open(a));
     f.write("half");
   }
   EXPECT_EQ(d.get("WYN/A.PRZ"), "old a\n");
   EXPECT_TRUE(temporaries(d.path() / "WYN").empty());
-  EXPECT_EQ(output::write_whole(d.path() / "no/such/dir/F", "x"), "No such file or directory");
+  EXPECT_EQ(zelbaros::output::write_whole(d.path() / "no/such/dir/F", "x"), "No such file or directory");
 }
 
 // A writer killed on the way leaves the earlier file and its temporary; the
@@ -86,7 +86,7 @@ TEST(Output, AKilledWriterLeavesTheEarlierFileAndItsTemporaryGoesNextTime) {
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    output::File f;
+    zelbaros::output::File f;
     if (f.open(wyn / "A.SLD")) {
       f.write(std::string(200000, 'n'));
       f.flush();
@@ -100,9 +100,9 @@ TEST(Output, AKilledWriterLeavesTheEarlierFileAndItsTemporaryGoesNextTime) {
   EXPECT_EQ(d.get("WYN/A.SLD"), "earlier\n");
   ASSERT_EQ(temporaries(wyn).size(), 1u);
 
-  output::File live;
+  zelbaros::output::File live;
   ASSERT_TRUE(live.open(wyn / "A.CHI"));
-  output::remove_stale(wyn);
+  zelbaros::output::remove_stale(wyn);
   EXPECT_EQ(temporaries(wyn).size(), 1u);  // the live one
   live.write("chi\n");
   EXPECT_TRUE(live.commit());
@@ -114,17 +114,17 @@ TEST(Output, AFullOrReadOnlyFileSystemNamesTheFirstReasonAndKeepsTheEarlierFile)
   SmallFs small(64 * 1024);
   if (!small.mounted()) GTEST_SKIP() << small.why();
   const fs::path f = small.path() / "A.REA";
-  ASSERT_EQ(output::write_whole(f, "earlier\n"), "");
+  ASSERT_EQ(zelbaros::output::write_whole(f, "earlier\n"), "");
   small.fill();
-  EXPECT_EQ(output::write_whole(f, std::string(10000, 'n')), "No space left on device");
-  output::File big;  // the failure of a write in the middle is kept for the commit
+  EXPECT_EQ(zelbaros::output::write_whole(f, std::string(10000, 'n')), "No space left on device");
+  zelbaros::output::File big;  // the failure of a write in the middle is kept for the commit
   ASSERT_TRUE(big.open(f));
   big.write(std::string(200000, 'n'));
   EXPECT_FALSE(big.ok());
   EXPECT_FALSE(big.commit());
   EXPECT_EQ(big.error(), "No space left on device");
   ASSERT_TRUE(small.read_only(true));
-  EXPECT_EQ(output::write_whole(f, "new\n"), "Read-only file system");
+  EXPECT_EQ(zelbaros::output::write_whole(f, "new\n"), "Read-only file system");
   ASSERT_TRUE(small.read_only(false));
   std::ifstream in(f);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "earlier\n");

@@ -32,7 +32,7 @@ inline Outcome run_example(const ScratchDir& scratch, const std::string& name, b
   Outcome o{};
   zelbaros::ReportOptions opt;
   opt.notice = notice;
-  if (report) report::add_report_files(opt);
+  if (report) zelbaros::report::add_report_files(opt);
   opt.keep_console = true;
   zelbaros::ReportRun run = zelbaros::write_reports(scratch.path(), opt);
   o.status = run.status;

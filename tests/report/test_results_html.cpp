@@ -27,7 +27,7 @@ TEST(Page, CaseTextsAreEscaped) {
   hostile_case(scratch, nazwa, remark);
   zelbaros::ReportOptions opt;
   opt.notice = notice;
-  report::add_report_files(opt);
+  zelbaros::report::add_report_files(opt);
   opt.keep_console = true;
   ASSERT_EQ(zelbaros::write_reports(scratch.path(), opt).status, zelbaros::Status::Finished);
 
@@ -59,7 +59,7 @@ TEST(Page, TextsThatAreNotUtf8AreShownReplaced) {
   ScratchDir scratch;
   hostile_case(scratch, nazwa, remark);
   zelbaros::ReportOptions opt;
-  report::add_report_files(opt);
+  zelbaros::report::add_report_files(opt);
   opt.console = nullptr;
   ASSERT_EQ(zelbaros::write_reports(scratch.path(), opt).status, zelbaros::Status::Finished);
   const auto j = nlohmann::json::parse(scratch.get("WYN/" + nazwa + ".json"));
@@ -122,12 +122,12 @@ TEST(Page, AnAttitudeBeyondATurnIsAlsoGivenInOneTurn) {
   ASSERT_EQ(r.status, zelbaros::Status::Finished);
   r.bearings[0].chi.GAM = 370.957;
   r.bearings[1].chi.GAM = -12.5;
-  const std::string html = report::results_html(in.data, r, "", "{}");
+  const std::string html = zelbaros::report::results_html(in.data, r, "", "{}");
   EXPECT_NE(html.find("GAM = 370.96&#176; (10.957&#176; in one turn)"), std::string::npos);
   EXPECT_NE(html.find("GAM = -12.5&#176; (347.5&#176; in one turn)"), std::string::npos);
   r.bearings[0].chi.GAM = 325.2;
   r.bearings[1].chi.GAM = 0.0;
-  EXPECT_EQ(report::results_html(in.data, r, "", "{}").find("in one turn"), std::string::npos);
+  EXPECT_EQ(zelbaros::report::results_html(in.data, r, "", "{}").find("in one turn"), std::string::npos);
 }
 
 TEST(PageText, Escape) {
@@ -141,7 +141,7 @@ TEST(PageText, Escape) {
       {"tab\tand\nline", "tab\tand\nline"},
       {"bell\x07 and \xc3\xa9", "bell? and ??"},
   };
-  for (const Row& r : rows) EXPECT_EQ(report::html_escape(r.in), r.out) << r.in;
+  for (const Row& r : rows) EXPECT_EQ(zelbaros::report::html_escape(r.in), r.out) << r.in;
 }
 
 TEST(PageText, Numbers) {
@@ -155,7 +155,7 @@ TEST(PageText, Numbers) {
       {4.2579e-05, 5, "4.2579e-05"}, {-5.1128e7, 5, "-5.1128e+07"}, {2.5e-3, 3, "0.0025"},
       {100.0, 4, "100"},       {1.0 / 0.0, 4, "-"},
   };
-  for (const Row& r : rows) EXPECT_EQ(report::num(r.v, r.digits), r.out) << r.v;
+  for (const Row& r : rows) EXPECT_EQ(zelbaros::report::num(r.v, r.digits), r.out) << r.v;
 }
 
 // Values that JSON cannot hold become null, each with a note of where and what.
@@ -164,7 +164,7 @@ TEST(ResultFileNumbers, NonFiniteBecomeNullWithANote) {
   const double nan = 0.0 / 0.0, inf = 1.0 / 0.0;
   ordered_json j = {{"a", 1.5}, {"b/c", {nan, 2.0, -inf}}, {"d~", {{"e", inf}}}, {"f", 0.1}};
   ordered_json notes = ordered_json::array();
-  report::null_non_finite(j, notes);
+  zelbaros::report::null_non_finite(j, notes);
   EXPECT_EQ(j.dump(), R"({"a":1.5,"b/c":[null,2.0,null],"d~":{"e":null},"f":0.1})");
   EXPECT_EQ(notes.dump(),
             R"([{"at":"/b~1c/0","value":"nan"},{"at":"/b~1c/2","value":"-inf"},)"

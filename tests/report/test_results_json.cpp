@@ -262,7 +262,7 @@ TEST(ResultFileRefused, NothingIsWrittenForARefusedCase) {
   copy_example(scratch, "demo");
   scratch.put("DAN/PRZYKLAD.DOK", "only one line\n");
   zelbaros::ReportOptions opt;
-  report::add_report_files(opt);
+  zelbaros::report::add_report_files(opt);
   opt.keep_console = true;
   EXPECT_EQ(zelbaros::write_reports(scratch.path(), opt).status, zelbaros::Status::Refused);
   EXPECT_FALSE(scratch.exists("WYN/PRZYKLAD.json"));

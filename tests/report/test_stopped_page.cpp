@@ -66,8 +66,8 @@ TEST(StoppedRun, PageExplainsTheStopAndShowsTheSearch) {
   ScratchDir scratch;
   const zelbaros::CaseData data = demo_at_9000(scratch);
   const zelbaros::RunResult r = zelbaros::run(data);
-  const std::string json = report::results_json(data, r, "").dump();
-  const std::string html = report::results_html(data, r, "", json);
+  const std::string json = zelbaros::report::results_json(data, r, "").dump();
+  const std::string html = zelbaros::report::results_html(data, r, "", json);
   EXPECT_EQ(count(html, "id=\"stop-help\""), 1u);
   EXPECT_NE(html.find("\"Calculation stopped: ITG &gt; ITGMAX in the bearing search"), std::string::npos);
   EXPECT_NE(html.find("<li><b>The correction overshoots.</b> Make <b>RELAX</b> 0.5"), std::string::npos);
@@ -103,12 +103,12 @@ TEST(StoppedRun, EveryStopHasItsSectionInTheGuide) {
       {K::NotFinite, "OBLICZENIA PRZERWANO - WYNIKI NIE SA LICZBAMI SKONCZONYMI"},
   };
   for (const auto& row : rows) {
-    const std::string_view md = report::stop_help_markdown(row.kind);
+    const std::string_view md = zelbaros::report::stop_help_markdown(row.kind);
     EXPECT_NE(md.find(std::string("```\n")), std::string_view::npos) << row.message;
     EXPECT_NE(md.find(row.message), std::string_view::npos) << row.message;
-    EXPECT_FALSE(report::stop_help_html(row.kind).empty()) << row.message;
+    EXPECT_FALSE(zelbaros::report::stop_help_html(row.kind).empty()) << row.message;
   }
-  EXPECT_TRUE(report::stop_help_markdown(K::None).empty());
+  EXPECT_TRUE(zelbaros::report::stop_help_markdown(K::None).empty());
 }
 
 // Lines 1-8 of .WIR are remarks (blank ones at their end left out); line 9

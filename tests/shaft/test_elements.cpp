@@ -8,9 +8,9 @@
 
 namespace {
 
-using shaft::FE8;
-using shaft::ID8;
-using shaft::KE8;
+using zelbaros::shaft::FE8;
+using zelbaros::shaft::ID8;
+using zelbaros::shaft::KE8;
 
 // The values of pi as each routine stores them.
 constexpr double kPiBernoulli = 3.1415927410125732;
@@ -21,8 +21,8 @@ constexpr double kG = 9.8100004196167;
 // One element between nodes NA and NA + 1, given as element IEL of a chain.
 struct OneElement {
   int NE;
-  common::IMat NW;
-  common::Vec DZB, DWB, L;
+  zelbaros::common::IMat NW;
+  zelbaros::common::Vec DZB, DWB, L;
   OneElement(int iel, double D, double d, double len) : NE(iel), NW(iel, 2), DZB(iel), DWB(iel), L(iel) {
     for (int e = 1; e <= NE; ++e) {
       NW(e, 1) = e;
@@ -47,9 +47,9 @@ KE8 element(const ElementCase& c, ID8* idof = nullptr) {
   for (int j = 1; j <= 8; ++j)
     for (int i = 1; i <= 8; ++i) KE(i, j) = 1.0e30;  // every entry must be written
   if (c.timoshenko)
-    shaft::sbeamt(1, el.NW, el.DZB, el.DWB, el.L, c.E, c.NU, KE, IDOF, el.NE);
+    zelbaros::shaft::sbeamt(1, el.NW, el.DZB, el.DWB, el.L, c.E, c.NU, KE, IDOF, el.NE);
   else
-    shaft::sbeam(1, el.NW, el.DZB, el.DWB, el.L, c.E, KE, IDOF, el.NE);
+    zelbaros::shaft::sbeam(1, el.NW, el.DZB, el.DWB, el.L, c.E, KE, IDOF, el.NE);
   if (idof) *idof = IDOF;
   return KE;
 }
@@ -169,9 +169,9 @@ TEST(ElementMatrix, LocationVectorOfThirdElement) {
   KE8 KE;
   ID8 a, b, c;
   FE8 FE;
-  shaft::sbeam(3, el.NW, el.DZB, el.DWB, el.L, 2.1e11, KE, a, el.NE);
-  shaft::sbeamt(3, el.NW, el.DZB, el.DWB, el.L, 2.1e11, 0.3, KE, b, el.NE);
-  shaft::force(3, el.NW, el.L, el.DZB, el.DWB, 7800.0, FE, c, el.NE);
+  zelbaros::shaft::sbeam(3, el.NW, el.DZB, el.DWB, el.L, 2.1e11, KE, a, el.NE);
+  zelbaros::shaft::sbeamt(3, el.NW, el.DZB, el.DWB, el.L, 2.1e11, 0.3, KE, b, el.NE);
+  zelbaros::shaft::force(3, el.NW, el.L, el.DZB, el.DWB, 7800.0, FE, c, el.NE);
   for (int k = 1; k <= 8; ++k) {
     EXPECT_EQ(a(k), 8 + k);
     EXPECT_EQ(b(k), 8 + k);
@@ -185,7 +185,7 @@ TEST(ElementWeight, HalfWeightPerNodeAndEighthEndMoments) {
   FE8 FE;
   ID8 IDOF;
   for (int k = 1; k <= 8; ++k) FE(k) = 1.0e30;
-  shaft::force(2, el.NW, el.L, el.DZB, el.DWB, RO, FE, IDOF, el.NE);
+  zelbaros::shaft::force(2, el.NW, el.L, el.DZB, el.DWB, RO, FE, IDOF, el.NE);
   const double W = ((((((D * D) - (d * d)) * L) * kPiWeight) * RO) * kG) * 0.25;
   const double expected[8] = {0, 0, -W / 2, -W * L / 8, 0, 0, -W / 2, W * L / 8};
   for (int k = 1; k <= 8; ++k) EXPECT_EQ(FE(k), expected[k - 1]) << k;

@@ -14,10 +14,10 @@
 
 namespace {
 
-using common::IMat;
-using common::IVec;
-using common::Mat;
-using common::Vec;
+using zelbaros::common::IMat;
+using zelbaros::common::IVec;
+using zelbaros::common::Mat;
+using zelbaros::common::Vec;
 using shaft_rig::Dense;
 
 struct Load {
@@ -69,22 +69,22 @@ struct Model {
   }
 
   void solve() {
-    shaft::glob(IBELKA, NE, NQ, NDOF, NP2, NW, NKQ, NOK, L, DZM, DWM, DZB, DWB, QQ, E, RO, NU,
+    zelbaros::shaft::glob(IBELKA, NE, NQ, NDOF, NP2, NW, NKQ, NOK, L, DZM, DWM, DZB, DWB, QQ, E, RO, NU,
                 UG, DISP, RE, K, POM, POMF, F);
   }
 
-  void element(int e, shaft::KE8& KE, shaft::ID8& IDOF) const {
+  void element(int e, zelbaros::shaft::KE8& KE, zelbaros::shaft::ID8& IDOF) const {
     if (IBELKA == 1)
-      shaft::sbeamt(e, NW, DZB, DWB, L, E, NU, KE, IDOF, NE);
+      zelbaros::shaft::sbeamt(e, NW, DZB, DWB, L, E, NU, KE, IDOF, NE);
     else
-      shaft::sbeam(e, NW, DZB, DWB, L, E, KE, IDOF, NE);
+      zelbaros::shaft::sbeam(e, NW, DZB, DWB, L, E, KE, IDOF, NE);
   }
 
   // The full stiffness matrix, 0-based, from the same element matrices.
   Dense dense() const {
     Dense A(NDOF, std::vector<double>(NDOF, 0.0));
-    shaft::KE8 KE;
-    shaft::ID8 IDOF;
+    zelbaros::shaft::KE8 KE;
+    zelbaros::shaft::ID8 IDOF;
     for (int e = 1; e <= NE; ++e) {
       element(e, KE, IDOF);
       for (int i = 1; i <= 8; ++i)
@@ -97,8 +97,8 @@ struct Model {
   void assemble_band() {
     for (int m = 1; m <= 8; ++m)
       for (int i = 1; i <= NDOF; ++i) K(i, m) = 0.0;
-    shaft::KE8 KE;
-    shaft::ID8 IDOF;
+    zelbaros::shaft::KE8 KE;
+    zelbaros::shaft::ID8 IDOF;
     for (int e = 1; e <= NE; ++e) {
       element(e, KE, IDOF);
       for (int i = 1; i <= 8; ++i)
@@ -109,7 +109,7 @@ struct Model {
   // Nodal loads in natural order, 0-based.
   std::vector<double> loads() const {
     Vec G(NDOF);
-    shaft::obc(NE, NDOF, NW, L, DZM, DWM, RO, NQ, NKQ, QQ, G);
+    zelbaros::shaft::obc(NE, NDOF, NW, L, DZM, DWM, RO, NQ, NKQ, QQ, G);
     return std::vector<double>(G.data(), G.data() + NDOF);
   }
 
@@ -189,7 +189,7 @@ TEST_P(GlobCase, BoundaryAndWektorMatchDensePartition) {
   const Dense A = m.dense();
   const std::vector<int> order = m.partitioned();
   m.assemble_band();  // POM starts zero, as glob leaves it before boundary
-  shaft::boundary(m.K, m.NDOF, m.NP2, m.NOK, m.POM, m.POMF);
+  zelbaros::shaft::boundary(m.K, m.NDOF, m.NP2, m.NOK, m.POM, m.POMF);
   for (int i = 1; i <= m.NFREE; ++i)
     for (int b = 1; b <= 8; ++b) {
       const int c = i + b - 1;
@@ -202,7 +202,7 @@ TEST_P(GlobCase, BoundaryAndWektorMatchDensePartition) {
 
   Vec V(m.NDOF);
   for (int i = 1; i <= m.NDOF; ++i) V(i) = i;
-  shaft::wektor(V, m.NDOF, m.NP2, m.NOK);
+  zelbaros::shaft::wektor(V, m.NDOF, m.NP2, m.NOK);
   for (int i = 1; i <= m.NDOF; ++i) EXPECT_EQ(V(i), order[i - 1]);
 }
 
@@ -319,7 +319,7 @@ TEST(Boundary, FullBandMatchesDensePartition) {
       if (std::find(nok.begin(), nok.end(), i) == nok.end()) order.push_back(i);
     order.insert(order.end(), nok.begin(), nok.end());
 
-    shaft::boundary(K, N, NP2, NOK, POM, POMF);
+    zelbaros::shaft::boundary(K, N, NP2, NOK, POM, POMF);
     for (int i = 1; i <= NFREE; ++i)
       for (int b = 1; b <= 8; ++b) {
         const int c = i + b - 1;
@@ -366,10 +366,10 @@ TEST(Glob, SingularModelStopsRun) {
 TEST(Obc, WeightsAndConcentratedLoads) {
   Model m({"", 0, {0.3, 0.5}, {0.1, 0.08}, {0.0, 0.02}, {1, 3}, {}, {{6, 10.0}, {7, -20.0}, {7, 5.0}}});
   const std::vector<double> F = m.loads();
-  shaft::FE8 FE1, FE2;
-  shaft::ID8 IDOF;
-  shaft::force(1, m.NW, m.L, m.DZM, m.DWM, m.RO, FE1, IDOF, m.NE);
-  shaft::force(2, m.NW, m.L, m.DZM, m.DWM, m.RO, FE2, IDOF, m.NE);
+  zelbaros::shaft::FE8 FE1, FE2;
+  zelbaros::shaft::ID8 IDOF;
+  zelbaros::shaft::force(1, m.NW, m.L, m.DZM, m.DWM, m.RO, FE1, IDOF, m.NE);
+  zelbaros::shaft::force(2, m.NW, m.L, m.DZM, m.DWM, m.RO, FE2, IDOF, m.NE);
   std::vector<double> want(12, 0.0);
   for (int k = 0; k < 8; ++k) want[k] += FE1.a[k];
   for (int k = 0; k < 8; ++k) want[4 + k] += FE2.a[k];

@@ -47,8 +47,8 @@ class Rekzer : public ::testing::TestWithParam<Case> {};
 TEST_P(Rekzer, LeverRule) {
   const Case& c = GetParam();
   const int NE = int(c.L.size()), NDOF = 4 * (NE + 1), NP2 = 2 * int(c.NWP.size());
-  common::IVec NOK(NP2);
-  common::Vec L(NE), F(NDOF), RE1(NP2);
+  zelbaros::common::IVec NOK(NP2);
+  zelbaros::common::Vec L(NE), F(NDOF), RE1(NP2);
   for (int e = 1; e <= NE; ++e) L(e) = c.L[e - 1];
   for (int s = 1; s <= NP2 / 2; ++s) {
     NOK(2 * s - 1) = 4 * (c.NWP[s - 1] - 1) + 1;
@@ -62,7 +62,7 @@ TEST_P(Rekzer, LeverRule) {
   }
   std::vector<double> before(F.data(), F.data() + NDOF);
   for (int j = 1; j <= NP2; ++j) RE1(j) = 1e30;  // every entry is written
-  shaft::rekzer(NDOF, NP2, NOK, L, F, RE1);
+  zelbaros::shaft::rekzer(NDOF, NP2, NOK, L, F, RE1);
 
   double sum[2] = {0, 0}, load[2] = {0, 0};
   for (int j = 1; j <= NP2; ++j) {

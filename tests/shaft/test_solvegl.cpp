@@ -12,8 +12,8 @@
 
 namespace {
 
-using common::Mat;
-using common::Vec;
+using zelbaros::common::Mat;
+using zelbaros::common::Vec;
 
 // Rows beyond M are filled with a marker that must survive.
 constexpr double kMarker = 12345.678;
@@ -26,7 +26,7 @@ TEST(Solvegl, SingleEquation) {
   A(1, 1) = 4.0;
   B(1) = 3.0;
   B(2) = B(3) = kMarker;
-  shaft::solvegl(3, 1, B, A);
+  zelbaros::shaft::solvegl(3, 1, B, A);
   EXPECT_EQ(B(1), 0.75);
   EXPECT_EQ(A(1, 1), 4.0);
   for (int i = 2; i <= 3; ++i) {
@@ -43,7 +43,7 @@ TEST(Solvegl, DiagonalBandDividesOnly) {
     A(i, 1) = 0.5 + i;
     B(i) = 1.0 / 3.0 * i;
   }
-  shaft::solvegl(N, N, B, A);
+  zelbaros::shaft::solvegl(N, N, B, A);
   for (int i = 1; i <= N; ++i) {
     EXPECT_EQ(B(i), (1.0 / 3.0 * i) / (0.5 + i));
     EXPECT_EQ(A(i, 1), 0.5 + i);
@@ -76,7 +76,7 @@ TEST(Solvegl, MatchesDenseSolveOfBand) {
 
     const std::vector<double> x = shaft_rig::dense_solve(full, b);
 
-    shaft::solvegl(N, M, B, A);
+    zelbaros::shaft::solvegl(N, M, B, A);
     for (int i = 1; i <= M; ++i) EXPECT_NEAR(B(i), x[i - 1], 1e-14 * (1.0 + std::fabs(x[i - 1]))) << M;
     for (int i = M + 1; i <= N; ++i) {
       EXPECT_EQ(B(i), kMarker);
@@ -95,7 +95,7 @@ TEST(Solvegl, KeepsMultipliersInBand) {
   A(2, 1) = 3.0;
   B(1) = 3.0;
   B(2) = 4.0;
-  shaft::solvegl(2, 2, B, A);
+  zelbaros::shaft::solvegl(2, 2, B, A);
   EXPECT_EQ(A(1, 2), 0.5);
   EXPECT_EQ(A(2, 1), 2.5);
   EXPECT_EQ(B(2), 1.0);
@@ -126,7 +126,7 @@ TEST(Solvegl, ZeroPivotStopsTheRun) {
       A(2, 1) = c.a21;
       B(2) = 2.0;
     }
-    EXPECT_EQ(rig::ending_of([&] { shaft::solvegl(c.M, c.M, B, A); }),
+    EXPECT_EQ(rig::ending_of([&] { zelbaros::shaft::solvegl(c.M, c.M, B, A); }),
               rig::stopped(zelbaros::StopKind::ZeroPivot))
         << c.what;
     if (c.a11 == 0.0) {  // stopped before row 1 changed anything

@@ -25,7 +25,7 @@ TEST(Batch, ARefusedCaseIsReportedAndTheOthersRun) {
   const fs::path early = scratch.path() / "early";
   fs::create_directories(early / "DAN");
 
-  const std::vector<study::BatchCase> cases = study::batch({good, stops, late, early}, 2, nullptr);
+  const std::vector<zelbaros::study::BatchCase> cases = zelbaros::study::batch({good, stops, late, early}, 2, nullptr);
   ASSERT_EQ(cases.size(), 4u);
   EXPECT_EQ(cases[0].status, zelbaros::Status::Finished);
   EXPECT_GT(cases[0].passes, 0);
@@ -42,9 +42,9 @@ TEST(Batch, ARefusedCaseIsReportedAndTheOthersRun) {
   EXPECT_FALSE(fs::exists(early / "WYN"));  // as a single run leaves it
 
   zelbaros::Status w = zelbaros::Status::Finished;
-  for (const study::BatchCase& c : cases) w = study::worst(w, c.status);
+  for (const zelbaros::study::BatchCase& c : cases) w = zelbaros::study::worst(w, c.status);
   EXPECT_EQ(w, zelbaros::Status::Refused);
-  EXPECT_EQ(study::worst(zelbaros::Status::Finished, zelbaros::Status::Stopped),
+  EXPECT_EQ(zelbaros::study::worst(zelbaros::Status::Finished, zelbaros::Status::Stopped),
             zelbaros::Status::Stopped);
 }
 
@@ -56,15 +56,15 @@ TEST(Batch, WithTheNewtonSearchAndResultFilesEachCaseWritesWhatItsSingleRunWrite
     dirs.push_back(copy_example(scratch, ex, ex + "-batch"));
     alone.push_back(copy_example(scratch, ex, ex + "-alone"));
   }
-  study::BatchOptions opt;
+  zelbaros::study::BatchOptions opt;
   opt.search = zelbaros::Search::Newton;
   opt.report = true;
-  const std::vector<study::BatchCase> cases = study::batch(dirs, 2, nullptr, opt);
+  const std::vector<zelbaros::study::BatchCase> cases = zelbaros::study::batch(dirs, 2, nullptr, opt);
   for (std::size_t i = 0; i < dirs.size(); ++i) {
     zelbaros::ReportOptions ro;
     ro.keep_console = true;
     ro.search = zelbaros::Search::Newton;
-    report::add_report_files(ro);
+    zelbaros::report::add_report_files(ro);
     EXPECT_EQ(cases[i].status, zelbaros::write_reports(alone[i], ro).status) << examples[i];
     const std::string name = cases[i].NAZWA;
     for (const char* ext : {".PRZ", ".GAB", ".REA", ".EPK", ".SLD", ".CHI", ".json", ".html"}) {

@@ -23,9 +23,9 @@ using namespace study_fixture;
 // bearing centre, formed by the bearing routines as a search evaluation forms it.
 void film_force(const zelbaros::BearingData& d, double OBR, double x, double y, double& Fx,
                 double& Fy) {
-  bearing::Bearing B;
-  bearing::dane(d, OBR, B);
-  bearing::Workspace ws;
+  zelbaros::bearing::Bearing B;
+  zelbaros::bearing::dane(d, OBR, B);
+  zelbaros::bearing::Workspace ws;
   const double EPS = std::hypot(x, y) / d.C, GAM = std::atan2(y, x);
   ws.b1.NZ = B.NZ;
   ws.b1.NZ1 = B.NZ + 1;
@@ -38,10 +38,10 @@ void film_force(const zelbaros::BearingData& d, double OBR, double x, double y, 
     ws.b1.NFI = B.NPTS(i);
     ws.b1.NFI1 = ws.b1.NFI + 1;
     ws.b1.DFI = (FI2 - FI1) / ws.b1.NFI;
-    bearing::szczel(ws, EPS, GAM, B.OFF(i, 1), B.OFF(i, 2), FI1, ws.b1.DFI, ws.b1.NFI1, ws.H,
+    zelbaros::bearing::szczel(ws, EPS, GAM, B.OFF(i, 1), B.OFF(i, 2), FI1, ws.b1.DFI, ws.b1.NFI1, ws.H,
                     ws.DH, B.HMIN);
     double fx = 0.0, fy = 0.0;
-    bearing::nosrey(ws, FI1, FI2, B.LD, ws.H, ws.DH, ws.P, fx, fy, B.PZB);
+    zelbaros::bearing::nosrey(ws, FI1, FI2, B.LD, ws.H, ws.DH, ws.P, fx, fy, B.PZB);
     Fx += B.FS * fx;
     Fy += B.FS * fy;
   }
@@ -81,7 +81,7 @@ TEST(Frame, StiffnessIsMinusTheDerivativeOfTheFilmForce) {
       // K = -dF/dx: column j is minus the change of F for a move along j.
       const double fd[4] = {-(fxp - fxm) / (2 * h), -(gxp - gxm) / (2 * h),
                             -(fyp - fym) / (2 * h), -(gyp - gym) / (2 * h)};
-      const study::Coefficients k = study::coefficients(b);
+      const zelbaros::study::Coefficients k = zelbaros::study::coefficients(b);
       const double got[4] = {k.kxx, k.kxy, k.kyx, k.kyy};
       double scale = 0.0;
       for (double v : fd) scale = std::fmax(scale, std::fabs(v));
@@ -106,9 +106,9 @@ TEST(Frame, DampingOfAWhirlingJournalIsTheFilmForceAtTheSlowerSpeed) {
   const zelbaros::CaseData c = tight_case(scratch, "demo", true);
   const zelbaros::RunResult r = zelbaros::run(c);
   ASSERT_EQ(r.status, zelbaros::Status::Finished) << r.stop.message;
-  const double w = study::angular_speed(c.OBR);
+  const double w = zelbaros::study::angular_speed(c.OBR);
   for (const zelbaros::BearingResult& b : r.bearings) {
-    const study::Coefficients k = study::coefficients(b);
+    const zelbaros::study::Coefficients k = zelbaros::study::coefficients(b);
     const double e = std::hypot(b.x, b.y);
     const double tx = -std::sin(b.GAM), ty = std::cos(b.GAM);
     const double Fx = -b.WX, Fy = -b.WY;  // the film carries the load
@@ -142,7 +142,7 @@ TEST(Frame, TableIsGabWithTheSignTurned) {
       std::istringstream row(line);
       double g[8];
       for (double& v : g) row >> v;
-      const study::Coefficients k = study::coefficients(b);
+      const zelbaros::study::Coefficients k = zelbaros::study::coefficients(b);
       const double table[8] = {k.kxx, k.kxy, k.kyx, k.kyy, k.cxx, k.cxy, k.cyx, k.cyy};
       for (int j = 0; j < 8; ++j)  // .GAB has three significant digits
         EXPECT_NEAR(table[j], -g[j], 5.0e-3 * std::fabs(g[j])) << example << " column " << j;

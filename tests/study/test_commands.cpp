@@ -46,8 +46,8 @@ TEST(Commands, SweepWritesItsTablesAndPageAndTellsOfStoppedPoints) {
   EXPECT_EQ(s["frequency"].get<double>(), j["points"][2]["speed_rad_s"].get<double>());
   // The CSV row of the same support and speed holds the same numbers.
   const std::string csv = slurp(dir / "WYN" / "PRZYKLAD.sweep.csv");
-  const std::string row = "3000," + study::number_text(j["points"][2]["speed_rad_s"].get<double>()) +
-                          ",2,12,finished," + study::number_text(s["eccentricity_ratio"].get<double>()) +
+  const std::string row = "3000," + zelbaros::study::number_text(j["points"][2]["speed_rad_s"].get<double>()) +
+                          ",2,12,finished," + zelbaros::study::number_text(s["eccentricity_ratio"].get<double>()) +
                           ",";
   EXPECT_NE(csv.find(row), std::string::npos);
 
@@ -58,7 +58,7 @@ TEST(Commands, SweepWritesItsTablesAndPageAndTellsOfStoppedPoints) {
   // (with HLIM), friction, flow, load; the stopped speed named and shaded in
   // each of the eight charts against speed.
   EXPECT_EQ(svgs, 18u);
-  const std::string gap = study::number_text(j["points"][1]["speed_rpm"].get<double>());
+  const std::string gap = zelbaros::study::number_text(j["points"][1]["speed_rpm"].get<double>());
   EXPECT_NE(html.find("<b>Stopped at " + gap + " rev/min</b>"), std::string::npos);
   std::size_t bands = 0;
   for (std::size_t p = 0; (p = html.find("<title>stopped at " + gap + " rev/min", p)) != std::string::npos; ++p)
@@ -119,10 +119,10 @@ TEST(Commands, BatchWritesTheComparisonOfItsCases) {
   // Support 3 of the finished case: its own run's values, the table's frame.
   const zelbaros::RunResult run = zelbaros::run(zelbaros::read_case(good).data);
   const zelbaros::BearingResult& b = run.bearings[2];
-  const study::Coefficients k = study::coefficients(b);
-  EXPECT_NE(lines[4].find(",finished,4500,3,11," + study::number_text(b.EPS) + ","), std::string::npos) << lines[4];
-  EXPECT_NE(lines[4].find("," + study::number_text(k.kxx) + "," + study::number_text(k.kxy) + ","), std::string::npos);
-  EXPECT_NE(lines[4].find("," + study::number_text(k.cyy) + ","), std::string::npos);
+  const zelbaros::study::Coefficients k = zelbaros::study::coefficients(b);
+  EXPECT_NE(lines[4].find(",finished,4500,3,11," + zelbaros::study::number_text(b.EPS) + ","), std::string::npos) << lines[4];
+  EXPECT_NE(lines[4].find("," + zelbaros::study::number_text(k.kxx) + "," + zelbaros::study::number_text(k.kxy) + ","), std::string::npos);
+  EXPECT_NE(lines[4].find("," + zelbaros::study::number_text(k.cyy) + ","), std::string::npos);
   EXPECT_GT(k.kxx, 0.0);
   const std::string html = slurp(out / "batch_comparison.html");
   std::size_t rows = 0;

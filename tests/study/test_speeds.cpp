@@ -23,7 +23,7 @@ TEST(Speeds, RangesAndListsGiveTheSpeedsInOrder) {
   };
   for (const auto& r : rows) {
     std::vector<double> got;
-    EXPECT_EQ(study::parse_speeds(r.text, got), "") << r.text;
+    EXPECT_EQ(zelbaros::study::parse_speeds(r.text, got), "") << r.text;
     EXPECT_EQ(got, r.speeds) << r.text;
   }
 }
@@ -58,19 +58,19 @@ TEST(Speeds, TextsThatAreNoSpeedsAreNamed) {
   };
   for (const auto& r : rows) {
     std::vector<double> got;
-    const std::string e = study::parse_speeds(r.text, got);
+    const std::string e = zelbaros::study::parse_speeds(r.text, got);
     EXPECT_NE(e.find(r.why), std::string::npos) << r.text << " -> " << e;
   }
 }
 
 TEST(Speeds, FolderNamesReadBackAsTheSpeed) {
   for (double v : {3000.0, 2500.5, 0.1 + 0.2, 1.0e-3, 123456789.0}) {
-    const std::string s = study::speed_label(v);
+    const std::string s = zelbaros::study::speed_label(v);
     EXPECT_EQ(std::stod(s), v) << s;
     EXPECT_EQ(s.find('/'), std::string::npos);
   }
-  EXPECT_EQ(study::speed_label(3000.0), "3000");
-  EXPECT_EQ(study::speed_label(2500.5), "2500.5");
+  EXPECT_EQ(zelbaros::study::speed_label(3000.0), "3000");
+  EXPECT_EQ(zelbaros::study::speed_label(2500.5), "2500.5");
 }
 
 }  // namespace

@@ -42,12 +42,12 @@ TEST(Sweep, KeptPointsAreTheReportsOfSingleRunsAtThoseSpeeds) {
     ASSERT_EQ(in.status, zelbaros::ReadStatus::Read) << in.refusal;
     std::vector<double> speeds;
     for (const std::string& s : r.speeds) speeds.push_back(std::stod(s));
-    study::SweepOptions opt;
+    zelbaros::study::SweepOptions opt;
     opt.jobs = 2;
     opt.keep = base / "WYN" / "sweep";
     opt.search = r.search;
     opt.report = r.report;
-    const std::vector<study::SweepPoint> points = study::sweep(in.data, speeds, opt);
+    const std::vector<zelbaros::study::SweepPoint> points = zelbaros::study::sweep(in.data, speeds, opt);
     ASSERT_EQ(points.size(), speeds.size());
 
     for (std::size_t i = 0; i < speeds.size(); ++i) {
@@ -57,13 +57,13 @@ TEST(Sweep, KeptPointsAreTheReportsOfSingleRunsAtThoseSpeeds) {
       zelbaros::ReportOptions ro;
       ro.keep_console = true;
       ro.search = r.search;
-      if (r.report) report::add_report_files(ro);
+      if (r.report) zelbaros::report::add_report_files(ro);
       const zelbaros::ReportRun alone = zelbaros::write_reports(single, ro);
       const zelbaros::Status s = alone.status;
       const std::string& console = alone.console;
       EXPECT_EQ(points[i].result.status, s) << what;
       EXPECT_EQ(points[i].OBR, speeds[i]) << what;
-      const fs::path kept = opt.keep / study::speed_label(speeds[i]);
+      const fs::path kept = opt.keep / zelbaros::study::speed_label(speeds[i]);
       const std::string name = in.data.NAZWA;
       for (const char* ext : kReports)
         EXPECT_TRUE(slurp(kept / (name + ext)) == slurp(single / "WYN" / (name + ext)))
@@ -85,8 +85,8 @@ TEST(Sweep, AStoppedPointIsRecordedAndTheOthersFinish) {
   ASSERT_EQ(in.status, zelbaros::ReadStatus::Read) << in.refusal;
   // At 200 and 30000 rev/min the bearing search of demo cannot turn the
   // journal into the load's direction within ITGMAX corrections.
-  const std::vector<study::SweepPoint> points =
-      study::sweep(in.data, {1500.0, 200.0, 3000.0, 30000.0}, {});
+  const std::vector<zelbaros::study::SweepPoint> points =
+      zelbaros::study::sweep(in.data, {1500.0, 200.0, 3000.0, 30000.0}, {});
   ASSERT_EQ(points.size(), 4u);
   EXPECT_EQ(points[0].result.status, zelbaros::Status::Finished);
   EXPECT_EQ(points[1].result.status, zelbaros::Status::Stopped);
@@ -100,7 +100,7 @@ TEST(Sweep, AStoppedPointIsRecordedAndTheOthersFinish) {
 
   // The table keeps a row per support for every point; a stopped one has no
   // numbers and carries its message.
-  const std::string text = study::sweep_csv(in.data, points);
+  const std::string text = zelbaros::study::sweep_csv(in.data, points);
   std::vector<std::string> lines;
   for (std::size_t a = 0, b; (b = text.find('\n', a)) != std::string::npos; a = b + 1)
     lines.push_back(text.substr(a, b - a));
@@ -125,7 +125,7 @@ TEST(Sweep, KeptReportsOfAPointThatCannotBeWrittenRefuseOnlyThatPoint) {
     const fs::path dir = copy_example(scratch, "demo", "case");
     const zelbaros::ReadResult in = zelbaros::read_case(dir);
     ASSERT_EQ(in.status, zelbaros::ReadStatus::Read) << in.refusal;
-    study::SweepOptions opt;
+    zelbaros::study::SweepOptions opt;
     opt.keep = dir / "WYN" / "sweep";
     opt.report = r.report;
     if (r.report) {
@@ -134,12 +134,12 @@ TEST(Sweep, KeptReportsOfAPointThatCannotBeWrittenRefuseOnlyThatPoint) {
       fs::create_directories(opt.keep);
       std::ofstream(opt.keep / r.blocked) << "a file where the point's folder should be";
     }
-    const std::vector<study::SweepPoint> points = study::sweep(in.data, {1000.0, 2000.0}, opt);
+    const std::vector<zelbaros::study::SweepPoint> points = zelbaros::study::sweep(in.data, {1000.0, 2000.0}, opt);
     EXPECT_EQ(points[0].result.status, zelbaros::Status::Finished) << r.blocked;
     EXPECT_EQ(points[1].result.status, zelbaros::Status::Refused) << r.blocked;
     EXPECT_NE(points[1].result.stop.message.find(r.message), std::string::npos)
         << r.blocked << ": " << points[1].result.stop.message;
-    EXPECT_EQ(study::worst(points[0].result.status, points[1].result.status),
+    EXPECT_EQ(zelbaros::study::worst(points[0].result.status, points[1].result.status),
               zelbaros::Status::Refused);
   }
 }
@@ -151,20 +151,20 @@ TEST(Sweep, ContinuationStartsEachPointWhereTheLastFinishedOneEndedOnAnyThreadCo
   // The default search stops at some of these speeds: a stopped point passes
   // the positions of the point before it on to the next one.
   const std::vector<double> speeds = {2000, 3000, 4000, 4500, 5000, 7000, 6000};
-  std::vector<std::vector<study::SweepPoint>> runs;
+  std::vector<std::vector<zelbaros::study::SweepPoint>> runs;
   for (unsigned jobs : {1u, 4u}) {
-    study::SweepOptions opt;
+    zelbaros::study::SweepOptions opt;
     opt.jobs = jobs;
     opt.continuation = true;
-    runs.push_back(study::sweep(in.data, speeds, opt));
+    runs.push_back(zelbaros::study::sweep(in.data, speeds, opt));
   }
-  const std::vector<study::SweepPoint>& a = runs[0];
-  const std::vector<study::SweepPoint>& b = runs[1];
-  EXPECT_EQ(study::sweep_json(in.data, a), study::sweep_json(in.data, b));  // the thread count changes nothing
+  const std::vector<zelbaros::study::SweepPoint>& a = runs[0];
+  const std::vector<zelbaros::study::SweepPoint>& b = runs[1];
+  EXPECT_EQ(zelbaros::study::sweep_json(in.data, a), zelbaros::study::sweep_json(in.data, b));  // the thread count changes nothing
 
-  const study::SweepPoint* last = nullptr;  // the last finished point
+  const zelbaros::study::SweepPoint* last = nullptr;  // the last finished point
   std::size_t finished = 0, stopped = 0;
-  for (const study::SweepPoint& p : a) {
+  for (const zelbaros::study::SweepPoint& p : a) {
     const zelbaros::RunResult& r = p.result;
     ASSERT_FALSE(r.passes.empty()) << p.OBR;
     if (last == nullptr) {
@@ -194,12 +194,12 @@ TEST(Sweep, NewtonSweepOfThreeSupportsFinishesEverySpeed) {
   const zelbaros::ReadResult in = zelbaros::read_case(copy_example(scratch, "three_supports", "c"));
   ASSERT_EQ(in.status, zelbaros::ReadStatus::Read) << in.refusal;
   std::vector<double> speeds;
-  ASSERT_EQ(study::parse_speeds("500:30000:500", speeds), "");
-  study::SweepOptions opt;
+  ASSERT_EQ(zelbaros::study::parse_speeds("500:30000:500", speeds), "");
+  zelbaros::study::SweepOptions opt;
   opt.search = zelbaros::Search::Newton;
-  const std::vector<study::SweepPoint> points = study::sweep(in.data, speeds, opt);
+  const std::vector<zelbaros::study::SweepPoint> points = zelbaros::study::sweep(in.data, speeds, opt);
   ASSERT_EQ(points.size(), 60u);
-  for (const study::SweepPoint& p : points) {
+  for (const zelbaros::study::SweepPoint& p : points) {
     EXPECT_EQ(p.result.status, zelbaros::Status::Finished) << p.OBR << ": " << p.result.stop.message;
     EXPECT_EQ(p.result.search, zelbaros::Search::Newton);
     for (const zelbaros::BearingResult& b : p.result.bearings)
@@ -216,7 +216,7 @@ TEST(SweepPage, ChartsOfExtremeNumbersEndWithFewTicks) {
   const std::vector<std::vector<double>> cases = {
       {1000, 1.7e308}, {5e-324}, {1e308, big}, {-big, big}, {nan, inf, -inf}, {0, 4.9e-324}};
   for (const std::vector<double>& v : cases) {
-    const std::string svg = study::svg_chart("t", "x", "y", v, {{"a", v}, {"b", {big, -big}}});
+    const std::string svg = zelbaros::study::svg_chart("t", "x", "y", v, {{"a", v}, {"b", {big, -big}}});
     std::size_t texts = 0;
     for (std::size_t p = 0; (p = svg.find("<text", p)) != std::string::npos; ++p) ++texts;
     EXPECT_LT(texts, 100u) << v[0];
@@ -233,7 +233,7 @@ TEST(SweepPage, LocusLabelsDoNotOverlap) {
   const std::vector<std::vector<double>> ys = {{0.0, 0.0, 0.004}, {0.01, 0.0, 0.0}, {0.3, 0.2, 0.31}};
   for (const std::vector<double>& y : ys) {
     const std::string svg =
-        study::svg_locus("t", {1500, 3000, 5500}, {0.36, 0.2, 0.33}, y);
+        zelbaros::study::svg_locus("t", {1500, 3000, 5500}, {0.36, 0.2, 0.33}, y);
     std::vector<Box> boxes;
     for (std::size_t p = 0; (p = svg.find("<text ", p)) != std::string::npos; ++p) {
       const std::string tag = svg.substr(p, svg.find('>', p) - p);
@@ -269,14 +269,14 @@ TEST(SweepPage, StoppedSpeedsAreListedByRuns) {
               {"ssfsssf", "100, 200, 400 ... 600 (3 speeds)"},
               {"fssssssssss", "200 ... 1100 (10 speeds)"}};
   for (const auto& r : rows) {
-    std::vector<study::SweepPoint> pts;
+    std::vector<zelbaros::study::SweepPoint> pts;
     const std::string p = r.pattern;
     for (std::size_t i = p.size(); i-- > 0;) {  // given from the top: listed from the bottom
-      study::SweepPoint pt;
+      zelbaros::study::SweepPoint pt;
       pt.OBR = 100.0 * static_cast<double>(i + 1);
       if (p[i] == 's') pt.result.status = zelbaros::Status::Stopped;
       pts.push_back(pt);
     }
-    EXPECT_EQ(study::stopped_speeds(pts), r.list) << r.pattern;
+    EXPECT_EQ(zelbaros::study::stopped_speeds(pts), r.list) << r.pattern;
   }
 }

@@ -18,7 +18,7 @@
 namespace {
 
 using namespace study_fixture;
-using Value = std::function<double(const study::SweepPoint&, const zelbaros::BearingResult&,
+using Value = std::function<double(const zelbaros::study::SweepPoint&, const zelbaros::BearingResult&,
                                    const zelbaros::Support&)>;
 
 // Two supports with a flexible structure; the values are all different.
@@ -51,8 +51,8 @@ zelbaros::BearingResult made_up_bearing(int s, double GAM_deg) {
   return b;
 }
 
-std::vector<study::SweepPoint> made_up_points() {
-  std::vector<study::SweepPoint> pts(2);
+std::vector<zelbaros::study::SweepPoint> made_up_points() {
+  std::vector<zelbaros::study::SweepPoint> pts(2);
   pts[0].OBR = 4500.0;
   pts[0].result.bearings = {made_up_bearing(0, 367.25), made_up_bearing(1, -12.5)};
   pts[1].OBR = 200.0;
@@ -131,8 +131,8 @@ bool housing(const std::string& name) { return name.rfind("housing_", 0) == 0; }
 TEST(Tables, EveryColumnIsItsQuantityInItsUnit) {
   for (const int IGAF : {2, 0}) {
     const zelbaros::CaseData d = made_up_case(IGAF);
-    const std::vector<study::SweepPoint> pts = made_up_points();
-    const std::vector<std::string> lines = lines_of(study::sweep_csv(d, pts));
+    const std::vector<zelbaros::study::SweepPoint> pts = made_up_points();
+    const std::vector<std::string> lines = lines_of(zelbaros::study::sweep_csv(d, pts));
     ASSERT_EQ(lines.size(), 1u + 2u * 2u);
     const std::vector<std::string> head = split(lines[0]);
     std::map<std::string, std::size_t> at;
@@ -142,7 +142,7 @@ TEST(Tables, EveryColumnIsItsQuantityInItsUnit) {
     EXPECT_EQ(head.size(), numeric_columns().size() + 4u);  // support node outcome message
     EXPECT_EQ(head.back(), "message");
 
-    const auto j = nlohmann::json::parse(study::sweep_json(d, pts));
+    const auto j = nlohmann::json::parse(zelbaros::study::sweep_json(d, pts));
     EXPECT_NE(j["frame"].get<std::string>().find("turns from x towards y"), std::string::npos);
     EXPECT_EQ(j["support_structure"] == "rigid", IGAF != 2);
     for (std::size_t s = 0; s < 2; ++s) {
@@ -162,7 +162,7 @@ TEST(Tables, EveryColumnIsItsQuantityInItsUnit) {
           EXPECT_FALSE(js.contains(name)) << what << " " << name;
           continue;
         }
-        EXPECT_EQ(row[at[name]], study::number_text(want)) << what << " " << name;
+        EXPECT_EQ(row[at[name]], zelbaros::study::number_text(want)) << what << " " << name;
         const auto& jv = name.rfind("speed_", 0) == 0 ? j["points"][0][name] : js[name];
         EXPECT_EQ(jv.get<double>(), want) << what << " " << name;
       }
@@ -192,8 +192,8 @@ TEST(Tables, AttitudeIsBroughtIntoOneTurn) {
   } rows[] = {{0.0, 0.0}, {359.5, 359.5}, {360.0, 0.0}, {367.25, 7.25}, {-12.5, 347.5},
               {-720.0, 0.0}, {-1e-17, 0.0}, {725.0, 5.0}, {-0.0, 0.0}, {-360.0, 0.0}};
   for (const auto& r : rows) {
-    EXPECT_EQ(study::attitude_deg(r.in), r.out) << r.in;
-    EXPECT_EQ(study::number_text(study::attitude_deg(r.in)), study::number_text(r.out)) << r.in;
+    EXPECT_EQ(zelbaros::study::attitude_deg(r.in), r.out) << r.in;
+    EXPECT_EQ(zelbaros::study::number_text(zelbaros::study::attitude_deg(r.in)), zelbaros::study::number_text(r.out)) << r.in;
   }
 }
 
@@ -202,10 +202,10 @@ TEST(Tables, AttitudeIsBroughtIntoOneTurn) {
 TEST(Tables, ZerosAreWrittenWithoutASign) {
   zelbaros::CaseData d = made_up_case(2);
   for (zelbaros::Support& sp : d.supports) sp.GAF = {-2.0e9, 0.0, 0.0, -3.0e9, 0.0, 0.0, 0.0, 0.0};
-  std::vector<study::SweepPoint> pts = made_up_points();
+  std::vector<zelbaros::study::SweepPoint> pts = made_up_points();
   pts[0].result.bearings[0].K[1] = 0.0;
   pts[0].result.bearings[0].B[2] = 0.0;
-  const std::string csv = study::sweep_csv(d, pts), json = study::sweep_json(d, pts);
+  const std::string csv = zelbaros::study::sweep_csv(d, pts), json = zelbaros::study::sweep_json(d, pts);
   EXPECT_EQ(csv.find(",-0,"), std::string::npos) << csv;
   EXPECT_EQ(json.find("-0.0"), std::string::npos) << json;
   EXPECT_NE(csv.find(",0,"), std::string::npos) << csv;

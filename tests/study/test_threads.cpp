@@ -26,9 +26,9 @@ TEST(ThreadsSweep, PointsOnFourThreadsAreThoseOfSingleRunsInTurn) {
   const zelbaros::ReadResult in = zelbaros::read_case(copy_example(scratch, "three_supports", "c"));
   ASSERT_EQ(in.status, zelbaros::ReadStatus::Read) << in.refusal;
   const std::vector<double> speeds = {2000, 3000, 4000, 4500, 5000, 7000};  // some of them stop
-  study::SweepOptions opt;
+  zelbaros::study::SweepOptions opt;
   opt.jobs = 4;
-  const std::vector<study::SweepPoint> points = study::sweep(in.data, speeds, opt);
+  const std::vector<zelbaros::study::SweepPoint> points = zelbaros::study::sweep(in.data, speeds, opt);
   ASSERT_EQ(points.size(), speeds.size());
   for (std::size_t i = 0; i < speeds.size(); ++i) {
     zelbaros::CaseData c = in.data;
@@ -52,7 +52,7 @@ TEST(ThreadsBatch, CasesOnThreadsWriteWhatSingleRunsWrite) {
     dirs.push_back(copy_example(scratch, ex, ex + "-batch"));
     alone.push_back(copy_example(scratch, ex, ex + "-alone"));
   }
-  const std::vector<study::BatchCase> cases = study::batch(dirs, 3, nullptr);
+  const std::vector<zelbaros::study::BatchCase> cases = zelbaros::study::batch(dirs, 3, nullptr);
   ASSERT_EQ(cases.size(), dirs.size());
   for (std::size_t i = 0; i < dirs.size(); ++i) {
     zelbaros::ReportOptions ro;

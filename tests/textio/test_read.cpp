@@ -24,7 +24,7 @@ const std::string kShown = "DAN/PROBA.DAT";  // the name the refusals give the f
 // Input files in a scratch directory, named in the refusals by kShown.
 class Reader : public ::testing::Test {
  protected:
-  textio::Input& open(std::string_view text) {
+  zelbaros::textio::Input& open(std::string_view text) {
     dir_.put(kShown, std::string(text));
     EXPECT_TRUE(in_.open((dir_.path() / kShown).string(), kUnit, kShown));
     return in_;
@@ -46,7 +46,7 @@ class Reader : public ::testing::Test {
   }
 
   ScratchDir dir_;
-  textio::Input in_;
+  zelbaros::textio::Input in_;
 };
 
 struct ReadCase {
@@ -106,17 +106,17 @@ const ReadCase kCases[] = {
 TEST_F(Reader, FreeFormatGroups) {
   for (const ReadCase& c : kCases) {
     SCOPED_TRACE(::testing::Message() << "data: \"" << c.data << "\" targets " << c.kinds);
-    textio::Input& in = open(c.data);
+    zelbaros::textio::Input& in = open(c.data);
     const std::size_t n = std::string_view(c.kinds).size();
     ASSERT_EQ(c.expected.size(), n);
     std::vector<int> ints(n, kIntBefore);
     std::vector<double> reals(n, kRealBefore);
-    std::vector<textio::Target> targets;
+    std::vector<zelbaros::textio::Target> targets;
     for (std::size_t k = 0; k < n; ++k) {
       if (c.kinds[k] == 'i') targets.emplace_back(ints[k]);
       else targets.emplace_back(reals[k]);
     }
-    ASSERT_EQ(rig::ending_of([&] { textio::read_targets(in, targets); }), rig::returned());
+    ASSERT_EQ(rig::ending_of([&] { zelbaros::textio::read_targets(in, targets); }), rig::returned());
     for (std::size_t k = 0; k < n; ++k) {
       SCOPED_TRACE(k);
       if (c.kinds[k] == 'i')
@@ -135,35 +135,35 @@ TEST_F(Reader, FreeFormatGroups) {
 }
 
 TEST_F(Reader, TextReadsTakeWholeLines) {
-  textio::Input& in = open("ABC\nABCDEFGHIJ\n1 2 3\n4 5\r\nlast");
-  EXPECT_EQ(textio::read_text(in, 8), "ABC     ");
-  EXPECT_EQ(textio::read_text(in, 8), "ABCDEFGH");
-  textio::skip_lines(in, 1);  // a comment line holding numbers
+  zelbaros::textio::Input& in = open("ABC\nABCDEFGHIJ\n1 2 3\n4 5\r\nlast");
+  EXPECT_EQ(zelbaros::textio::read_text(in, 8), "ABC     ");
+  EXPECT_EQ(zelbaros::textio::read_text(in, 8), "ABCDEFGH");
+  zelbaros::textio::skip_lines(in, 1);  // a comment line holding numbers
   int a = 0, b = 0;
-  textio::read(in, a, b);
+  zelbaros::textio::read(in, a, b);
   EXPECT_EQ(a, 4);
   EXPECT_EQ(b, 5);
   EXPECT_EQ(in.line(), 4);
-  EXPECT_EQ(textio::read_text(in, 6), "last  ");
-  EXPECT_THROW(textio::read_text(in, 0), textio::Refused);
+  EXPECT_EQ(zelbaros::textio::read_text(in, 6), "last  ");
+  EXPECT_THROW(zelbaros::textio::read_text(in, 0), zelbaros::textio::Refused);
 }
 
 TEST_F(Reader, EndOfFileReports) {
   const std::string eof = "KONIEC ZBIORU PRZY ODCZYCIE";
   open("");
-  EXPECT_EQ(report_of([&] { textio::read_text(in_); }), eof + where(0));
+  EXPECT_EQ(report_of([&] { zelbaros::textio::read_text(in_); }), eof + where(0));
   open("1 2\n\n");
   EXPECT_EQ(report_of([&] {
               int i = 0, j = 0, k = 0;
-              textio::read(in_, i, j, k);
+              zelbaros::textio::read(in_, i, j, k);
             }),
             eof + where(2));
   open("A\nB\n");
-  EXPECT_EQ(report_of([&] { textio::skip_lines(in_, 3); }), eof + where(2));
+  EXPECT_EQ(report_of([&] { zelbaros::textio::skip_lines(in_, 3); }), eof + where(2));
   open("1,\n");
   EXPECT_EQ(report_of([&] {
               double x = 0, y = 0;
-              textio::read(in_, x, y);
+              zelbaros::textio::read(in_, x, y);
             }),
             eof + where(1));
 }
@@ -209,13 +209,13 @@ TEST_F(Reader, BadValueReports) {
   for (const Bad& b : bad) {
     SCOPED_TRACE(b.data);
     open(std::string("1\n7 ") + b.data + "\n");
-    textio::skip_lines(in_, 1);
+    zelbaros::textio::skip_lines(in_, 1);
     int i = kIntBefore;
     double d = kRealBefore;
     int first = 0;
     const std::string msg = report_of([&] {
-      if (b.kind == 'i') textio::read(in_, first, i);
-      else textio::read(in_, first, d);
+      if (b.kind == 'i') zelbaros::textio::read(in_, first, i);
+      else zelbaros::textio::read(in_, first, d);
     });
     EXPECT_EQ(msg, std::string("BLEDNA WARTOSC '") + b.shown + "' PRZY ODCZYCIE" + where(2));
   }
@@ -224,20 +224,20 @@ TEST_F(Reader, BadValueReports) {
   {
     const std::string tiny = "0." + std::string(2000000, '0') + "1";
     open("1\n7 " + tiny + "E+99999999999\n");
-    textio::skip_lines(in_, 1);
+    zelbaros::textio::skip_lines(in_, 1);
     int first = 0;
     double d = kRealBefore;
-    const std::string msg = report_of([&] { textio::read(in_, first, d); });
+    const std::string msg = report_of([&] { zelbaros::textio::read(in_, first, d); });
     EXPECT_EQ(msg.rfind("BLEDNA WARTOSC '0.000", 0), 0u) << msg.substr(0, 60);
     open("1\n7 " + tiny + "E-99999999999\n");
-    textio::skip_lines(in_, 1);
-    EXPECT_EQ(report_of([&] { textio::read(in_, first, d); }), "");
+    zelbaros::textio::skip_lines(in_, 1);
+    EXPECT_EQ(report_of([&] { zelbaros::textio::read(in_, first, d); }), "");
     EXPECT_EQ(d, 0.0);
   }
   // Control bytes of a bad value are shown as '?'.
   open(std::string("1\x01\0x\r9\n", 7));
   int i = 0;
-  EXPECT_EQ(report_of([&] { textio::read(in_, i); }), "BLEDNA WARTOSC '1??x?9' PRZY ODCZYCIE" + where(1));
+  EXPECT_EQ(report_of([&] { zelbaros::textio::read(in_, i); }), "BLEDNA WARTOSC '1??x?9' PRZY ODCZYCIE" + where(1));
 }
 
 // A number written with a decimal comma splits in two and moves the values
@@ -259,30 +259,30 @@ TEST_F(Reader, DecimalCommaIsNamedWhereItStands) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.data);
     open(r.data);
-    textio::skip_lines(in_, 1);
+    zelbaros::textio::skip_lines(in_, 1);
     double a = 0, b = 0;
     int i = 0, j = 0;
-    EXPECT_EQ(report_of([&] { textio::read(in_, a, b, i, j); }), std::string(r.refusal) + where(2));
+    EXPECT_EQ(report_of([&] { zelbaros::textio::read(in_, a, b, i, j); }), std::string(r.refusal) + where(2));
   }
   // A range refusal of the group holding the comma names the comma.
   open("T\n2,1E11 7850. 0.3\n");
-  textio::skip_lines(in_, 1);
+  zelbaros::textio::skip_lines(in_, 1);
   double E = 0, RO = 0, NU = 0;
-  textio::read(in_, E, RO, NU);
-  EXPECT_EQ(report_of([&] { textio::refuse(in_, "NU", NU); }),
+  zelbaros::textio::read(in_, E, RO, NU);
+  EXPECT_EQ(report_of([&] { zelbaros::textio::refuse(in_, "NU", NU); }),
             "BLEDNA WARTOSC '2,1E11' PRZY ODCZYCIE" + where(2));
   // Between integers the comma is a list's: a refusal of the group keeps its text.
   open("1,5\n");
   int n1 = 0, n2 = 0;
-  textio::read(in_, n1, n2);
-  EXPECT_EQ(report_of([&] { textio::refuse(in_, "NWP", n2); }), "BLEDNE DANE: NWP = 5" + where(1));
+  zelbaros::textio::read(in_, n1, n2);
+  EXPECT_EQ(report_of([&] { zelbaros::textio::refuse(in_, "NWP", n2); }), "BLEDNE DANE: NWP = 5" + where(1));
   // A comma in the last value of a group moves nothing; a later group's
   // refusal keeps its own text.
   open("0.5 0,3\n-1\n");
-  textio::read(in_, E, NU);
+  zelbaros::textio::read(in_, E, NU);
   EXPECT_EQ(NU, 0.0);
-  textio::read(in_, RO);
-  EXPECT_EQ(report_of([&] { textio::refuse(in_, "RO", RO); }), "BLEDNE DANE: RO = -1" + where(2));
+  zelbaros::textio::read(in_, RO);
+  EXPECT_EQ(report_of([&] { zelbaros::textio::refuse(in_, "RO", RO); }), "BLEDNE DANE: RO = -1" + where(2));
 }
 
 // The refusal of a value that the model cannot take: the name and the value
@@ -290,15 +290,15 @@ TEST_F(Reader, DecimalCommaIsNamedWhereItStands) {
 TEST_F(Reader, RefusalOfBadData) {
   open("1 2\n3\n");
   int a = 0, b = 0;
-  textio::read(in_, a, b);
-  EXPECT_EQ(report_of([&] { textio::refuse(in_, "NZ", 3); }), "BLEDNE DANE: NZ = 3" + where(1));
-  EXPECT_EQ(report_of([&] { textio::refuse(in_, "ETA", -0.02); }), "BLEDNE DANE: ETA = -0.02" + where(1));
-  EXPECT_EQ(report_of([&] { textio::refuse(in_, "C", 1.0 / 3.0); }),
+  zelbaros::textio::read(in_, a, b);
+  EXPECT_EQ(report_of([&] { zelbaros::textio::refuse(in_, "NZ", 3); }), "BLEDNE DANE: NZ = 3" + where(1));
+  EXPECT_EQ(report_of([&] { zelbaros::textio::refuse(in_, "ETA", -0.02); }), "BLEDNE DANE: ETA = -0.02" + where(1));
+  EXPECT_EQ(report_of([&] { zelbaros::textio::refuse(in_, "C", 1.0 / 3.0); }),
             "BLEDNE DANE: C = 0.3333333333" + where(1));
-  EXPECT_EQ(report_of([&] { textio::refuse(in_, "HLIM", 2.5e-20); }),
+  EXPECT_EQ(report_of([&] { zelbaros::textio::refuse(in_, "HLIM", 2.5e-20); }),
             "BLEDNE DANE: HLIM = 2.5E-20" + where(1));
-  textio::skip_lines(in_, 1);
-  EXPECT_EQ(report_of([&] { textio::refuse(in_, "NAZWA", "'AB      '"); }),
+  zelbaros::textio::skip_lines(in_, 1);
+  EXPECT_EQ(report_of([&] { zelbaros::textio::refuse(in_, "NAZWA", "'AB      '"); }),
             "BLEDNE DANE: NAZWA = 'AB      '" + where(2));
 }
 
@@ -317,11 +317,11 @@ TEST_F(Reader, RandomBytes) {
     open(data);
     const rig::Ending e = rig::ending_of([&] {
       for (;;) {
-        textio::read_text(in_, 8);
+        zelbaros::textio::read_text(in_, 8);
         int i = 0, j = 0;
         double x = 0, y = 0, z = 0;
-        textio::read(in_, i, x, j, y, z);
-        textio::skip_lines(in_, 1);
+        zelbaros::textio::read(in_, i, x, j, y, z);
+        zelbaros::textio::skip_lines(in_, 1);
       }
     });
     ASSERT_EQ(e.status, zelbaros::Status::Refused) << file;
@@ -344,14 +344,14 @@ TEST(Input, OnlyRegularFilesOpen) {
   std::filesystem::create_symlink("/dev/zero", d.path() / "device");
   d.put("plain", "1\n");
   for (const char* name : {"dir", "fifo", "device"}) {
-    textio::Input in;
+    zelbaros::textio::Input in;
     EXPECT_FALSE(in.open((d.path() / name).string(), 2, name)) << name;
     EXPECT_TRUE(in.not_regular()) << name;
   }
-  textio::Input missing;
+  zelbaros::textio::Input missing;
   EXPECT_FALSE(missing.open((d.path() / "none").string(), 2, "none"));
   EXPECT_FALSE(missing.not_regular());
-  textio::Input plain;
+  zelbaros::textio::Input plain;
   EXPECT_TRUE(plain.open((d.path() / "plain").string(), 2, "plain"));
 }
 

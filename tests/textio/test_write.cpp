@@ -13,7 +13,7 @@
 
 namespace {
 
-using textio::Item;
+using zelbaros::textio::Item;
 using Records = std::vector<std::string>;
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -167,35 +167,35 @@ const std::vector<Case>& cases() {
 TEST(Render, LayoutsOfTheSystem) {
   for (const Case& c : cases()) {
     SCOPED_TRACE(c.layout);
-    EXPECT_EQ(textio::render(c.layout, std::span<const Item>(c.values)), c.expected);
+    EXPECT_EQ(zelbaros::textio::render(c.layout, std::span<const Item>(c.values)), c.expected);
     // A second render goes through the parsed-layout cache.
-    EXPECT_EQ(textio::render(c.layout, std::span<const Item>(c.values)), c.expected);
+    EXPECT_EQ(zelbaros::textio::render(c.layout, std::span<const Item>(c.values)), c.expected);
   }
 }
 
 TEST(Render, RecordLengthsOfTheTables) {
-  const Records map = textio::render(
+  const Records map = zelbaros::textio::render(
       R"(2X,"LP=",I2,4X,"EPS=",F6.4,4X,"GAM=",F6.2/2X,"UFX=",E9.3,1X,"UFY=",E9.3,1X,"UX=",E9.3,1X,"UY=",E9.3,1X,"QX=",E9.3,1X,"QY=",E9.3)",
       {1, 0.5, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0});
   ASSERT_EQ(map.size(), 2u);
   EXPECT_EQ(map[0].size(), 35u);
   EXPECT_EQ(map[1].size(), 81u);
-  const Records head = textio::render(kNodeHeader, {kCR, kCR, kESC, "S", "1", kESC, "T"});
+  const Records head = zelbaros::textio::render(kNodeHeader, {kCR, kCR, kESC, "S", "1", kESC, "T"});
   ASSERT_EQ(head.size(), 5u);
   EXPECT_EQ(head[0].size(), 79u);
   EXPECT_EQ(head[0][40], '\r');  // right after WEZLOW
   EXPECT_EQ(head[2].size(), 100u);
-  EXPECT_EQ(textio::render("5X,2(E11.5,2X)", {1.0, 2.0})[0].size(), 29u);
-  EXPECT_EQ(textio::render("8(E9.3,1X)", {1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0})[0].size(), 79u);
+  EXPECT_EQ(zelbaros::textio::render("5X,2(E11.5,2X)", {1.0, 2.0})[0].size(), 29u);
+  EXPECT_EQ(zelbaros::textio::render("8(E9.3,1X)", {1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0, 1.0})[0].size(), 79u);
 }
 
 TEST(Write, RecordsAndFreeFormatText) {
-  textio::Channel ch;
+  zelbaros::textio::Channel ch;
   ch.open_memory();
-  textio::write(ch, "/", {});
-  textio::write(ch, R"("X=",I2)", {5});
-  textio::write_text(ch, "UWAGA: TEKST");
-  textio::write_text(ch, "");
+  zelbaros::textio::write(ch, "/", {});
+  zelbaros::textio::write(ch, R"("X=",I2)", {5});
+  zelbaros::textio::write_text(ch, "UWAGA: TEKST");
+  zelbaros::textio::write_text(ch, "");
   EXPECT_EQ(ch.text(), "\n\nX= 5\n UWAGA: TEKST\n \n");
 }
 
@@ -205,10 +205,10 @@ TEST(Write, ChannelOnACallersStream) {
   std::FILE* f = std::tmpfile();
   ASSERT_NE(f, nullptr);
   {
-    textio::Channel ch;
+    zelbaros::textio::Channel ch;
     ch.open_stream(f);
-    textio::write(ch, R"("X=",I2)", {5});
-    textio::write_text(ch, "TEKST");
+    zelbaros::textio::write(ch, R"("X=",I2)", {5});
+    zelbaros::textio::write_text(ch, "TEKST");
   }
   std::rewind(f);  // the stream is still the caller's to use
   char buf[64] = {};
@@ -221,19 +221,19 @@ TEST(Write, ChannelOnACallersStream) {
 // in a debug build, asterisks otherwise.
 TEST(Render, MismatchedValues) {
   Records r;
-  EXPECT_DEBUG_DEATH(r = textio::render("I3,1X,F6.2", {1.5, 2}), "");
+  EXPECT_DEBUG_DEATH(r = zelbaros::textio::render("I3,1X,F6.2", {1.5, 2}), "");
 #ifdef NDEBUG
   EXPECT_EQ(r, Records{"*** ******"});
 #endif
-  EXPECT_DEBUG_DEATH(r = textio::render("I2,1X,A", {4}), "");
+  EXPECT_DEBUG_DEATH(r = zelbaros::textio::render("I2,1X,A", {4}), "");
 #ifdef NDEBUG
   EXPECT_EQ(r, Records{" 4 *"});
 #endif
-  EXPECT_DEBUG_DEATH(r = textio::render("I2", {4, 5}), "");
+  EXPECT_DEBUG_DEATH(r = zelbaros::textio::render("I2", {4, 5}), "");
 #ifdef NDEBUG
   EXPECT_EQ(r, Records{" 4"});
 #endif
-  EXPECT_DEBUG_DEATH(r = textio::render(R"(I2,"AB)", {4}), "");
+  EXPECT_DEBUG_DEATH(r = zelbaros::textio::render(R"(I2,"AB)", {4}), "");
 #ifdef NDEBUG
   EXPECT_EQ(r, Records{" 4*"});
 #endif
@@ -243,14 +243,14 @@ TEST(Render, MismatchedValues) {
 // a layout is malformed, and what is returned stays small.
 TEST(Layout, RecordSizeIsBounded) {
   bool ok = true;
-  const auto ops = textio::detail::parse_layout(
+  const auto ops = zelbaros::textio::detail::parse_layout(
       R"(9999(9999("xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx")))", ok);
   EXPECT_FALSE(ok);
   std::size_t chars = 0;
   for (const auto& op : ops) chars += op.text.size() + static_cast<std::size_t>(op.w > 0 ? op.w : 0);
   EXPECT_LE(chars, 1000001u);
   ok = true;
-  textio::detail::parse_layout(R"(80("*"),2X,9999X,"a")", ok);
+  zelbaros::textio::detail::parse_layout(R"(80("*"),2X,9999X,"a")", ok);
   EXPECT_TRUE(ok);
 }
 
