@@ -1,5 +1,6 @@
 // batch_csv: the comparison of a batch's cases, one row per case and bearing.
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 #include "study/study.hpp"
@@ -41,7 +42,7 @@ std::string batch_csv(const std::vector<std::string>& given, const std::vector<B
       const Coefficients k = coefficients(b);
       const double att = attitude_deg(b.chi.GAM);
       out << head << s + 1 << ',' << (s < c.nodes.size() ? c.nodes[s] : 0);
-      for (double v : {b.EPS, att, b.chi.HMIN, s < c.HLIM.size() ? c.HLIM[s] : NAN, b.chi.PMAX,
+      for (double v : {b.EPS, att, b.chi.HMIN, s < c.HLIM.size() ? c.HLIM[s] : std::numeric_limits<double>::quiet_NaN(), b.chi.PMAX,
                        b.chi.GM * 1000.0, b.chi.QC, b.WX, b.WY, k.kxx, k.kxy, k.kyx, k.kyy,
                        k.cxx, k.cxy, k.cyx, k.cyy})
         out << ',' << number_text(v);

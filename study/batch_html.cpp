@@ -1,6 +1,7 @@
 // batch_html: the comparison of a batch's cases as a self-contained page: one table,
 // a row per case and bearing, the films below HLIM and the cases without results marked.
 #include <cmath>
+#include <limits>
 
 #include "report/report.hpp"
 #include "study/study.hpp"
@@ -52,7 +53,7 @@ std::string batch_html(const std::vector<std::string>& given, const std::vector<
     for (std::size_t s = 0; s < c.bearings.size(); ++s) {
       const zelbaros::BearingResult& b = c.bearings[s];
       const Coefficients k = coefficients(b);
-      const double hlim = s < c.HLIM.size() ? c.HLIM[s] : NAN;
+      const double hlim = s < c.HLIM.size() ? c.HLIM[s] : std::numeric_limits<double>::quiet_NaN();
       const double att = attitude_deg(b.chi.GAM);
       o += std::string("<tr") + (s == 0 ? " class=\"first\"" : "") + ">" +
            (s == 0 ? head : "<td></td><td></td><td></td><td></td>") + td(std::to_string(s + 1)) +
