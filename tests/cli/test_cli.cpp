@@ -104,10 +104,13 @@ TEST(CommandLine, EveryFormOfTheOptionsRunsTheSameCase) {
         // options shared by the commands before the command's name
         {"-C", dir, "run", "--notice", "PROBA"},
         {"--directory", dir, "run", "--notice=PROBA", "-C", dir},
+        // an option given again: the last value counts
+        {"-C", dir + "/BRAK", "run", "--search", "newton", "--notice", "INNA", "-C", dir,
+         "--search=standard", "--notice", "PROBA"},
     };
   };
   std::string first_console;
-  for (std::size_t i = 0; i < 6; ++i) {
+  for (std::size_t i = 0; i < forms("").size(); ++i) {
     ScratchDir d;
     SmallCase c;
     c.write(d);

@@ -1,12 +1,16 @@
-// The result file of every example against the run it comes from (every
-// number the same double) and against the fixed-format reports (the same
-// value to the printed digits); the fixed-format reports and the console the
-// same with and without --report; a stopped run's file.
+// The result file against the run it comes from, every field stated as a
+// function of the case and the result with its unit factor (every number the
+// same double), and against the fixed-format reports (the same value to the
+// printed digits); the fixed-format reports and the console the same with and
+// without --report; a stopped run's file.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -14,28 +18,14 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/report/report_fixture.hpp"
+#include "tests/study/fixture.hpp"
+#include "zelbaros/version.hpp"
 #include "zelbaros/zelbaros.hpp"
 
 namespace {
 
 using nlohmann::json;
 namespace fs = std::filesystem;
-
-// The number of `j` equals v exactly (the same double); a value that is not
-// finite is null.
-void same(const json& j, double v, const std::string& at) {
-  if (!std::isfinite(v)) {
-    EXPECT_TRUE(j.is_null()) << at;
-    return;
-  }
-  ASSERT_TRUE(j.is_number()) << at << ": " << j.dump();
-  EXPECT_EQ(j.get<double>(), v) << at;
-}
-
-void same_values(const json& j, const std::vector<double>& v, const std::string& at) {
-  ASSERT_EQ(j.size(), v.size()) << at;
-  for (std::size_t i = 0; i < v.size(); ++i) same(j[i], v[i], at + "/" + std::to_string(i));
-}
 
 // A value agrees with a printed token (F, E or fixed notation) when it lies
 // within half a unit of the token's last printed digit.
@@ -66,131 +56,337 @@ std::vector<std::vector<std::string>> tokens(const std::string& text, std::size_
   return rows;
 }
 
+// ---------------------------------------------------------------------------
+// The result file, field by field
+
+// The case and run a field of the file shows, and the indices of the arrays on
+// the way to it, outermost first.
+struct Place {
+  const zelbaros::CaseData& data;
+  const zelbaros::RunResult& run;
+  const std::string& notice;
+  std::vector<std::size_t> i;
+  const zelbaros::Support& support() const { return data.supports[i[0]]; }
+  const zelbaros::BearingData& bearing() const { return support().bearing; }
+  const zelbaros::Segment& lobe() const { return bearing().seg[i[1]]; }
+  const zelbaros::SearchStep& step() const { return run.stop_search[i[0]]; }
+  const zelbaros::SupportState& state() const { return run.passes[i[0]].supports[i[1]]; }
+  const zelbaros::NodeResult& node() const { return run.nodes[i[0]]; }
+  const zelbaros::BearingResult& b() const { return run.bearings[i[0]]; }
+  const zelbaros::SegmentField& field() const { return b().segments[i[1]]; }
+};
+
+struct Field {
+  std::string at;  // a JSON pointer, * standing for any index of an array
+  std::function<json(const Place&)> value;  // of a leaf; of an array its length
+  double factor = 1.0;                       // from the unit of the run or the case files
+  std::function<bool(const Place&)> present = {};  // a member written only sometimes
+};
+
+template <class F>
+Field f(std::string at, F value, double factor = 1.0) {
+  return {std::move(at), [value](const Place& p) { return json(value(p)); }, factor};
+}
+
+// The words of a status in the file and its exit status.
+std::string status_word(zelbaros::Status s) {
+  switch (s) {
+    case zelbaros::Status::Finished: return "finished";
+    case zelbaros::Status::Stopped: return "stopped";
+    case zelbaros::Status::Refused: return "refused";
+    case zelbaros::Status::OutOfMemory: return "out_of_memory";
+  }
+  return "?";
+}
+
+constexpr double kTableSign = -1.0;  // .GAB holds derivatives of the film force: F = -K x
+
+// Every field of the result file (without the "dynamics" of a run with modes).
+const std::vector<Field>& result_fields() {
+  using P = const Place&;
+  static const std::vector<Field> rows = [] {
+    std::vector<Field> t = {
+        f("/schema_version", [](P) { return 2; }),
+        f("/program/name", [](P) { return "zelbaros"; }),
+        f("/program/version", [](P) { return ZELBAROS_VERSION; }),
+        // The case as read
+        f("/case/NAZWA", [](P p) { return p.data.NAZWA; }),
+        f("/case/notice", [](P p) { return p.notice; }),
+        f("/case/remarks", [](P p) { return p.data.remarks.size(); }),
+        f("/case/remarks/*", [](P p) { return p.data.remarks[p.i[0]]; }),
+        f("/case/IGAF", [](P p) { return p.data.IGAF; }),
+        f("/case/IBELKA", [](P p) { return p.data.IBELKA; }),
+        f("/case/OBR_rpm", [](P p) { return p.data.OBR; }),
+        f("/case/E_Pa", [](P p) { return p.data.E; }),
+        f("/case/RO_kg_m3", [](P p) { return p.data.RO; }),
+        f("/case/NU", [](P p) { return p.data.NU; }),
+        f("/case/elements", [](P p) { return p.data.elements.size(); }),
+        f("/case/elements/*/L_m", [](P p) { return p.data.elements[p.i[0]].L; }),
+        f("/case/elements/*/DZM_m", [](P p) { return p.data.elements[p.i[0]].DZM; }),
+        f("/case/elements/*/DWM_m", [](P p) { return p.data.elements[p.i[0]].DWM; }),
+        f("/case/elements/*/DZB_m", [](P p) { return p.data.elements[p.i[0]].DZB; }),
+        f("/case/elements/*/DWB_m", [](P p) { return p.data.elements[p.i[0]].DWB; }),
+        f("/case/loads", [](P p) { return p.data.loads.size(); }),
+        f("/case/loads/*/NKQ", [](P p) { return p.data.loads[p.i[0]].NKQ; }),
+        // Node n owns the degrees of freedom 4n-3 .. 4n: x, rotation in x, y, rotation in y.
+        f("/case/loads/*/node", [](P p) { return (p.data.loads[p.i[0]].NKQ - 1) / 4 + 1; }),
+        f("/case/loads/*/direction",
+          [](P p) {
+            static const char* kDof[] = {"x", "rotation_x", "y", "rotation_y"};
+            return kDof[(p.data.loads[p.i[0]].NKQ - 1) % 4];
+          }),
+        f("/case/loads/*/QQ", [](P p) { return p.data.loads[p.i[0]].QQ; }),
+        f("/case/supports", [](P p) { return p.data.supports.size(); }),
+        f("/case/supports/*/NWP", [](P p) { return p.support().NWP; }),
+        f("/case/supports/*/EPS0", [](P p) { return p.support().EPS0; }),
+        f("/case/supports/*/GAM0_deg", [](P p) { return p.support().GAM0; }),
+        f("/case/supports/*/GAF", [](P) { return 8; }),
+        f("/case/supports/*/GAF/*", [](P p) { return p.support().GAF[p.i[1]]; }),
+        f("/case/supports/*/bearing/X0_m", [](P p) { return p.bearing().X0; }),
+        f("/case/supports/*/bearing/Y0_m", [](P p) { return p.bearing().Y0; }),
+        f("/case/supports/*/bearing/ETA_Pa_s", [](P p) { return p.bearing().ETA; }),
+        f("/case/supports/*/bearing/D_m", [](P p) { return p.bearing().D; }),
+        f("/case/supports/*/bearing/LB_m", [](P p) { return p.bearing().LB; }),
+        f("/case/supports/*/bearing/C_m", [](P p) { return p.bearing().C; }),
+        f("/case/supports/*/bearing/NSEG", [](P p) { return p.bearing().NSEG; }),
+        f("/case/supports/*/bearing/HLIM_m", [](P p) { return p.bearing().HLIM; }),
+        f("/case/supports/*/bearing/segments", [](P p) { return p.bearing().NSEG; }),
+        f("/case/supports/*/bearing/segments/*/FI1_deg", [](P p) { return p.lobe().FI1; }),
+        f("/case/supports/*/bearing/segments/*/FI2_deg", [](P p) { return p.lobe().FI2; }),
+        f("/case/supports/*/bearing/segments/*/OFF1", [](P p) { return p.lobe().OFF1; }),
+        f("/case/supports/*/bearing/segments/*/OFF2", [](P p) { return p.lobe().OFF2; }),
+        f("/case/supports/*/bearing/segments/*/NPTS", [](P p) { return p.lobe().NPTS; }),
+        f("/case/supports/*/bearing/PZ_Pa", [](P p) { return p.bearing().PZ; }),
+        f("/case/supports/*/bearing/NZ", [](P p) { return p.bearing().NZ; }),
+        f("/case/supports/*/bearing/ACC", [](P p) { return p.bearing().ACC; }),
+        f("/case/supports/*/bearing/IMAX", [](P p) { return p.bearing().IMAX; }),
+        f("/case/supports/*/bearing/DEPS", [](P p) { return p.bearing().DEPS; }),
+        f("/case/supports/*/bearing/TOLW", [](P p) { return p.bearing().TOLW; }),
+        f("/case/supports/*/bearing/ISOM", [](P p) { return p.bearing().ISOM; }),
+        f("/case/supports/*/bearing/TOLG_deg", [](P p) { return p.bearing().TOLG; }),
+        f("/case/supports/*/bearing/ITGMAX", [](P p) { return p.bearing().ITGMAX; }),
+        f("/case/supports/*/bearing/RELAX", [](P p) { return p.bearing().RELAX; }),
+        f("/case/RELAXG", [](P p) { return p.data.RELAXG; }),
+        f("/case/RTOL", [](P p) { return p.data.RTOL; }),
+        f("/case/ATOL_N", [](P p) { return p.data.ATOL; }),
+        f("/case/ITERGM", [](P p) { return p.data.ITERGM; }),
+        // How the run ended
+        f("/outcome/status", [](P p) { return status_word(p.run.status); }),
+        f("/outcome/exit_status",
+          [](P p) { return p.run.status == zelbaros::Status::Finished ? 0
+                           : p.run.status == zelbaros::Status::Stopped ? 2 : 1; }),
+        f("/outcome/search",
+          [](P p) { return p.run.search == zelbaros::Search::Newton ? "newton" : "standard"; }),
+        f("/outcome/stop",
+          [](P p) { return p.run.status == zelbaros::Status::Finished ? json(nullptr) : json::object(); }),
+        f("/outcome/stop/kind", [](P p) { return zelbaros::stop_kind_name(p.run.stop.kind); }),
+        f("/outcome/stop/support", [](P p) { return p.run.stop.support; }),
+        f("/outcome/stop/message", [](P p) { return p.run.stop.message; }),
+        f("/outcome/stop/search", [](P p) { return p.run.stop_search.size(); }),
+        f("/outcome/stop/search/*/support", [](P p) { return p.step().support; }),
+        f("/outcome/stop/search/*/ISO", [](P p) { return p.step().ISO; }),
+        f("/outcome/stop/search/*/ITG", [](P p) { return p.step().ITG; }),
+        f("/outcome/stop/search/*/FI_deg", [](P p) { return p.step().FI; }),
+        f("/outcome/stop/search/*/EPS", [](P p) { return p.step().EPS; }),
+        f("/outcome/stop/search/*/GAM_deg", [](P p) { return p.step().GAM; }),
+        f("/outcome/stop/search/*/WX_N", [](P p) { return p.step().WX; }),
+        f("/outcome/stop/search/*/WY_N", [](P p) { return p.step().WY; }),
+        // Every block of the iteration map
+        f("/passes", [](P p) { return p.run.passes.size(); }),
+        f("/passes/*/ITERG", [](P p) { return p.run.passes[p.i[0]].ITERG; }),
+        f("/passes/*/final", [](P p) { return p.run.passes[p.i[0]].final; }),
+        f("/passes/*/supports", [](P p) { return p.run.passes[p.i[0]].supports.size(); }),
+        f("/passes/*/supports/*/EPS", [](P p) { return p.state().EPS; }),
+        f("/passes/*/supports/*/GAM_rad", [](P p) { return p.state().GAM; }),
+        f("/passes/*/supports/*/UFX_m", [](P p) { return p.state().UFX; }),
+        f("/passes/*/supports/*/UFY_m", [](P p) { return p.state().UFY; }),
+        f("/passes/*/supports/*/UX_m", [](P p) { return p.state().UX; }),
+        f("/passes/*/supports/*/UY_m", [](P p) { return p.state().UY; }),
+        f("/passes/*/supports/*/QX_N", [](P p) { return p.state().QX; }),
+        f("/passes/*/supports/*/QY_N", [](P p) { return p.state().QY; }),
+        // After the final pass
+        f("/nodes", [](P p) { return p.run.nodes.size(); }),
+        f("/nodes/*/node", [](P p) { return p.i[0] + 1; }),
+        f("/nodes/*/UX_m", [](P p) { return p.node().UX; }),
+        f("/nodes/*/FX_rad", [](P p) { return p.node().FX; }),
+        f("/nodes/*/UY_m", [](P p) { return p.node().UY; }),
+        f("/nodes/*/FY_rad", [](P p) { return p.node().FY; }),
+        f("/reactions", [](P p) { return p.run.reactions.size(); }),
+        f("/reactions/*/support", [](P p) { return p.i[0] + 1; }),
+        f("/reactions/*/QX_N", [](P p) { return p.run.reactions[p.i[0]][0]; }),
+        f("/reactions/*/QY_N", [](P p) { return p.run.reactions[p.i[0]][1]; }),
+        f("/bearings", [](P p) { return p.run.bearings.size(); }),
+        f("/bearings/*/support", [](P p) { return p.i[0] + 1; }),
+        f("/bearings/*/EPS", [](P p) { return p.b().EPS; }),
+        f("/bearings/*/GAM_rad", [](P p) { return p.b().GAM; }),
+        f("/bearings/*/x_m", [](P p) { return p.b().x; }),
+        f("/bearings/*/y_m", [](P p) { return p.b().y; }),
+        f("/bearings/*/WX_N", [](P p) { return p.b().WX; }),
+        f("/bearings/*/WY_N", [](P p) { return p.b().WY; }),
+        f("/bearings/*/residual_N", [](P p) { return p.b().residual; }),
+        f("/bearings/*/characteristics/EPS", [](P p) { return p.b().chi.EPS; }),
+        f("/bearings/*/characteristics/GAM_deg", [](P p) { return p.b().chi.GAM; }),
+        f("/bearings/*/characteristics/FI_deg", [](P p) { return p.b().chi.FI; }),
+        f("/bearings/*/characteristics/GM_kW", [](P p) { return p.b().chi.GM; }),
+        f("/bearings/*/characteristics/QC_m3_per_s", [](P p) { return p.b().chi.QC; }),
+        f("/bearings/*/characteristics/PMAX_Pa", [](P p) { return p.b().chi.PMAX; }),
+        f("/bearings/*/characteristics/HMIN_m", [](P p) { return p.b().chi.HMIN; }),
+        f("/bearings/*/segments", [](P p) { return p.b().segments.size(); }),
+        f("/bearings/*/segments/*/NFI1", [](P p) { return p.field().NFI1; }),
+        f("/bearings/*/segments/*/NZ1", [](P p) { return p.field().NZ1; }),
+        f("/bearings/*/segments/*/phi_rad", [](P p) { return p.field().phi.size(); }),
+        f("/bearings/*/segments/*/phi_rad/*", [](P p) { return p.field().phi[p.i[2]]; }),
+        f("/bearings/*/segments/*/z_m", [](P p) { return p.field().z.size(); }),
+        f("/bearings/*/segments/*/z_m/*", [](P p) { return p.field().z[p.i[2]]; }),
+        f("/bearings/*/segments/*/h_m", [](P p) { return p.field().h.size(); }),
+        f("/bearings/*/segments/*/h_m/*", [](P p) { return p.field().h[p.i[2]]; }),
+        f("/bearings/*/segments/*/p_Pa", [](P p) { return p.field().NZ1; }),
+        f("/bearings/*/segments/*/p_Pa/*", [](P p) { return p.field().NFI1; }),
+        // row j at z_m[j], column i at phi_rad[i]
+        f("/bearings/*/segments/*/p_Pa/*/*",
+          [](P p) { return p.field().p[p.i[3] + static_cast<std::size_t>(p.field().NFI1) * p.i[2]]; }),
+        f("/counters/sweeps", [](P p) { return p.run.counters.sweeps; }),
+        f("/counters/node_updates", [](P p) { return p.run.counters.node_updates; }),
+        f("/counters/evaluations", [](P p) { return p.run.counters.evaluations; }),
+        f("/notes", [](P) { return 0; }),  // every number of these runs is finite
+    };
+    // The film coefficients: as .GAB prints them, and as a bearing element's K and C.
+    static const char* kGab[] = {"11", "12", "21", "22"};
+    static const char* kXy[] = {"xx", "xy", "yx", "yy"};
+    for (std::size_t k = 0; k < 4; ++k) {
+      t.push_back(f(std::string("/bearings/*/GAM_N_per_m/GAM") + kGab[k], [k](P p) { return p.b().K[k]; }));
+      t.push_back(f(std::string("/bearings/*/BETA_N_s_per_m/BETA") + kGab[k], [k](P p) { return p.b().B[k]; }));
+      t.push_back(f(std::string("/bearings/*/stiffness_N_per_m/k") + kXy[k], [k](P p) { return p.b().K[k]; },
+                    kTableSign));
+      t.push_back(f(std::string("/bearings/*/damping_N_s_per_m/c") + kXy[k], [k](P p) { return p.b().B[k]; },
+                    kTableSign));
+    }
+    // Lines after the stop message, only from a Newton search without equilibrium.
+    t.push_back(f("/outcome/stop/advice", [](P p) { return p.run.stop.advice; }));
+    t.back().present = [](P p) { return !p.run.stop.advice.empty(); };
+    return t;
+  }();
+  return rows;
+}
+
+// Walks `v` at `pattern`: every value equals its row's (an array has its
+// row's length); an object has exactly the members the table gives it.
+void check_fields(const json& v, const std::string& pattern, const std::string& pointer,
+                  Place& at, const std::map<std::string, const Field*>& table,
+                  std::set<std::string>& met) {
+  const auto row = table.find(pattern);
+  if (row != table.end()) {
+    met.insert(pattern);
+    const json want = row->second->value(at);
+    if (v.is_object()) {
+      EXPECT_TRUE(want.is_object()) << pointer << " is " << want.dump();
+    } else if (v.is_array()) {
+      EXPECT_EQ(v.size(), want.get<std::size_t>()) << pointer;
+    } else if (want.is_number()) {
+      ASSERT_TRUE(v.is_number()) << pointer << ": " << v.dump();
+      EXPECT_EQ(v.get<double>(), want.get<double>() * row->second->factor) << pointer;
+    } else {
+      EXPECT_EQ(v, want) << pointer;
+    }
+  } else if (!v.is_object()) {
+    ADD_FAILURE() << pointer << ": a field the table does not give (" << pattern << ")";
+    return;
+  }
+  if (v.is_array()) {
+    for (std::size_t k = 0; k < v.size(); ++k) {
+      at.i.push_back(k);
+      check_fields(v[k], pattern + "/*", pointer + "/" + std::to_string(k), at, table, met);
+      at.i.pop_back();
+    }
+  } else if (v.is_object()) {
+    std::set<std::string> members, want;
+    for (const auto& [key, value] : v.items()) members.insert(key);
+    for (const auto& [p, field] : table) {
+      if (!p.starts_with(pattern + "/")) continue;
+      const std::string name = p.substr(pattern.size() + 1, p.find('/', pattern.size() + 1) - pattern.size() - 1);
+      const auto own = table.find(pattern + "/" + name);
+      if (own == table.end() || !own->second->present || own->second->present(at)) want.insert(name);
+    }
+    EXPECT_EQ(members, want) << pointer;
+    for (const auto& [key, value] : v.items())
+      check_fields(value, pattern + "/" + key, pointer + "/" + key, at, table, met);
+  }
+}
+
+// The runs whose files are checked: every example, a stop inside a bearing
+// search, a Newton search without equilibrium (with its advice).
+TEST(ResultFileFields, EveryFieldIsTheRunsValueInItsUnit) {
+  struct Run {
+    const char* example;
+    const char* speed;  // in .WIR instead of the case's, when not null
+    zelbaros::Search search;
+  };
+  const Run runs[] = {
+      {"demo", nullptr, zelbaros::Search::Standard},
+      {"chain", nullptr, zelbaros::Search::Standard},
+      {"first_pass", nullptr, zelbaros::Search::Standard},
+      {"pass_limit", nullptr, zelbaros::Search::Standard},
+      {"three_supports", nullptr, zelbaros::Search::Newton},
+      {"demo", "9000.", zelbaros::Search::Standard},  // the attitude limit at support 2
+      {"demo", "1.", zelbaros::Search::Newton},       // no equilibrium at support 1
+  };
+  std::map<std::string, const Field*> table;
+  for (const Field& row : result_fields()) EXPECT_TRUE(table.emplace(row.at, &row).second) << row.at;
+  std::set<std::string> met;
+  const std::string notice = "PROBA <&>";
+  for (const Run& r : runs) {
+    SCOPED_TRACE(std::string(r.example) + (r.speed ? std::string(" at ") + r.speed : ""));
+    ScratchDir scratch;
+    copy_example(scratch, r.example);
+    zelbaros::ReadResult in = zelbaros::read_case(scratch.path(), r.search);
+    if (r.speed != nullptr)
+      study_fixture::set_speed_in_file(scratch.path() / "DAN" / (in.data.NAZWA + ".WIR"), r.speed);
+    zelbaros::ReportOptions opt;
+    opt.notice = notice;
+    opt.search = r.search;
+    opt.console = nullptr;
+    zelbaros::report::add_report_files(opt);
+    zelbaros::write_reports(scratch.path(), opt);
+    const json j = json::parse(scratch.get("WYN/" + in.data.NAZWA + ".json"));
+
+    // The same case run through the library, with the pressure fields.
+    in = zelbaros::read_case(scratch.path(), r.search);
+    ASSERT_EQ(in.status, zelbaros::ReadStatus::Read);
+    zelbaros::RunOptions ro;
+    ro.keep_fields = true;
+    ro.search = r.search;
+    const zelbaros::RunResult run = zelbaros::run(in.data, ro);
+    Place at{in.data, run, notice, {}};
+    check_fields(j, "", "", at, table, met);
+  }
+  for (const auto& [p, row] : table) EXPECT_TRUE(met.count(p)) << p << ": in no file";
+}
+
 class ResultFile : public ::testing::TestWithParam<const char*> {};
 
-TEST_P(ResultFile, NumbersAreTheRunsAndAgreeWithTheReports) {
+TEST_P(ResultFile, NumbersAgreeWithTheReports) {
   ScratchDir scratch;
   const Outcome with = run_example(scratch, GetParam(), true);
   const json j = json::parse(scratch.get("WYN/" + with.name + ".json"));
-
-  // The same case run again through the library, with the pressure fields.
-  const zelbaros::ReadResult in = zelbaros::read_case(scratch.path());
-  ASSERT_EQ(in.status, zelbaros::ReadStatus::Read);
-  zelbaros::RunOptions ro;
-  ro.keep_fields = true;
-  const zelbaros::RunResult r = zelbaros::run(in.data, ro);
-
-  EXPECT_EQ(j["schema_version"], 2);
-  EXPECT_EQ(j["case"]["NAZWA"], in.data.NAZWA);
   EXPECT_EQ(j["outcome"]["exit_status"], static_cast<int>(with.status));
-  EXPECT_EQ(j["outcome"]["exit_status"], static_cast<int>(r.status));
-  ASSERT_EQ(j["case"]["elements"].size(), in.data.elements.size());
-  for (std::size_t e = 0; e < in.data.elements.size(); ++e) {
-    same(j["case"]["elements"][e]["L_m"], in.data.elements[e].L, "L");
-    same(j["case"]["elements"][e]["DZB_m"], in.data.elements[e].DZB, "DZB");
-  }
-  ASSERT_EQ(j["case"]["supports"].size(), in.data.supports.size());
-  for (std::size_t s = 0; s < in.data.supports.size(); ++s) {
-    const zelbaros::BearingData& b = in.data.supports[s].bearing;
-    const json& jb = j["case"]["supports"][s]["bearing"];
-    same(jb["C_m"], b.C, "C");
-    same(jb["ETA_Pa_s"], b.ETA, "ETA");
-    ASSERT_EQ(jb["segments"].size(), static_cast<std::size_t>(b.NSEG));
-  }
-
-  // Every pass.
-  ASSERT_EQ(j["passes"].size(), r.passes.size());
-  for (std::size_t p = 0; p < r.passes.size(); ++p) {
-    const json& jp = j["passes"][p];
-    EXPECT_EQ(jp["ITERG"], r.passes[p].ITERG);
-    EXPECT_EQ(jp["final"], r.passes[p].final);
-    ASSERT_EQ(jp["supports"].size(), r.passes[p].supports.size());
-    for (std::size_t s = 0; s < r.passes[p].supports.size(); ++s) {
-      const zelbaros::SupportState& st = r.passes[p].supports[s];
-      const json& js = jp["supports"][s];
-      const std::string at = "/passes/" + std::to_string(p) + "/" + std::to_string(s);
-      same(js["EPS"], st.EPS, at);
-      same(js["GAM_rad"], st.GAM, at);
-      same(js["UFX_m"], st.UFX, at);
-      same(js["UFY_m"], st.UFY, at);
-      same(js["UX_m"], st.UX, at);
-      same(js["UY_m"], st.UY, at);
-      same(js["QX_N"], st.QX, at);
-      same(js["QY_N"], st.QY, at);
-    }
-  }
-
-  // Nodes, reactions and bearings, each the run's double.
-  ASSERT_EQ(j["nodes"].size(), r.nodes.size());
-  for (std::size_t n = 0; n < r.nodes.size(); ++n) {
-    same(j["nodes"][n]["UX_m"], r.nodes[n].UX, "UX");
-    same(j["nodes"][n]["FX_rad"], r.nodes[n].FX, "FX");
-    same(j["nodes"][n]["UY_m"], r.nodes[n].UY, "UY");
-    same(j["nodes"][n]["FY_rad"], r.nodes[n].FY, "FY");
-  }
-  ASSERT_EQ(j["reactions"].size(), r.reactions.size());
-  for (std::size_t s = 0; s < r.reactions.size(); ++s) {
-    same(j["reactions"][s]["QX_N"], r.reactions[s][0], "QX");
-    same(j["reactions"][s]["QY_N"], r.reactions[s][1], "QY");
-  }
-  ASSERT_EQ(j["bearings"].size(), r.bearings.size());
-  static const char* kK[] = {"GAM11", "GAM12", "GAM21", "GAM22"};
-  static const char* kB[] = {"BETA11", "BETA12", "BETA21", "BETA22"};
-  static const char* kk[] = {"kxx", "kxy", "kyx", "kyy"};
-  static const char* kc[] = {"cxx", "cxy", "cyx", "cyy"};
-  for (std::size_t s = 0; s < r.bearings.size(); ++s) {
-    const zelbaros::BearingResult& b = r.bearings[s];
-    const json& jb = j["bearings"][s];
-    same(jb["EPS"], b.EPS, "EPS");
-    same(jb["GAM_rad"], b.GAM, "GAM");
-    same(jb["x_m"], b.x, "x");
-    same(jb["y_m"], b.y, "y");
-    same(jb["WX_N"], b.WX, "WX");
-    same(jb["WY_N"], b.WY, "WY");
-    same(jb["residual_N"], b.residual, "residual");
-    for (int k = 0; k < 4; ++k) {
-      same(jb["GAM_N_per_m"][kK[k]], b.K[k], kK[k]);
-      same(jb["BETA_N_s_per_m"][kB[k]], b.B[k], kB[k]);
-      // The bearing element's K and C: the negative of the .GAB entry in its place.
-      same(jb["stiffness_N_per_m"][kk[k]], -b.K[k], kk[k]);
-      same(jb["damping_N_s_per_m"][kc[k]], -b.B[k], kc[k]);
-    }
-    const json& c = jb["characteristics"];
-    same(c["EPS"], b.chi.EPS, "chi EPS");
-    same(c["GAM_deg"], b.chi.GAM, "chi GAM");
-    same(c["FI_deg"], b.chi.FI, "chi FI");
-    same(c["GM_kW"], b.chi.GM, "GM");
-    same(c["QC_m3_per_s"], b.chi.QC, "QC");
-    same(c["PMAX_Pa"], b.chi.PMAX, "PMAX");
-    same(c["HMIN_m"], b.chi.HMIN, "HMIN");
-    ASSERT_EQ(jb["segments"].size(), b.segments.size());
-    ASSERT_FALSE(b.segments.empty());
-    for (std::size_t g = 0; g < b.segments.size(); ++g) {
-      const zelbaros::SegmentField& f = b.segments[g];
-      const json& jf = jb["segments"][g];
-      same_values(jf["phi_rad"], f.phi, "phi");
-      same_values(jf["z_m"], f.z, "z");
-      same_values(jf["h_m"], f.h, "h");
-      ASSERT_EQ(jf["p_Pa"].size(), static_cast<std::size_t>(f.NZ1));
-      for (int z = 0; z < f.NZ1; ++z)
-        for (int i = 0; i < f.NFI1; ++i)
-          same(jf["p_Pa"][z][i], f.p[static_cast<std::size_t>(i + f.NFI1 * z)], "p");
-    }
-  }
 
   // The fixed-format reports print the same values to their digits.
-  if (r.status != zelbaros::Status::Finished) return;
+  if (with.status != zelbaros::Status::Finished) return;
   const std::string stem = "WYN/" + with.name;
   const auto rea = tokens(scratch.get(stem + ".REA"), 10);
   const auto gab = tokens(scratch.get(stem + ".GAB"), 10);
   const auto epk = tokens(scratch.get(stem + ".EPK"), 10);
   const auto chi = tokens(scratch.get(stem + ".CHI"), 10);
-  ASSERT_EQ(rea.size(), r.bearings.size());
-  ASSERT_EQ(gab.size(), r.bearings.size());
-  ASSERT_EQ(epk.size(), r.bearings.size());
-  ASSERT_EQ(chi.size(), r.bearings.size());
+  const std::size_t supports = j["bearings"].size();
+  ASSERT_GT(supports, 0u);
+  ASSERT_EQ(rea.size(), supports);
+  ASSERT_EQ(gab.size(), supports);
+  ASSERT_EQ(epk.size(), supports);
+  ASSERT_EQ(chi.size(), supports);
+  static const char* kK[] = {"GAM11", "GAM12", "GAM21", "GAM22"};
+  static const char* kB[] = {"BETA11", "BETA12", "BETA21", "BETA22"};
   const double kDeg = 180.0 / (4.0 * std::atan(1.0));
-  for (std::size_t s = 0; s < r.bearings.size(); ++s) {
+  for (std::size_t s = 0; s < supports; ++s) {
     const json& jb = j["bearings"][s];
     EXPECT_TRUE(agrees(j["reactions"][s]["QX_N"], rea[s][0])) << rea[s][0];
     EXPECT_TRUE(agrees(j["reactions"][s]["QY_N"], rea[s][1])) << rea[s][1];
@@ -206,10 +402,12 @@ TEST_P(ResultFile, NumbersAreTheRunsAndAgreeWithTheReports) {
   }
   // The node table: the last records, one per node; rotations in its degrees (by 180/3.14).
   const auto prz = tokens(scratch.get(stem + ".PRZ"), 1);
-  ASSERT_GE(prz.size(), r.nodes.size());
+  const std::size_t nodes = j["nodes"].size();
+  ASSERT_GT(nodes, 0u);
+  ASSERT_GE(prz.size(), nodes);
   const double kNodeTableDeg = 180.0 / double(3.14f);
-  for (std::size_t n = 0; n < r.nodes.size(); ++n) {
-    const auto& row = prz[prz.size() - r.nodes.size() + n];
+  for (std::size_t n = 0; n < nodes; ++n) {
+    const auto& row = prz[prz.size() - nodes + n];
     ASSERT_EQ(row.size(), 5u);
     const json& jn = j["nodes"][n];
     EXPECT_TRUE(agrees(jn["UX_m"], row[1])) << row[1];

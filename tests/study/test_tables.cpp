@@ -1,25 +1,32 @@
-// Every column of the sweep table (CSV and JSON) stated as a function of the
-// run's result with its unit factor, on a result made up so that every value
-// differs: a swapped pair of columns, a lost kW-to-W factor, rev/min in a rad/s
-// column or a coefficient with the .GAB sign all change some cell.
+// Every column of the sweep table (CSV and JSON) stated once, as a function of
+// the run's result and the case with its unit factor, and checked cell by cell
+// on two kinds of points: a result made up so that every value differs (a
+// swapped pair of columns, a lost kW-to-W factor, rev/min in a rad/s column or
+// a coefficient with the .GAB sign all change some cell), and the tables the
+// sweep command writes for a real case against single runs at its speeds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <functional>
-#include <map>
 #include <nlohmann/json.hpp>
+#include <numbers>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "study/study.hpp"
+#include "tests/cli/command_line.hpp"
 #include "tests/study/fixture.hpp"
+#include "zelbaros/version.hpp"
 #include "zelbaros/zelbaros.hpp"
 
 namespace {
 
 using namespace study_fixture;
-using Value = std::function<double(const zelbaros::study::SweepPoint&, const zelbaros::BearingResult&,
-                                   const zelbaros::Support&)>;
+using Json = nlohmann::json;
 
 // Two supports with a flexible structure; the values are all different.
 zelbaros::CaseData made_up_case(int IGAF) {
@@ -61,6 +68,7 @@ std::vector<zelbaros::study::SweepPoint> made_up_points() {
   return pts;
 }
 
+// The cells of a CSV line; a quoted cell keeps its commas and quotes.
 std::vector<std::string> split(const std::string& line) {
   std::vector<std::string> cells;
   std::string cell;
@@ -85,104 +93,345 @@ std::vector<std::string> lines_of(const std::string& text) {
   return lines;
 }
 
-const double kPi = 4.0 * std::atan(1.0);
+// ---------------------------------------------------------------------------
+// The sweep table, column by column
 
-// Every numeric column: its name and what it holds.
-const std::vector<std::pair<std::string, Value>>& numeric_columns() {
-  static const std::vector<std::pair<std::string, Value>> cols = {
-      {"speed_rpm", [](auto& p, auto&, auto&) { return p.OBR; }},
-      {"speed_rad_s", [](auto& p, auto&, auto&) { return kPi * p.OBR / 30.0; }},
-      {"eccentricity_ratio", [](auto&, auto& b, auto&) { return b.EPS; }},
-      {"attitude_deg",
-       [](auto&, auto& b, auto&) {
-         return b.chi.GAM >= 360.0 ? b.chi.GAM - 360.0 : b.chi.GAM < 0 ? b.chi.GAM + 360.0 : b.chi.GAM;
-       }},
-      {"x_m", [](auto&, auto& b, auto&) { return b.x; }},
-      {"y_m", [](auto&, auto& b, auto&) { return b.y; }},
-      {"load_x_N", [](auto&, auto& b, auto&) { return b.WX; }},
-      {"load_y_N", [](auto&, auto& b, auto&) { return b.WY; }},
-      {"friction_power_W", [](auto&, auto& b, auto&) { return b.chi.GM * 1000.0; }},
-      {"flow_m3_per_s", [](auto&, auto& b, auto&) { return b.chi.QC; }},
-      {"peak_pressure_Pa", [](auto&, auto& b, auto&) { return b.chi.PMAX; }},
-      {"min_film_m", [](auto&, auto& b, auto&) { return b.chi.HMIN; }},
-      {"kxx", [](auto&, auto& b, auto&) { return -b.K[0]; }},
-      {"kxy", [](auto&, auto& b, auto&) { return -b.K[1]; }},
-      {"kyx", [](auto&, auto& b, auto&) { return -b.K[2]; }},
-      {"kyy", [](auto&, auto& b, auto&) { return -b.K[3]; }},
-      {"cxx", [](auto&, auto& b, auto&) { return -b.B[0]; }},
-      {"cxy", [](auto&, auto& b, auto&) { return -b.B[1]; }},
-      {"cyx", [](auto&, auto& b, auto&) { return -b.B[2]; }},
-      {"cyy", [](auto&, auto& b, auto&) { return -b.B[3]; }},
-      {"frequency", [](auto& p, auto&, auto&) { return kPi * p.OBR / 30.0; }},
-      {"housing_kxx", [](auto&, auto&, auto& s) { return -s.GAF[0]; }},
-      {"housing_kxy", [](auto&, auto&, auto& s) { return -s.GAF[1]; }},
-      {"housing_kyx", [](auto&, auto&, auto& s) { return -s.GAF[2]; }},
-      {"housing_kyy", [](auto&, auto&, auto& s) { return -s.GAF[3]; }},
-      {"housing_cxx", [](auto&, auto&, auto& s) { return -s.GAF[4]; }},
-      {"housing_cxy", [](auto&, auto&, auto& s) { return -s.GAF[5]; }},
-      {"housing_cyx", [](auto&, auto&, auto& s) { return -s.GAF[6]; }},
-      {"housing_cyy", [](auto&, auto&, auto& s) { return -s.GAF[7]; }},
+// The point and support a cell belongs to.
+struct At {
+  const zelbaros::CaseData& data;
+  const zelbaros::study::SweepPoint& point;  // its speed and the run whose values it shows
+  std::size_t s;                             // the support, from 0
+  const zelbaros::RunResult& run() const { return point.result; }
+  const zelbaros::BearingResult& b() const { return point.result.bearings[s]; }
+  const zelbaros::Support& support() const { return data.supports[s]; }
+  bool finished() const { return run().status == zelbaros::Status::Finished; }
+};
+
+// Where a column has a value: at every point, at a finished one, at a
+// finished one of a case whose support structure deflects (IGAF = 2), at a
+// stopped one, or at a point started from another's positions.
+enum class Has { Always, Finished, Housing, Stopped, Continued };
+
+bool has(Has h, const At& at) {
+  switch (h) {
+    case Has::Always: return true;
+    case Has::Finished: return at.finished();
+    case Has::Housing: return at.finished() && at.data.IGAF == 2;
+    case Has::Stopped: return !at.finished();
+    case Has::Continued: return at.point.start_OBR > 0.0;
+  }
+  return false;
+}
+
+using Quantity = std::function<double(const At&)>;
+using Text = std::function<std::string(const At&)>;
+
+struct Column {
+  std::string name;  // the CSV column; in the JSON the field of the support's entry
+  std::string unit;  // as the JSON's "units" names it
+  Has has;
+  Quantity quantity;   // in the unit of the run's result or of the case files
+  double factor;       // from that unit to the column's
+  Text text;           // a text column instead
+  std::string in_json;  // where the JSON holds it when not in the support's entry: a
+                         // pointer into the point
+  bool csv = true;     // false: in the JSON only
+};
+
+Column number(std::string name, std::string unit, Has h, Quantity q, double factor = 1.0,
+              std::string in_json = {}) {
+  return {std::move(name), std::move(unit), h, std::move(q), factor, {}, std::move(in_json)};
+}
+Column text(std::string name, Has h, Text t, std::string in_json = {}) {
+  return {std::move(name), "", h, {}, 1.0, std::move(t), std::move(in_json)};
+}
+Column json_only(Column c) {
+  c.csv = false;
+  return c;
+}
+
+// The words of a status in the tables and its exit status.
+std::string status_word(zelbaros::Status s) {
+  switch (s) {
+    case zelbaros::Status::Finished: return "finished";
+    case zelbaros::Status::Stopped: return "stopped";
+    case zelbaros::Status::Refused: return "refused";
+    case zelbaros::Status::OutOfMemory: return "out_of_memory";
+  }
+  return "?";
+}
+int status_exit(zelbaros::Status s) {
+  return s == zelbaros::Status::Finished ? 0 : s == zelbaros::Status::Stopped ? 2 : 1;
+}
+
+// An angle in degrees within one turn, [0, 360).
+double one_turn(double deg) { return deg - 360.0 * std::floor(deg / 360.0); }
+
+constexpr double kRadPerSPerRpm = std::numbers::pi / 30.0;  // rev/min -> rad/s
+constexpr double kWPerKW = 1000.0;
+constexpr double kTableSign = -1.0;  // .GAB and .GAF hold derivatives of the force: F = -K x
+
+// Every column of the CSV in its order, then the fields of the JSON that the
+// CSV has not.
+const std::vector<Column>& sweep_columns() {
+  using H = Has;
+  static const std::vector<Column> cols = {
+      number("speed_rpm", "rev/min", H::Always, [](const At& a) { return a.point.OBR; }, 1.0,
+             "/speed_rpm"),
+      number("speed_rad_s", "rad/s", H::Always, [](const At& a) { return a.point.OBR; },
+             kRadPerSPerRpm, "/speed_rad_s"),
+      number("support", "", H::Always, [](const At& a) { return double(a.s + 1); }),
+      number("node", "", H::Always, [](const At& a) { return double(a.support().NWP); }),
+      text("outcome", H::Always, [](const At& a) { return status_word(a.run().status); },
+           "/outcome/status"),
+      number("eccentricity_ratio", "", H::Finished, [](const At& a) { return a.b().EPS; }),
+      number("attitude_deg", "degree", H::Finished, [](const At& a) { return one_turn(a.b().chi.GAM); }),
+      number("x_m", "m", H::Finished, [](const At& a) { return a.b().x; }),
+      number("y_m", "m", H::Finished, [](const At& a) { return a.b().y; }),
+      number("load_x_N", "N", H::Finished, [](const At& a) { return a.b().WX; }),
+      number("load_y_N", "N", H::Finished, [](const At& a) { return a.b().WY; }),
+      number("friction_power_W", "W", H::Finished, [](const At& a) { return a.b().chi.GM; }, kWPerKW),
+      number("flow_m3_per_s", "m^3/s", H::Finished, [](const At& a) { return a.b().chi.QC; }),
+      number("peak_pressure_Pa", "Pa", H::Finished, [](const At& a) { return a.b().chi.PMAX; }),
+      number("min_film_m", "m", H::Finished, [](const At& a) { return a.b().chi.HMIN; }),
+      number("kxx", "N/m", H::Finished, [](const At& a) { return a.b().K[0]; }, kTableSign),
+      number("kxy", "N/m", H::Finished, [](const At& a) { return a.b().K[1]; }, kTableSign),
+      number("kyx", "N/m", H::Finished, [](const At& a) { return a.b().K[2]; }, kTableSign),
+      number("kyy", "N/m", H::Finished, [](const At& a) { return a.b().K[3]; }, kTableSign),
+      number("cxx", "N s/m", H::Finished, [](const At& a) { return a.b().B[0]; }, kTableSign),
+      number("cxy", "N s/m", H::Finished, [](const At& a) { return a.b().B[1]; }, kTableSign),
+      number("cyx", "N s/m", H::Finished, [](const At& a) { return a.b().B[2]; }, kTableSign),
+      number("cyy", "N s/m", H::Finished, [](const At& a) { return a.b().B[3]; }, kTableSign),
+      number("frequency", "rad/s", H::Finished, [](const At& a) { return a.point.OBR; }, kRadPerSPerRpm),
+      number("housing_kxx", "N/m", H::Housing, [](const At& a) { return a.support().GAF[0]; }, kTableSign),
+      number("housing_kxy", "N/m", H::Housing, [](const At& a) { return a.support().GAF[1]; }, kTableSign),
+      number("housing_kyx", "N/m", H::Housing, [](const At& a) { return a.support().GAF[2]; }, kTableSign),
+      number("housing_kyy", "N/m", H::Housing, [](const At& a) { return a.support().GAF[3]; }, kTableSign),
+      number("housing_cxx", "N s/m", H::Housing, [](const At& a) { return a.support().GAF[4]; }, kTableSign),
+      number("housing_cxy", "N s/m", H::Housing, [](const At& a) { return a.support().GAF[5]; }, kTableSign),
+      number("housing_cyx", "N s/m", H::Housing, [](const At& a) { return a.support().GAF[6]; }, kTableSign),
+      number("housing_cyy", "N s/m", H::Housing, [](const At& a) { return a.support().GAF[7]; }, kTableSign),
+      text("message", H::Stopped, [](const At& a) { return a.run().stop.message; },
+           "/outcome/stop/message"),
+      // The JSON's own fields of a point.
+      json_only(number("started_from_rpm", "rev/min", H::Continued,
+                       [](const At& a) { return a.point.start_OBR; }, 1.0, "/started_from_rpm")),
+      json_only(number("exit_status", "", H::Always,
+                       [](const At& a) { return double(status_exit(a.run().status)); }, 1.0,
+                       "/outcome/exit_status")),
+      json_only(text("stop kind", H::Stopped,
+                     [](const At& a) { return std::string(zelbaros::stop_kind_name(a.run().stop.kind)); },
+                     "/outcome/stop/kind")),
+      json_only(number("stop support", "", H::Stopped,
+                       [](const At& a) { return double(a.run().stop.support); }, 1.0,
+                       "/outcome/stop/support")),
+      json_only(number("passes", "", H::Always,
+                       [](const At& a) {
+                         return a.run().passes.empty() ? 0.0 : double(a.run().passes.back().ITERG);
+                       }, 1.0,
+                       "/passes")),
   };
   return cols;
 }
 
-bool housing(const std::string& name) { return name.rfind("housing_", 0) == 0; }
+// The quantity in the column's unit; a number converted by a factor other than
+// 1 may differ from it in the last bits (pi * n / 30 or n * (pi / 30)).
+void expect_value(double got, const Column& c, const At& at, const std::string& where) {
+  const double want = c.quantity(at) * c.factor;
+  if (c.factor == 1.0) {
+    EXPECT_EQ(got, want) << where;
+  } else {
+    EXPECT_NEAR(got, want, 4e-16 * std::fabs(want)) << where;
+  }
+}
 
-TEST(Tables, EveryColumnIsItsQuantityInItsUnit) {
-  for (const int IGAF : {2, 0}) {
-    const zelbaros::CaseData d = made_up_case(IGAF);
-    const std::vector<zelbaros::study::SweepPoint> pts = made_up_points();
-    const std::vector<std::string> lines = lines_of(zelbaros::study::sweep_csv(d, pts));
-    ASSERT_EQ(lines.size(), 1u + 2u * 2u);
-    const std::vector<std::string> head = split(lines[0]);
-    std::map<std::string, std::size_t> at;
-    for (std::size_t i = 0; i < head.size(); ++i) at[head[i]] = i;
-    // Every column is stated here, and nothing else is in the table.
-    for (const auto& [name, f] : numeric_columns()) EXPECT_EQ(at.count(name), 1u) << name;
-    EXPECT_EQ(head.size(), numeric_columns().size() + 4u);  // support node outcome message
-    EXPECT_EQ(head.back(), "message");
+// A CSV text cell as written: quoted when it is the message, line ends as
+// blanks, trailing blanks cut.
+std::string unquoted(const std::string& cell) {
+  if (cell.size() < 2 || cell.front() != '"') return cell;
+  std::string t;
+  for (std::size_t i = 1; i + 1 < cell.size(); ++i) {
+    t += cell[i];
+    if (cell[i] == '"') ++i;
+  }
+  return t;
+}
+std::string one_line(std::string t) {
+  for (char& ch : t)
+    if (ch == '\n' || ch == '\r') ch = ' ';
+  while (!t.empty() && t.back() == ' ') t.pop_back();
+  return t;
+}
 
-    const auto j = nlohmann::json::parse(zelbaros::study::sweep_json(d, pts));
-    EXPECT_NE(j["frame"].get<std::string>().find("turns from x towards y"), std::string::npos);
-    EXPECT_EQ(j["support_structure"] == "rigid", IGAF != 2);
-    for (std::size_t s = 0; s < 2; ++s) {
-      const std::string what = "IGAF " + std::to_string(IGAF) + " support " + std::to_string(s + 1);
-      const std::vector<std::string> row = split(lines[1 + s]);
-      ASSERT_EQ(row.size(), head.size()) << what;
-      EXPECT_EQ(row[at["support"]], std::to_string(s + 1));
-      EXPECT_EQ(row[at["node"]], std::to_string(d.supports[s].NWP));
-      EXPECT_EQ(row[at["outcome"]], "finished");
-      EXPECT_EQ(row[at["message"]], "");
-      const auto& js = j["points"][0]["supports"][s];
-      EXPECT_EQ(js["node"], d.supports[s].NWP);
-      for (const auto& [name, f] : numeric_columns()) {
-        const double want = f(pts[0], pts[0].result.bearings[s], d.supports[s]);
-        if (housing(name) && IGAF != 2) {
-          EXPECT_EQ(row[at[name]], "") << what << " " << name;
-          EXPECT_FALSE(js.contains(name)) << what << " " << name;
+// The shortest text that reads back as v.
+std::string shortest(double v) {
+  char buf[64];
+  return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
+
+// Checks the sweep's CSV and JSON, every cell, against the table for `points`
+// of `data`; `search` as the JSON names it.
+void check_sweep_tables(const zelbaros::CaseData& data,
+                        const std::vector<zelbaros::study::SweepPoint>& points,
+                        const std::string& csv, const std::string& json_text,
+                        const std::string& search) {
+  const std::vector<Column>& cols = sweep_columns();
+  const std::vector<std::string> lines = lines_of(csv);
+  ASSERT_EQ(lines.size(), 1 + points.size() * data.supports.size());
+  // The header is the table's CSV columns in their order: nothing more, nothing less.
+  std::vector<std::string> want_head;
+  for (const Column& c : cols)
+    if (c.csv) want_head.push_back(c.name);
+  ASSERT_EQ(split(lines[0]), want_head);
+
+  const Json j = Json::parse(json_text);
+  std::set<std::string> top;
+  for (const auto& [k, v] : j.items()) top.insert(k);
+  EXPECT_EQ(top, (std::set<std::string>{"program", "case", "frame", "units", "search",
+                                         "support_structure", "points"}));
+  EXPECT_EQ(j["program"], (Json{{"name", "zelbaros"}, {"version", ZELBAROS_VERSION}}));
+  EXPECT_EQ(j["case"], (Json{{"NAZWA", data.NAZWA}}));
+  EXPECT_NE(j["frame"].get<std::string>().find("turns from x towards y"), std::string::npos);
+  EXPECT_EQ(j["search"], search);
+  EXPECT_EQ(j["support_structure"] == "rigid", data.IGAF != 2);
+  // Every unit the JSON names is the table's unit of each column it names.
+  for (const auto& [names, unit] : j["units"].items()) {
+    std::istringstream in(names);
+    for (std::string name; in >> name;) {
+      const auto c = std::find_if(cols.begin(), cols.end(), [&](const Column& k) { return k.name == name; });
+      ASSERT_NE(c, cols.end()) << name;
+      EXPECT_EQ(c->unit, unit.get<std::string>()) << name;
+      if (c->has == Has::Housing) {
+        EXPECT_EQ(data.IGAF, 2) << name;
+      }
+    }
+  }
+
+  ASSERT_EQ(j["points"].size(), points.size());
+  std::size_t line = 1;
+  for (std::size_t p = 0; p < points.size(); ++p) {
+    const Json& jp = j["points"][p];
+    const bool finished = points[p].result.status == zelbaros::Status::Finished;
+    // The point's fields: each a column's, present where it has a value.
+    std::set<std::string> want_keys, keys;
+    if (finished) want_keys.insert("/outcome/stop");  // null
+    const Json flat = jp.flatten();
+    for (const auto& [ptr, v] : flat.items())
+      if (!ptr.starts_with("/supports")) keys.insert(ptr);
+    const At at_point{data, points[p], 0};
+    for (const Column& c : cols) {
+      if (c.in_json.empty() || !has(c.has, at_point)) continue;
+      want_keys.insert(c.in_json);
+      const std::string where = "point " + std::to_string(p) + " " + c.in_json;
+      const Json& v = jp.at(Json::json_pointer(c.in_json));
+      if (c.text) {
+        EXPECT_EQ(v, c.text(at_point)) << where;
+      } else {
+        expect_value(v.get<double>(), c, at_point, where);
+      }
+    }
+    if (finished) {
+      EXPECT_TRUE(jp["outcome"]["stop"].is_null());
+    }
+    EXPECT_EQ(keys, want_keys) << "point " << p;
+    ASSERT_EQ(jp["supports"].size(), finished ? data.supports.size() : 0u) << "point " << p;
+
+    for (std::size_t s = 0; s < data.supports.size(); ++s, ++line) {
+      const At at{data, points[p], s};
+      const std::string where = "point " + std::to_string(p) + " support " + std::to_string(s + 1) + " ";
+      const std::vector<std::string> row = split(lines[line]);
+      ASSERT_EQ(row.size(), want_head.size()) << where;
+      std::set<std::string> entry_want, entry_keys;
+      if (finished)
+        for (const auto& [k, v] : jp["supports"][s].items()) entry_keys.insert(k);
+      std::size_t col = 0;
+      for (const Column& c : cols) {
+        if (!c.csv) continue;
+        const std::string& cell = row[col++];
+        const bool value = has(c.has, at);
+        if (!value) {
+          EXPECT_EQ(cell, "") << where << c.name;
           continue;
         }
-        EXPECT_EQ(row[at[name]], zelbaros::study::number_text(want)) << what << " " << name;
-        const auto& jv = name.rfind("speed_", 0) == 0 ? j["points"][0][name] : js[name];
-        EXPECT_EQ(jv.get<double>(), want) << what << " " << name;
-      }
-      const double att = std::stod(row[at["attitude_deg"]]);
-      EXPECT_TRUE(att >= 0.0 && att < 360.0) << att;
-    }
-    // A stopped point: its speeds, outcome and message; every other number empty.
-    for (std::size_t s = 0; s < 2; ++s) {
-      const std::vector<std::string> row = split(lines[3 + s]);
-      ASSERT_EQ(row.size(), head.size());
-      EXPECT_EQ(row[at["outcome"]], "stopped");
-      EXPECT_EQ(row[at["message"]], "\"STOP \"\"A\"\" LINE 2\"");
-      for (const auto& [name, f] : numeric_columns()) {
-        if (name.rfind("speed_", 0) != 0) {
-          EXPECT_EQ(row[at[name]], "") << name;
+        if (c.text) {
+          EXPECT_EQ(unquoted(cell), one_line(c.text(at))) << where << c.name;
+        } else {
+          double v = 0.0;
+          const auto [end, ec] = std::from_chars(cell.data(), cell.data() + cell.size(), v);
+          ASSERT_TRUE(ec == std::errc() && end == cell.data() + cell.size()) << where << c.name << " '" << cell << "'";
+          EXPECT_EQ(cell, shortest(v)) << where << c.name << ": the shortest text of its number";
+          expect_value(v, c, at, where + c.name);
+        }
+        // In the JSON: in the support's entry under the column's name.
+        if (!c.in_json.empty() || !finished) continue;
+        entry_want.insert(c.name);
+        const Json& jv = jp["supports"][s][c.name];
+        if (c.text) {
+          EXPECT_EQ(jv, c.text(at)) << where << c.name;
+        } else {
+          expect_value(jv.get<double>(), c, at, where + c.name + " (JSON)");
         }
       }
-      EXPECT_EQ(row[at["speed_rpm"]], "200");
+      EXPECT_EQ(entry_keys, entry_want) << where;
     }
-    EXPECT_TRUE(j["points"][1]["supports"].empty());
+  }
+}
+
+// The points of a sweep as single runs of the case at each speed.
+std::vector<zelbaros::study::SweepPoint> single_runs(const zelbaros::CaseData& data,
+                                                     const std::vector<double>& speeds,
+                                                     zelbaros::Search search) {
+  std::vector<zelbaros::study::SweepPoint> points;
+  for (double OBR : speeds) {
+    zelbaros::CaseData d = data;
+    d.OBR = OBR;
+    zelbaros::RunOptions o;
+    o.keep_fields = false;
+    o.search = search;
+    points.push_back({OBR, zelbaros::run(d, o), 0.0, 0.0});
+  }
+  return points;
+}
+
+TEST(Tables, EveryColumnIsItsQuantityInItsUnit) {
+  std::vector<zelbaros::study::SweepPoint> pts = made_up_points();
+  pts[0].start_OBR = 4000.0;  // as if continued from 4000 rev/min
+  pts[0].result.passes = {{0, false, {}}, {7, true, {}}};
+  pts[1].result.passes = {{0, false, {}}, {3, false, {}}};
+  for (const int IGAF : {2, 0}) {
+    SCOPED_TRACE("IGAF " + std::to_string(IGAF));
+    const zelbaros::CaseData d = made_up_case(IGAF);
+    check_sweep_tables(d, pts, zelbaros::study::sweep_csv(d, pts),
+                       zelbaros::study::sweep_json(d, pts), "standard");
+  }
+}
+
+// The tables the sweep command writes for the three-support case (node numbers
+// not the support numbers, a support structure of its own), one point stopped,
+// hold the values of single runs at each speed.
+TEST(Tables, TheSweepCommandsTablesHoldTheSingleRunsValues) {
+  const std::vector<double> speeds = {5000.0, 6000.0, 2000.0};
+  for (const std::string search : {"standard", "newton"}) {
+    SCOPED_TRACE(search);
+    ScratchDir scratch;
+    const fs::path dir = copy_example(scratch, "three_supports", "case");
+    const Ran r = command({"sweep", "-C", dir.string(), "--speed", "5000,6000,2000", "--jobs", "2",
+                           "--search", search});
+    const zelbaros::ReadResult in = zelbaros::read_case(dir);
+    ASSERT_EQ(in.status, zelbaros::ReadStatus::Read);
+    ASSERT_EQ(in.data.IGAF, 2);
+    const auto points = single_runs(
+        in.data, speeds, search == "newton" ? zelbaros::Search::Newton : zelbaros::Search::Standard);
+    int status = 0;
+    for (const auto& p : points) {
+      if (p.result.status != zelbaros::Status::Finished) status = 2;
+    }
+    EXPECT_EQ(r.status, status) << r.err;
+    if (search == "standard") {
+      ASSERT_EQ(points[1].result.status, zelbaros::Status::Stopped);
+    }
+    check_sweep_tables(in.data, points, slurp(dir / "WYN" / "TRZYPODP.sweep.csv"),
+                       slurp(dir / "WYN" / "TRZYPODP.sweep.json"), search);
   }
 }
 
