@@ -88,17 +88,6 @@ Field f(std::string at, F value, double factor = 1.0) {
   return {std::move(at), [value](const Place& p) { return json(value(p)); }, factor};
 }
 
-// The words of a status in the file and its exit status.
-std::string status_word(zelbaros::Status s) {
-  switch (s) {
-    case zelbaros::Status::Finished: return "finished";
-    case zelbaros::Status::Stopped: return "stopped";
-    case zelbaros::Status::Refused: return "refused";
-    case zelbaros::Status::OutOfMemory: return "out_of_memory";
-  }
-  return "?";
-}
-
 constexpr double kTableSign = -1.0;  // .GAB holds derivatives of the film force: F = -K x
 
 // Every field of the result file (without the "dynamics" of a run with modes).
@@ -171,10 +160,8 @@ const std::vector<Field>& result_fields() {
         f("/case/ATOL_N", [](P p) { return p.data.ATOL; }),
         f("/case/ITERGM", [](P p) { return p.data.ITERGM; }),
         // How the run ended
-        f("/outcome/status", [](P p) { return status_word(p.run.status); }),
-        f("/outcome/exit_status",
-          [](P p) { return p.run.status == zelbaros::Status::Finished ? 0
-                           : p.run.status == zelbaros::Status::Stopped ? 2 : 1; }),
+        f("/outcome/status", [](P p) { return zelbaros::status_name(p.run.status); }),
+        f("/outcome/exit_status", [](P p) { return zelbaros::exit_status(p.run.status); }),
         f("/outcome/search",
           [](P p) { return p.run.search == zelbaros::Search::Newton ? "newton" : "standard"; }),
         f("/outcome/stop",

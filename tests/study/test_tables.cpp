@@ -150,20 +150,6 @@ Column json_only(Column c) {
   return c;
 }
 
-// The words of a status in the tables and its exit status.
-std::string status_word(zelbaros::Status s) {
-  switch (s) {
-    case zelbaros::Status::Finished: return "finished";
-    case zelbaros::Status::Stopped: return "stopped";
-    case zelbaros::Status::Refused: return "refused";
-    case zelbaros::Status::OutOfMemory: return "out_of_memory";
-  }
-  return "?";
-}
-int status_exit(zelbaros::Status s) {
-  return s == zelbaros::Status::Finished ? 0 : s == zelbaros::Status::Stopped ? 2 : 1;
-}
-
 // An angle in degrees within one turn, [0, 360).
 double one_turn(double deg) { return deg - 360.0 * std::floor(deg / 360.0); }
 
@@ -182,7 +168,7 @@ const std::vector<Column>& sweep_columns() {
              kRadPerSPerRpm, "/speed_rad_s"),
       number("support", "", H::Always, [](const At& a) { return double(a.s + 1); }),
       number("node", "", H::Always, [](const At& a) { return double(a.support().NWP); }),
-      text("outcome", H::Always, [](const At& a) { return status_word(a.run().status); },
+      text("outcome", H::Always, [](const At& a) { return zelbaros::status_name(a.run().status); },
            "/outcome/status"),
       number("eccentricity_ratio", "", H::Finished, [](const At& a) { return a.b().EPS; }),
       number("attitude_deg", "degree", H::Finished, [](const At& a) { return one_turn(a.b().chi.GAM); }),
@@ -217,7 +203,7 @@ const std::vector<Column>& sweep_columns() {
       json_only(number("started_from_rpm", "rev/min", H::Continued,
                        [](const At& a) { return a.point.start_OBR; }, 1.0, "/started_from_rpm")),
       json_only(number("exit_status", "", H::Always,
-                       [](const At& a) { return double(status_exit(a.run().status)); }, 1.0,
+                       [](const At& a) { return double(zelbaros::exit_status(a.run().status)); }, 1.0,
                        "/outcome/exit_status")),
       json_only(text("stop kind", H::Stopped,
                      [](const At& a) { return std::string(zelbaros::stop_kind_name(a.run().stop.kind)); },
