@@ -93,7 +93,8 @@ function ticksWithin(lo, hi, n) {
   var eps = (hi - lo) * 1e-9;
   return niceTicks(lo, hi, n).ticks.filter(function (v) { return v >= lo - eps && v <= hi + eps; });
 }
-function axes(svg, X, Y, xt, yt, xl, xr, yt_, yb, xtitle, ytitle) {
+// The y ticks' texts are ytext(v) when given, else as the x ticks'.
+function axes(svg, X, Y, xt, yt, xl, xr, yt_, yb, xtitle, ytitle, ytext) {
   var g = el('g', {'class': 'axes'}, svg);
   xt.forEach(function (v) {
     el('line', {'class': 'grid', x1: r1(X(v)), y1: yt_, x2: r1(X(v)), y2: yb}, g);
@@ -101,7 +102,7 @@ function axes(svg, X, Y, xt, yt, xl, xr, yt_, yb, xtitle, ytitle) {
   });
   yt.forEach(function (v) {
     el('line', {'class': 'grid', x1: xl, y1: r1(Y(v)), x2: xr, y2: r1(Y(v))}, g);
-    text(g, xl - 5, Y(v) + 4, num(v, 6), 'tick', 'end');
+    text(g, xl - 5, Y(v) + 4, ytext ? ytext(v) : num(v, 6), 'tick', 'end');
   });
   el('rect', {'class': 'frame', x: xl, y: yt_, width: xr - xl, height: yb - yt_}, g);
   text(g, (xl + xr) / 2, yb + 32, xtitle, 'title', 'middle');
