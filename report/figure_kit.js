@@ -26,7 +26,9 @@ function num(v, d) {
   if (!isFinite(v)) return '-';
   if (v === 0) return '0';
   d = d || 4;
-  var r = Number(v.toPrecision(d)), e = Math.floor(Math.log10(Math.abs(r))), s;
+  var r = Number(v.toPrecision(d)), e, s;
+  if (!isFinite(r)) r = v;  // the largest doubles round beyond the range: written from v
+  e = Math.floor(Math.log10(Math.abs(r)));
   if (e < -4 || e >= d) {
     s = r.toExponential(d - 1).replace(/\.?0+e/, 'e');
     s = s.replace(/e([+-])(\d)$/, function (m, sign, digit) { return 'e' + sign + '0' + digit; });

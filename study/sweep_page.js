@@ -47,7 +47,9 @@ function tickText(ticks) {
   var m = Math.max.apply(null, ticks.map(Math.abs));
   if (!(m >= 1e5 || (m > 0 && m < 1e-3))) return function (v) { return num(v, 6); };
   return function (v) {
-    return v === 0 ? '0' : Number(v.toPrecision(4)).toExponential().replace(/e([+-])(\d)$/, function (m, sign, digit) { return 'e' + sign + '0' + digit; });
+    var r = Number(v.toPrecision(4));  // beyond the range for the largest doubles
+    return v === 0 ? '0' : (isFinite(r) ? r.toExponential() : v.toExponential(3))
+        .replace(/e([+-])(\d)$/, function (m, sign, digit) { return 'e' + sign + '0' + digit; });
   };
 }
 
