@@ -11,7 +11,7 @@
 // the page gets it from the first empty line on, so these lines stay out of it.
 
 var R = JSON.parse(document.getElementById('results').textContent);
-var W = 480, H = 310, L = 74, RT = W - 14, T = 12, B = H - 74;
+var W = 480, H = 310, L = 74, RT = W - 24, T = 12, B = H - 74;
 // Line styles of the series in turn: solid, dashed, dotted, dash-dot.
 var DASHES = ['', '7 3', '2 2.5', '9 3 2 3'];
 
