@@ -52,7 +52,7 @@ TEST(Commands, SweepWritesItsTablesAndPageAndTellsOfStoppedPoints) {
   EXPECT_NE(csv.find(row), std::string::npos);
 
   // The page: the stopped speed named and listed; the charts are the script's
-  // (tests/report/browser_check.py draws them), from the sweep's JSON, and
+  // (tests/study/study_browser_check.py draws them), from the sweep's JSON, and
   // nothing is fetched.
   const std::string html = slurp(dir / "WYN" / "PRZYKLAD.sweep.html");
   const std::string gap = zelbaros::study::number_text(j["points"][1]["speed_rpm"].get<double>());
