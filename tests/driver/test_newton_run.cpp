@@ -5,11 +5,15 @@
 // run with its message; the reports say that the Newton search was used.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "report/report.hpp"
 #include "tests/bearing/rig.hpp"
 #include "tests/driver/case_fixture.hpp"
 
@@ -368,12 +372,7 @@ TEST(NewtonRun, ALoadWithoutEquilibriumStopsWithTheCapacityAlongIt) {
     EXPECT_NE(r.stop.advice.find(cap), std::string::npos) << r.stop.advice;
     EXPECT_NE(r.stop.advice.find("THE JOURNAL SITS ON THE HLIM EDGE"), std::string::npos);
     EXPECT_NE(r.stop.advice.find(row.says), std::string::npos) << r.stop.advice;
-    // The last line, a sentence whichever way the first attempt ended.
-    const char* ended = d.ending == zelbaros::NewtonEnding::StepLimit  ? "AFTER ITGMAX STEPS"
-                        : d.ending == zelbaros::NewtonEnding::Singular ? "AT A SINGULAR STIFFNESS"
-                                                                       : "WHEN NO STEP LOWERED THE RESIDUAL";
-    EXPECT_TRUE(r.stop.advice.ends_with(std::string("THE NEWTON STEPS FROM THE START ENDED ") + ended +
-                                        "; NO LATER ATTEMPT FOUND AN EQUILIBRIUM\n"))
+    EXPECT_TRUE(r.stop.advice.ends_with("; NO LATER ATTEMPT FOUND AN EQUILIBRIUM\n"))
         << r.stop.advice;
     const zelbaros::CaseData below = on_supports(l.b, 0.97 * d.capacity, l.deg, l.eps, l.gam);
     const zelbaros::RunResult rb = run(below, Search::Newton);
@@ -382,6 +381,67 @@ TEST(NewtonRun, ALoadWithoutEquilibriumStopsWithTheCapacityAlongIt) {
     const zelbaros::RunResult ra =
         run(on_supports(l.b, 1.03 * d.capacity, l.deg, l.eps, l.gam), Search::Newton);
     EXPECT_EQ(ra.stop.kind, zelbaros::StopKind::NewtonNoConvergence);
+  }
+}
+
+// The three ways the Newton steps from the start of a search without
+// equilibrium end, each provoked: the run's stop carries the ending, the
+// console and the map say it in English after the stop's own line, the result
+// file names it, the page explains it.
+TEST(NewtonRun, EachEndingOfTheNewtonStepsIsToldApart) {
+  using E = zelbaros::NewtonEnding;
+  BearingData floor = small_bearing();
+  floor.HLIM = 4.0E-5;  // 0.4 C: the journal may not pass eps 0.6
+  BearingData one_step = floor;
+  one_step.ITGMAX = 1;
+  struct Row {
+    Loaded l;
+    E ending;
+    const char* name;
+    const char* phrase;  // the English line's
+  };
+  const Row rows[] = {
+      {{"ITGMAX 1, a load beyond the film floor", one_step, 20000.0, 270.0, 0.5, 300.0},
+       E::StepLimit, "step_limit", "AFTER ITGMAX STEPS"},
+      {{"a sideways load off the end of a partial arc", partial_arc(), 2000.0, 180.0, 0.0, 180.0},
+       E::Singular, "singular_stiffness", "AT A SINGULAR STIFFNESS"},
+      {{"a load beyond the film floor", floor, 20000.0, 270.0, 0.5, 300.0}, E::NoDescent,
+       "no_descent", "WHEN NO STEP LOWERED THE RESIDUAL"},
+  };
+  for (const Row& row : rows) {
+    const Loaded& l = row.l;
+    SCOPED_TRACE(l.what);
+    const zelbaros::CaseData c = on_supports(l.b, l.W, l.deg, l.eps, l.gam);
+    ScratchDir out;
+    zelbaros::ReportOptions opt;
+    opt.search = Search::Newton;
+    opt.keep_console = true;
+    const zelbaros::ReportRun run = zelbaros::write_reports(c, out.path(), opt);
+    const zelbaros::RunResult& r = run.result;
+    ASSERT_EQ(run.status, Status::Stopped);
+    ASSERT_EQ(r.stop.kind, zelbaros::StopKind::NewtonNoConvergence);
+    EXPECT_EQ(r.stop.support, 1);
+    EXPECT_EQ(r.stop.newton.ending, row.ending);
+    EXPECT_STREQ(zelbaros::newton_ending_name(r.stop.newton.ending), row.name);
+
+    const std::string said = std::string("      THE NEWTON STEPS FROM THE START ENDED ") +
+                             row.phrase + "; NO LATER ATTEMPT FOUND AN EQUILIBRIUM";
+    for (const std::string& text : {run.console, out.get("NOSNOSC1.SLD")}) {
+      const std::vector<std::string> records = rig::records(text);
+      const auto stop = std::find_if(records.begin(), records.end(), [](const std::string& t) {
+        return t.find("BRAK ZBIEZNOSCI METODY NEWTONA") != std::string::npos;
+      });
+      ASSERT_NE(stop, records.end());
+      EXPECT_NE(std::find(stop, records.end(), said), records.end()) << text;
+    }
+
+    const auto j = nlohmann::json::parse(zelbaros::report::results_json(c, r, "").dump());
+    EXPECT_EQ(j["outcome"]["stop"]["kind"], "newton_no_convergence");
+    EXPECT_EQ(j["outcome"]["stop"]["newton_ending"], row.name);
+    const std::string html = zelbaros::report::results_html(c, r, "", j.dump());
+    EXPECT_NE(html.find(std::string("<h3>How the Newton steps from the start ended: <code>") +
+                        row.name + "</code>: <code>ENDED " + row.phrase + "</code></h3>"),
+              std::string::npos);
   }
 }
 
