@@ -317,22 +317,30 @@ void expect_equilibrium(const zelbaros::CaseData& c, const zelbaros::RunResult& 
 }
 
 // Loads with an equilibrium that the Newton steps alone miss (each stopped
-// the search before it had its other attempts): it is found, and confirmed.
+// the search before it had its other attempts): it is found, and confirmed,
+// with the film evaluations of the whole run below about 1.3 times what the
+// search takes (a Levenberg-Marquardt step whose mu may rise only a few times
+// leaves the offset lobes to the scan: four times as many).
 TEST(NewtonRun, FindsTheEquilibriumWhereTheNewtonStepsAloneMissIt) {
-  const Loaded rows[] = {
-      {"into the groove between two lobes, below their capacity", grooved(), 4712.0, 270.0, 0.9,
-       270.0},
-      {"offset lobes without supply pressure, started at the bore centre (no force there)",
-       lemon(), 7854.0, 330.0, 0.0, 300.0},
-      {"two lobes without supply pressure, started at the bore centre (no force, no stiffness)",
-       grooved(), 1963.5, 270.0, 0.0, 300.0},
-      {"started on the HLIM edge", grooved(), 4712.0, 270.0, 0.95 - 1.0E-9, 285.0},
-      {"near the end of a partial arc", partial_arc(), 2356.0, 200.0, 0.3, 300.0},
-      {"0.6 of a load the partial arc cannot carry", partial_arc(), 0.6 * 4712.0, 200.0, 0.3,
-       300.0},
-      {"three offset lobes, a heavy oblique load", three_lobes(), 15708.0, 240.0, 0.3, 300.0},
+  const struct Row {
+    Loaded l;
+    long long most;  // evaluations
+  } rows[] = {
+      {{"into the groove between two lobes, below their capacity", grooved(), 4712.0, 270.0, 0.9,
+        270.0}, 40},
+      {{"offset lobes without supply pressure, started at the bore centre (no force there)",
+        lemon(), 7854.0, 330.0, 0.0, 300.0}, 50},
+      {{"two lobes without supply pressure, started at the bore centre (no force, no stiffness)",
+        grooved(), 1963.5, 270.0, 0.0, 300.0}, 20},
+      {{"started on the HLIM edge", grooved(), 4712.0, 270.0, 0.95 - 1.0E-9, 285.0}, 25},
+      {{"near the end of a partial arc", partial_arc(), 2356.0, 200.0, 0.3, 300.0}, 1200},
+      {{"0.6 of a load the partial arc cannot carry", partial_arc(), 0.6 * 4712.0, 200.0, 0.3,
+        300.0}, 650},
+      {{"three offset lobes, a heavy oblique load", three_lobes(), 15708.0, 240.0, 0.3, 300.0},
+       250},
   };
-  for (const Loaded& l : rows) {
+  for (const Row& row : rows) {
+    const Loaded& l = row.l;
     SCOPED_TRACE(l.what);
     const zelbaros::CaseData c = on_supports(l.b, l.W, l.deg, l.eps, l.gam);
     const zelbaros::RunResult r = run(c, Search::Newton);
@@ -341,6 +349,7 @@ TEST(NewtonRun, FindsTheEquilibriumWhereTheNewtonStepsAloneMissIt) {
     EXPECT_NEAR(r.bearings[0].WY, l.W * std::sin(l.deg * kDeg), 1.0E-6 * l.W);
     expect_equilibrium(c, r, 0);
     expect_balanced(c, r);
+    EXPECT_LE(r.counters.evaluations, row.most);
   }
 }
 
