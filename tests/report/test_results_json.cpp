@@ -248,9 +248,13 @@ const std::vector<Field>& result_fields() {
       t.push_back(f(std::string("/bearings/*/damping_N_s_per_m/c") + kXy[k], [k](P p) { return p.b().B[k]; },
                     kTableSign));
     }
-    // Lines after the stop message, only from a Newton search without equilibrium.
+    // Only after a Newton search without equilibrium: the lines after the stop
+    // message, and how its steps ended.
     t.push_back(f("/outcome/stop/advice", [](P p) { return p.run.stop.advice; }));
     t.back().present = [](P p) { return !p.run.stop.advice.empty(); };
+    t.push_back(f("/outcome/stop/newton_ending",
+                  [](P p) { return zelbaros::newton_ending_name(p.run.stop.newton.ending); }));
+    t.back().present = [](P p) { return p.run.stop.kind == zelbaros::StopKind::NewtonNoConvergence; };
     return t;
   }();
   return rows;
