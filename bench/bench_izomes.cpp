@@ -11,7 +11,7 @@
 
 #include "bearing/bearing.hpp"
 #include "driver/driver.hpp"
-#include "tests/rig.hpp"
+#include "tests/support/bearing_file.hpp"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/scratch_dir.hpp"
+#include "tests/support/scratch_dir.hpp"
 #include "zelbaros/zelbaros.hpp"
 
 namespace {

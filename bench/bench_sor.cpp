@@ -11,7 +11,7 @@
 #include <memory>
 
 #include "bearing/bearing.hpp"
-#include "tests/bearing/rig.hpp"
+#include "tests/support/bearing_routines.hpp"
 
 namespace {
 

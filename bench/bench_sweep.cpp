@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "study/study.hpp"
-#include "tests/scratch_dir.hpp"
+#include "tests/support/scratch_dir.hpp"
 #include "zelbaros/zelbaros.hpp"
 
 namespace {

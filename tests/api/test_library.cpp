@@ -14,7 +14,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/scratch_dir.hpp"
+#include "tests/support/scratch_dir.hpp"
 #include "zelbaros/zelbaros.hpp"
 
 #ifndef ZELBAROS_EXAMPLES

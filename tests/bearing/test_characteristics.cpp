@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/bearing/rig.hpp"
+#include "tests/support/bearing_routines.hpp"
 
 namespace {
 

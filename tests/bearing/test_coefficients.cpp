@@ -5,7 +5,7 @@
 #include <array>
 #include <cmath>
 
-#include "tests/bearing/rig.hpp"
+#include "tests/support/bearing_routines.hpp"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "bearing/bearing.hpp"
-#include "tests/bearing/rig.hpp"
-#include "tests/scratch_dir.hpp"
+#include "tests/support/bearing_routines.hpp"
+#include "tests/support/scratch_dir.hpp"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "bearing/bearing.hpp"
-#include "tests/bearing/rig.hpp"
+#include "tests/support/bearing_routines.hpp"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "bearing/bearing.hpp"
-#include "tests/bearing/rig.hpp"
+#include "tests/support/bearing_routines.hpp"
 
 namespace {
 

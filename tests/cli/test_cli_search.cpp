@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "cli/cli.hpp"
-#include "tests/driver/case_fixture.hpp"
+#include "tests/support/case_builder.hpp"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "cluster/cluster.hpp"
-#include "tests/study/fixture.hpp"
+#include "tests/support/examples.hpp"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/bearing/rig.hpp"
-#include "tests/driver/case_fixture.hpp"
+#include "tests/support/bearing_routines.hpp"
+#include "tests/support/case_builder.hpp"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <array>
 #include <string>
 
-#include "case_fixture.hpp"
+#include "tests/support/case_builder.hpp"
 #include "driver/driver.hpp"
 
 namespace {

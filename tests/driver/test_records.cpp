@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "driver/driver.hpp"
-#include "tests/rig.hpp"
+#include "tests/support/bearing_file.hpp"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include <string>
 
 #include "report/report.hpp"
-#include "tests/scratch_dir.hpp"
-#include "tests/small_fs.hpp"
+#include "tests/support/scratch_dir.hpp"
+#include "tests/support/small_fs.hpp"
 #include "zelbaros/output.hpp"
 #include "zelbaros/zelbaros.hpp"
 

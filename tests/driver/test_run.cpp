@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "case_fixture.hpp"
+#include "tests/support/case_builder.hpp"
 #include "driver/driver.hpp"
 
 namespace {

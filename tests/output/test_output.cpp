@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "zelbaros/output.hpp"
-#include "tests/scratch_dir.hpp"
-#include "tests/small_fs.hpp"
+#include "tests/support/scratch_dir.hpp"
+#include "tests/support/small_fs.hpp"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "report/report.hpp"
-#include "tests/report/report_fixture.hpp"
+#include "tests/support/report_run.hpp"
 
 namespace {
 

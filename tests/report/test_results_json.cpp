@@ -13,7 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/report/report_fixture.hpp"
+#include "tests/support/report_run.hpp"
 #include "zelbaros/zelbaros.hpp"
 
 namespace {

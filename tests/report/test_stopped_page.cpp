@@ -11,7 +11,7 @@
 
 #include "report/page.hpp"
 #include "report/report.hpp"
-#include "tests/report/report_fixture.hpp"
+#include "tests/support/report_run.hpp"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "shaft/shaft.hpp"
-#include "tests/rig.hpp"
-#include "tests/shaft/rig.hpp"
+#include "tests/support/bearing_file.hpp"
+#include "tests/support/dense_solve.hpp"
 
 namespace {
 

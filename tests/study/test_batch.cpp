@@ -7,7 +7,7 @@
 
 #include "report/report.hpp"
 #include "study/study.hpp"
-#include "tests/study/fixture.hpp"
+#include "tests/support/examples.hpp"
 #include "zelbaros/zelbaros.hpp"
 
 namespace {

@@ -12,7 +12,7 @@
 
 #include "bearing/bearing.hpp"
 #include "study/study.hpp"
-#include "tests/study/fixture.hpp"
+#include "tests/support/examples.hpp"
 #include "zelbaros/zelbaros.hpp"
 
 namespace {

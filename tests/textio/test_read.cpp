@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/rig.hpp"
-#include "tests/scratch_dir.hpp"
+#include "tests/support/bearing_file.hpp"
+#include "tests/support/scratch_dir.hpp"
 #include "textio/textio.hpp"
 
 namespace {

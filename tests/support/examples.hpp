@@ -8,7 +8,7 @@
 #include <regex>
 #include <string>
 
-#include "tests/scratch_dir.hpp"
+#include "tests/support/scratch_dir.hpp"
 
 #ifndef ZELBAROS_EXAMPLES
 #error "ZELBAROS_EXAMPLES must name the examples folder"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "bearing/bearing.hpp"
-#include "tests/rig.hpp"
+#include "tests/support/bearing_file.hpp"
 
 namespace bearing_rig {
 

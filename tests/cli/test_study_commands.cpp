@@ -11,9 +11,9 @@
 
 #include "cli/cli.hpp"
 #include "study/study.hpp"
-#include "tests/cli/command_line.hpp"
-#include "tests/small_fs.hpp"
-#include "tests/study/fixture.hpp"
+#include "tests/support/command_line.hpp"
+#include "tests/support/small_fs.hpp"
+#include "tests/support/examples.hpp"
 
 namespace {
 

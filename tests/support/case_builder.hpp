@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "tests/rig.hpp"
-#include "tests/scratch_dir.hpp"
+#include "tests/support/bearing_file.hpp"
+#include "tests/support/scratch_dir.hpp"
 #include "zelbaros/zelbaros.hpp"
 
 // Number of lines of a text.

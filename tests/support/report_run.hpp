@@ -6,7 +6,7 @@
 #include <string>
 
 #include "report/report.hpp"
-#include "tests/scratch_dir.hpp"
+#include "tests/support/scratch_dir.hpp"
 #include "zelbaros/zelbaros.hpp"
 
 #ifndef ZELBAROS_EXAMPLES
