@@ -12,7 +12,7 @@ namespace {
 using zelbaros::bearing::Film;
 using zelbaros::common::Grid;
 using zelbaros::common::Line;
-using namespace bearing_rig;
+using namespace zelbaros::test_support;
 
 // What charad adds to FILM, against the routines called one by one.
 struct Mode {

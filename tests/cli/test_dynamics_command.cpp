@@ -14,7 +14,7 @@
 
 namespace {
 
-using namespace study_fixture;
+using namespace zelbaros::test_support;
 
 // The demo with its disc: 203.87 kg at node 5, whose weight is the demo's load there.
 fs::path demo_with_disc(const ScratchDir& d, const std::string& as) {

@@ -17,7 +17,7 @@
 
 namespace {
 
-using namespace study_fixture;
+using namespace zelbaros::test_support;
 
 TEST(Commands, SweepWritesItsTablesAndPageAndTellsOfStoppedPoints) {
   ScratchDir scratch;

@@ -12,7 +12,7 @@
 
 namespace {
 
-using namespace study_fixture;
+using namespace zelbaros::test_support;
 
 // What `sh` prints for printf %s QUOTED: the text the shell reads back.
 std::string through_shell(const std::string& quoted) {

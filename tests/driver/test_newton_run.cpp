@@ -10,19 +10,20 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/bearing_routines.hpp"
 #include "tests/support/case_builder.hpp"
+#include "tests/support/examples.hpp"
+#include "tests/support/film_force.hpp"
+#include "tests/support/records.hpp"
 
 namespace {
+
+using namespace zelbaros::test_support;
 
 using zelbaros::Search;
 using zelbaros::Status;
 
-const std::filesystem::path kExamples =
-    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "examples";
-
 zelbaros::CaseData example(const char* name) {
-  const zelbaros::ReadResult in = zelbaros::read_case(kExamples / name);
+  const zelbaros::ReadResult in = zelbaros::read_case(example_dir(name));
   EXPECT_EQ(in.status, zelbaros::ReadStatus::Read) << name << ": " << in.refusal;
   return in.data;
 }
@@ -50,7 +51,7 @@ zelbaros::CaseData tightened(zelbaros::CaseData data) {
 }
 
 double degrees_apart(double a, double b) {
-  return std::fabs(std::remainder(a - b, 2 * bearing_rig::kPi)) / bearing_rig::kDeg;
+  return std::fabs(std::remainder(a - b, 2 * kPi)) / kDeg;
 }
 
 // Every film of a finished run carries its load to TOLW (or the floor of a
@@ -61,9 +62,9 @@ void expect_balanced(const zelbaros::CaseData& data, const zelbaros::RunResult& 
     const zelbaros::BearingData& d = data.supports[s].bearing;
     const zelbaros::BearingResult& b = r.bearings[s];
     double fx = 0.0, fy = 0.0;
-    bearing_rig::film_force(d, data.OBR, b.EPS, b.GAM, fx, fy);
+    film_force(d, data.OBR, b.EPS, b.GAM, fx, fy);
     const double W = std::hypot(b.WX, b.WY);
-    const bearing_rig::Scales sc(d, data.OBR);
+    const Scales sc(d, data.OBR);
     EXPECT_LE(std::hypot(fx + b.WX, fy + b.WY), std::fmax(d.TOLW * W, 1.0E-6 * sc.FS))
         << "support " << s + 1;
   }
@@ -208,13 +209,13 @@ TEST(NewtonRun, ReportsSayOnceThatTheNewtonSearchIsUsed) {
   const std::string record =
       "     BEARING SEARCH: NEWTON (DAMPED NEWTON ITERATION ON THE JOURNAL CENTRE)";
   ScratchDir d;
-  std::filesystem::copy(kExamples / "demo" / "DAN", d.path() / "DAN");
+  copy_example("demo", d.path());
   zelbaros::ReportOptions opt;
   opt.keep_console = true;
   opt.search = Search::Newton;
   const zelbaros::ReportRun newton = zelbaros::write_reports(d.path(), opt);
   ASSERT_EQ(newton.status, Status::Finished);
-  const std::vector<std::string> c = rig::records(newton.console);
+  const std::vector<std::string> c = records(newton.console);
   EXPECT_EQ(std::count(c.begin(), c.end(), record), 1);
   // After the console heading (8 records and a blank), before the first block.
   ASSERT_GT(c.size(), 12u);
@@ -222,7 +223,7 @@ TEST(NewtonRun, ReportsSayOnceThatTheNewtonSearchIsUsed) {
   EXPECT_EQ(c[12], "  ITERG=  0");
   // .SLD holds the last pass only (it restarts after every unconverged one);
   // its map still begins with the record.
-  const std::vector<std::string> sld = rig::records(d.get("WYN/PRZYKLAD.SLD"));
+  const std::vector<std::string> sld = records(d.get("WYN/PRZYKLAD.SLD"));
   EXPECT_EQ(std::count(sld.begin(), sld.end(), record), 1);
   ASSERT_GT(sld.size(), 1u);
   EXPECT_EQ(sld[1], record);
@@ -239,7 +240,6 @@ TEST(NewtonRun, ReportsSayOnceThatTheNewtonSearchIsUsed) {
 namespace {
 
 using zelbaros::BearingData;
-using bearing_rig::kDeg;
 
 // A massless, stiff shaft of one element on two supports, its loads on the
 // support nodes: each bearing carries exactly its node's load. Support 1 has
@@ -306,7 +306,7 @@ void expect_equilibrium(const zelbaros::CaseData& c, const zelbaros::RunResult& 
   const BearingData& d = c.supports[s].bearing;
   const zelbaros::BearingResult& b = r.bearings[s];
   double fx = 0.0, fy = 0.0;
-  bearing_rig::film_force(d, c.OBR, b.EPS, b.GAM, fx, fy);
+  film_force(d, c.OBR, b.EPS, b.GAM, fx, fy);
   const double W = std::hypot(b.WX, b.WY);
   EXPECT_LE(std::hypot(fx + b.WX, fy + b.WY), d.TOLW * W) << "support " << s + 1;
   EXPECT_GT(b.chi.HMIN, d.HLIM) << "support " << s + 1;
@@ -420,7 +420,7 @@ TEST(NewtonRun, AFirstPassWithoutEquilibriumDoesNotStopTheRun) {
 // reads it as it always has.
 TEST(NewtonRun, ANegativeSpeedIsRefused) {
   ScratchDir d;
-  SmallCase c;
+  CaseFiles c;
   c.head = " 4  2  0  0  0  -3000.";
   c.write(d);
   d.put("WYN/MALY0001.PRZ", "kept");

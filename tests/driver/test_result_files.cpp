@@ -17,6 +17,7 @@
 #include <string>
 
 #include "report/report.hpp"
+#include "tests/support/examples.hpp"
 #include "tests/support/scratch_dir.hpp"
 #include "tests/support/small_fs.hpp"
 #include "zelbaros/output.hpp"
@@ -24,13 +25,10 @@
 
 namespace {
 
+using namespace zelbaros::test_support;
+
 namespace fs = std::filesystem;
 using zelbaros::Status;
-
-std::string slurp(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), {});
-}
 
 // WYN/ as it stands: every file's bytes by name.
 std::map<std::string, std::string> wyn_of(const fs::path& dir) {
@@ -42,8 +40,7 @@ std::map<std::string, std::string> wyn_of(const fs::path& dir) {
 
 // The demo case in `dir`, run once: the earlier results.
 void earlier_run(const fs::path& dir) {
-  fs::create_directories(dir);
-  fs::copy(fs::path(ZELBAROS_EXAMPLES) / "demo/DAN", dir / "DAN", fs::copy_options::recursive);
+  copy_example("demo", dir);
   zelbaros::ReportOptions opt;
   opt.console = nullptr;
   ASSERT_EQ(zelbaros::write_reports(dir, opt).status, Status::Finished);

@@ -17,6 +17,8 @@
 
 namespace {
 
+using namespace zelbaros::test_support;
+
 namespace fs = std::filesystem;
 
 std::vector<std::string> temporaries(const fs::path& dir) {

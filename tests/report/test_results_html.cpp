@@ -12,6 +12,23 @@
 
 namespace {
 
+using namespace zelbaros::test_support;
+
+// The demo case renamed to `nazwa` (8 characters) with `remark` as the first
+// text line of its .WIR file.
+inline void hostile_case(const ScratchDir& scratch, const std::string& nazwa,
+                         const std::string& remark) {
+  copy_example("demo", scratch.path());
+  const std::filesystem::path dan = scratch.path() / "DAN";
+  for (const char* ext : {".WIR", ".DOK", ".EPP", ".II1", ".II2"})
+    std::filesystem::rename(dan / (std::string("PRZYKLAD") + ext), dan / (nazwa + ext));
+  std::string aanazwa = scratch.get("DAN/AANAZWA");
+  aanazwa.replace(aanazwa.find("PRZYKLAD"), 8, nazwa);
+  scratch.put("DAN/AANAZWA", aanazwa);
+  const std::string wir = scratch.get("DAN/" + nazwa + ".WIR");
+  scratch.put("DAN/" + nazwa + ".WIR", remark + wir.substr(wir.find('\n')));
+}
+
 std::size_t count(const std::string& text, const std::string& what) {
   std::size_t n = 0;
   for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
@@ -81,7 +98,7 @@ class PagePlaces : public ::testing::TestWithParam<PageCase> {};
 TEST_P(PagePlaces, EveryFigureHasItsPlaceAndItsData) {
   const PageCase& c = GetParam();
   ScratchDir scratch;
-  const Outcome o = run_example(scratch, c.example, true);
+  const ExampleRun o = run_example(scratch, c.example, true);
   const std::string html = scratch.get("WYN/" + o.name + ".html");
   const std::string json = scratch.get("WYN/" + o.name + ".json");
   EXPECT_EQ(count(html, "<div id=\"rotor\">"), 1u);
@@ -116,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(Examples, PagePlaces,
 // in one turn, the angle the bore figure shows.
 TEST(Page, AnAttitudeBeyondATurnIsAlsoGivenInOneTurn) {
   ScratchDir scratch;
-  copy_example(scratch, "demo");
+  copy_example("demo", scratch.path());
   const zelbaros::ReadResult in = zelbaros::read_case(scratch.path());
   zelbaros::RunResult r = zelbaros::run(in.data);
   ASSERT_EQ(r.status, zelbaros::Status::Finished);

@@ -18,6 +18,8 @@
 
 namespace {
 
+using namespace zelbaros::test_support;
+
 using nlohmann::json;
 namespace fs = std::filesystem;
 
@@ -70,7 +72,7 @@ class ResultFile : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ResultFile, NumbersAreTheRunsAndAgreeWithTheReports) {
   ScratchDir scratch;
-  const Outcome with = run_example(scratch, GetParam(), true);
+  const ExampleRun with = run_example(scratch, GetParam(), true);
   const json j = json::parse(scratch.get("WYN/" + with.name + ".json"));
 
   // The same case run again through the library, with the pressure fields.
@@ -221,8 +223,8 @@ TEST_P(ResultFile, NumbersAreTheRunsAndAgreeWithTheReports) {
 
 TEST_P(ResultFile, ReportsConsoleAndStatusAreTheSameWithoutIt) {
   ScratchDir plain, with;
-  const Outcome a = run_example(plain, GetParam(), false);
-  const Outcome b = run_example(with, GetParam(), true);
+  const ExampleRun a = run_example(plain, GetParam(), false);
+  const ExampleRun b = run_example(with, GetParam(), true);
   EXPECT_EQ(a.status, b.status);
   EXPECT_EQ(a.console, b.console);
   for (const char* ext : {".PRZ", ".GAB", ".REA", ".EPK", ".SLD", ".CHI"})
@@ -240,7 +242,7 @@ INSTANTIATE_TEST_SUITE_P(Examples, ResultFile,
 // A stopped run: the passes made, the outcome and the message; no results.
 TEST(ResultFileStopped, PassLimitShowsThePassesAndTheMessage) {
   ScratchDir scratch;
-  const Outcome o = run_example(scratch, "pass_limit", true);
+  const ExampleRun o = run_example(scratch, "pass_limit", true);
   ASSERT_EQ(o.status, zelbaros::Status::Stopped);
   const json j = json::parse(scratch.get("WYN/" + o.name + ".json"));
   EXPECT_EQ(j["outcome"]["status"], "stopped");
@@ -259,7 +261,7 @@ TEST(ResultFileStopped, PassLimitShowsThePassesAndTheMessage) {
 // A refused case writes neither file.
 TEST(ResultFileRefused, NothingIsWrittenForARefusedCase) {
   ScratchDir scratch;
-  copy_example(scratch, "demo");
+  copy_example("demo", scratch.path());
   scratch.put("DAN/PRZYKLAD.DOK", "only one line\n");
   zelbaros::ReportOptions opt;
   zelbaros::report::add_report_files(opt);

@@ -15,6 +15,8 @@
 
 namespace {
 
+using namespace zelbaros::test_support;
+
 std::size_t count(const std::string& text, const std::string& what) {
   std::size_t n = 0;
   for (std::size_t p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
@@ -30,7 +32,7 @@ struct LastSearch : zelbaros::Observer {
 
 // The demo at 9000 rev/min stops in the attitude correction at support 2.
 zelbaros::CaseData demo_at_9000(const ScratchDir& scratch) {
-  copy_example(scratch, "demo");
+  copy_example("demo", scratch.path());
   zelbaros::ReadResult in = zelbaros::read_case(scratch.path());
   in.data.OBR = 9000.0;
   return in.data;
@@ -56,7 +58,7 @@ TEST(StoppedRun, KeepsTheMapOfTheSearchThatStopped) {
   }
   // The same without an observer; and nothing kept when the stop is not a search's.
   EXPECT_EQ(zelbaros::run(data).stop_search.size(), seen.steps.size());
-  copy_example(scratch, "pass_limit");
+  copy_example("pass_limit", scratch.path());
   const zelbaros::RunResult p = zelbaros::run(zelbaros::read_case(scratch.path()).data);
   EXPECT_EQ(p.stop.kind, zelbaros::StopKind::PassLimit);
   EXPECT_TRUE(p.stop_search.empty());
@@ -115,7 +117,7 @@ TEST(StoppedRun, EveryStopHasItsSectionInTheGuide) {
 // heads the data of line 10.
 TEST(PageRemarks, LinesOneToEightWithoutTrailingBlanks) {
   ScratchDir scratch;
-  const Outcome o = run_example(scratch, "three_supports", true);
+  const ExampleRun o = run_example(scratch, "three_supports", true);
   const std::string html = scratch.get("WYN/" + o.name + ".html");
   const std::size_t at = html.find("<pre class=\"remarks\">"), end = html.find("</pre>", at);
   ASSERT_NE(at, std::string::npos);

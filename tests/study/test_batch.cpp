@@ -12,7 +12,7 @@
 
 namespace {
 
-using namespace study_fixture;
+using namespace zelbaros::test_support;
 
 TEST(Batch, ARefusedCaseIsReportedAndTheOthersRun) {
   ScratchDir scratch;

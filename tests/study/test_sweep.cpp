@@ -11,11 +11,12 @@
 #include "report/report.hpp"
 #include "study/study.hpp"
 #include "tests/support/examples.hpp"
+#include "tests/support/run_reports.hpp"
 #include "zelbaros/zelbaros.hpp"
 
 namespace {
 
-using namespace study_fixture;
+using namespace zelbaros::test_support;
 
 TEST(Sweep, KeptPointsAreTheReportsOfSingleRunsAtThoseSpeeds) {
   // demo stops at 200 rev/min (attitude limit of the search) and finishes at

@@ -17,7 +17,7 @@
 
 namespace {
 
-using namespace study_fixture;
+using namespace zelbaros::test_support;
 using Value = std::function<double(const zelbaros::study::SweepPoint&, const zelbaros::BearingResult&,
                                    const zelbaros::Support&)>;
 

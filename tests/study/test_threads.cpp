@@ -8,11 +8,12 @@
 
 #include "study/study.hpp"
 #include "tests/support/examples.hpp"
+#include "tests/support/run_reports.hpp"
 #include "zelbaros/zelbaros.hpp"
 
 namespace {
 
-using namespace study_fixture;
+using namespace zelbaros::test_support;
 
 // Bitwise equality of every number of a bearing's result.
 bool same_bits(const zelbaros::BearingResult& a, const zelbaros::BearingResult& b) {

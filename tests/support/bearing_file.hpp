@@ -1,100 +1,17 @@
-// Test rig shared by the tests and benchmarks of every part: how a call ended
-// (returned, stopped the calculation or refused its input), records of a text,
-// and the bearing data file of one support written from a BearingData value.
-// Nothing here depends on the test framework, so the benchmarks use it too.
+// The bearing data file of one support written from a BearingData value, and
+// a plain full bearing to start from. Nothing here depends on the test
+// framework, so the benchmarks use it too.
 #pragma once
 
 #include <algorithm>
 #include <array>
 #include <charconv>
-#include <ostream>
-#include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "common/stop.hpp"
-#include "textio/textio.hpp"
 #include "zelbaros/zelbaros.hpp"
 
-namespace rig {
-
-// ---------------------------------------------------------------------------
-// How a call ended
-
-struct Ending {
-  zelbaros::Status status = zelbaros::Status::Finished;  // Finished: the call returned
-  zelbaros::StopKind kind = zelbaros::StopKind::None;    // when Stopped
-  int support = 0;                                       // when Stopped
-  std::string refusal;                                   // when Refused: the message
-  bool operator==(const Ending&) const = default;
-};
-
-inline Ending returned() { return {}; }
-inline Ending stopped(zelbaros::StopKind kind, int support = 0) {
-  return {zelbaros::Status::Stopped, kind, support, ""};
-}
-inline Ending refused(std::string message) {
-  return {zelbaros::Status::Refused, zelbaros::StopKind::None, 0, std::move(message)};
-}
-
-// Runs f and tells how it ended: a stop of the calculation
-// (zelbaros::common::RunStopped) or a refusal of input (zelbaros::textio::Refused) is caught.
-template <class F>
-Ending ending_of(F&& f) {
-  try {
-    f();
-  } catch (const zelbaros::common::RunStopped& s) {
-    return stopped(s.kind, s.support);
-  } catch (const zelbaros::textio::Refused& r) {
-    return refused(r.message);
-  }
-  return returned();
-}
-
-inline const char* name(zelbaros::StopKind k) {
-  using K = zelbaros::StopKind;
-  switch (k) {
-    case K::None: return "None";
-    case K::PassLimit: return "PassLimit";
-    case K::AttitudeLimit: return "AttitudeLimit";
-    case K::EccentricityLimit: return "EccentricityLimit";
-    case K::ZeroFilmForce: return "ZeroFilmForce";
-    case K::PressureSolver: return "PressureSolver";
-    case K::PerturbationSolver: return "PerturbationSolver";
-    case K::ZeroPivot: return "ZeroPivot";
-    case K::OutOfMemory: return "OutOfMemory";
-    case K::Internal: return "Internal";
-    case K::NewtonNoConvergence: return "NewtonNoConvergence";
-    case K::NotFinite: return "NotFinite";
-    case K::DataRefused: return "DataRefused";
-  }
-  return "?";
-}
-
-inline std::ostream& operator<<(std::ostream& o, const Ending& e) {
-  switch (e.status) {
-    case zelbaros::Status::Finished: return o << "returned";
-    case zelbaros::Status::Stopped: return o << "stopped " << name(e.kind) << " support " << e.support;
-    case zelbaros::Status::Refused: return o << "refused \"" << e.refusal << "\"";
-    case zelbaros::Status::OutOfMemory: return o << "out of memory";
-  }
-  return o;
-}
-
-// ---------------------------------------------------------------------------
-// Records
-
-// The records of a text, without their line ends.
-inline std::vector<std::string> records(const std::string& text) {
-  std::vector<std::string> out;
-  std::istringstream in(text);
-  for (std::string l; std::getline(in, l);) out.push_back(l);
-  return out;
-}
-
-// ---------------------------------------------------------------------------
-// Bearing data files
+namespace zelbaros::test_support {
 
 // A plain full bearing of L/D = 1: D = LB = 0.1 m, C = 0.1 mm, ETA = 0.02 Pa s,
 // one 360-degree lobe of 72 divisions, 8 axial divisions, no supply pressure.
@@ -173,4 +90,4 @@ inline std::string bearing_text(const zelbaros::BearingData& b,
   return t;
 }
 
-}  // namespace rig
+}  // namespace zelbaros::test_support

@@ -1,8 +1,9 @@
-// Rig of the bearing tests (and of the pressure-solver benchmark): the grid of
-// one segment set up in B1 as the equilibrium search sets it, a segment solved
-// from its film to its pressure, an observer that records what the routines
-// report, a workspace reporting to it, the entries of FILM by number, the
-// scales of a bearing and one call of the equilibrium search.
+// The bearing routines driven one by one (for the bearing tests and the
+// pressure-solver benchmark): the grid of one segment set up in B1 as the
+// equilibrium search sets it, a segment solved from its film to its pressure,
+// an observer that records what the routines report, a workspace reporting to
+// it, the entries of FILM by number, the scales of a bearing and one call of
+// the equilibrium search.
 #pragma once
 
 #include <cmath>
@@ -11,9 +12,9 @@
 #include <vector>
 
 #include "bearing/bearing.hpp"
-#include "tests/support/bearing_file.hpp"
+#include "tests/support/ending.hpp"
 
-namespace bearing_rig {
+namespace zelbaros::test_support {
 
 inline const double kPi = 4.0 * std::atan(1.0);
 inline const double kDeg = kPi / 180.0;
@@ -147,7 +148,7 @@ struct Scales {
 
 // What one izomes call left: how it ended and its results.
 struct Search {
-  rig::Ending ending;
+  Ending ending;
   double X0 = 0.0, Y0 = 0.0, C = 0.0, EPS = 0.0, GAM = 0.0;
   zelbaros::bearing::Film FILM;
 };
@@ -166,35 +167,10 @@ inline Search search(zelbaros::bearing::Workspace& ws, const zelbaros::BearingDa
   s.GAM = gam;
   const auto routine =
       which == zelbaros::Search::Newton ? zelbaros::bearing::izomes_newton : zelbaros::bearing::izomes;
-  s.ending = rig::ending_of([&] {
+  s.ending = ending_of([&] {
     routine(ws, B, lp, last, wx, wy, s.X0, s.Y0, s.C, s.EPS, s.GAM, s.FILM, out, keep_fields);
   });
   return s;
 }
 
-// The film force [N] at (eps, gam [rad]) from szczel and nosrey of every
-// lobe, summed here and scaled by the force scale of the bearing data: an
-// evaluation that shares no code with the searches.
-inline void film_force(const zelbaros::BearingData& d, double obr, double eps, double gam,
-                       double& fx, double& fy) {
-  Rig rig;
-  const Scales sc(d, obr);
-  const double psi = 2 * d.C / d.D;
-  const double ps = d.ETA * (kPi * obr / 30) / (psi * psi);
-  fx = fy = 0.0;
-  for (int i = 0; i < d.NSEG; ++i) {
-    const Segment s{d.seg[i].FI1 * kDeg, d.seg[i].FI2 * kDeg, d.seg[i].NPTS, d.NZ,
-                    d.LB / d.D,          d.PZ / ps,           d.ACC,          d.IMAX};
-    zelbaros::common::Line H, DH;
-    zelbaros::common::Grid P;
-    double FX = 0.0, FY = 0.0;
-    set_grid(rig.ws, s.fi1, s.fi2, s.nfi, s.nz, s.acc, s.imax);
-    zelbaros::bearing::szczel(rig.ws, eps, gam, d.seg[i].OFF1, d.seg[i].OFF2, s.fi1, rig.ws.b1.DFI,
-                    rig.ws.b1.NFI1, H, DH, d.HLIM / d.C);
-    zelbaros::bearing::nosrey(rig.ws, s.fi1, s.fi2, s.ld, H, DH, P, FX, FY, s.pzb);
-    fx += sc.FS * FX;
-    fy += sc.FS * FY;
-  }
-}
-
-}  // namespace bearing_rig
+}  // namespace zelbaros::test_support
