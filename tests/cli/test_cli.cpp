@@ -20,9 +20,12 @@ bool has(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
+// Every command's usage errors: the message, the hint to the command's help,
+// status 64, nothing on standard output and nothing written.
 TEST(CommandLine, UsageErrorsNameTheProblemAndExitWith64) {
   ScratchDir d;
   const std::string dir = d.path().string();
+  const std::string c = copy_example(d, "demo_disc", "case").string();  // for dynamics
   struct Row {
     std::vector<std::string> args;
     const char* message;
@@ -44,15 +47,46 @@ TEST(CommandLine, UsageErrorsNameTheProblemAndExitWith64) {
       {{"-C", dir, "--search", "fast"}, "unknown search 'fast' (standard or newton)"},
       {{"-C", dir, "--search="}, "unknown search '' (standard or newton)"},
       {{"--search"}, "option '--search' needs a value (missing)"},
+      // sweep and batch
+      {{"sweep"}, "the speeds are missing (--speed)"},
+      {{"sweep", "--speed"}, "needs a value"},
+      {{"sweep", "--speed", "3000:1000:10"}, "TO is below FROM"},
+      {{"sweep", "--speed", "1000", "--jobs", "0"}, "give 1 to 1024 threads"},
+      {{"sweep", "--speed", "1000", "--jobs", "two"}, "not a whole number"},
+      {{"sweep", "--speed", "1000", "extra"}, "unexpected argument 'extra'"},
+      {{"sweep", "--speed=1000", "--keep=yes"}, "takes no value"},
+      {{"batch"}, "no case directory given"},
+      {{"batch", "--jobs", "-1", "a"}, "not a whole number"},
+      {{"batch", "a", "./a/"}, "is given twice"},
+      {{"batch", "--speed", "1000", "a"}, "unknown option '--speed'"},
+      {{"sweep", "--speed", "1000", "--search", "fast"}, "unknown search 'fast'"},
+      {{"batch", "--search", "Newton", "a"}, "unknown search 'Newton'"},
+      {{"batch", "--continuation", "a"}, "unknown option '--continuation'"},
+      {{"batch", "--out", "o", "--slurm", "j", "a"}, "not on a cluster"},
+      {{"batch", "--out", "", "a"}, "option '--out' needs a name, not an empty one"},
+      // dynamics
+      {{"dynamics", "-C", c}, "the speeds are missing (--speed)"},
+      {{"dynamics", "-C", c, "--speed", "3000", "--modes", "0"}, "--modes '0' is not a number of modes"},
+      {{"dynamics", "-C", c, "--speed", "3000", "--search", "fast"}, "unknown search 'fast'"},
+      {{"dynamics", "-C", c, "--speed", "3000", "--unbalance", "5"}, "is not NODE:AMOUNT[:PHASE]"},
+      {{"dynamics", "-C", c, "--speed", "3000", "--unbalance", "5:-1"}, "the amount is not a number of kg m"},
+      {{"dynamics", "-C", c, "--speed", "3000", "--unbalance", "x:1"}, "the node is not a node number"},
+      {{"dynamics", "-C", c, "--speed", "3000", "--unbalance", "5:1:north"}, "the phase is not a number"},
+      {{"dynamics", "-C", c, "--speed", "3000", "--unbalance", "14:1e-4"},
+       "the shaft of 'PRZYKLAD' has nodes 1 to 13"},
   };
   for (const Row& r : rows) {
     const Ran o = command(r.args);
+    const std::string& name = r.args[0];
+    const bool own_help = name == "sweep" || name == "batch" || name == "dynamics";
     EXPECT_EQ(o.status, zelbaros::cli::kUsageError) << r.message;
     EXPECT_TRUE(has(o.err, r.message)) << o.err;
-    EXPECT_TRUE(has(o.err, "Try 'zelbaros --help'.")) << o.err;
+    EXPECT_TRUE(has(o.err, own_help ? "Try 'zelbaros " + name + " --help'." : "Try 'zelbaros --help'."))
+        << o.err;
     EXPECT_EQ(o.out, "") << r.message;
+    EXPECT_TRUE(std::filesystem::is_empty(d.path() / "WYN")) << "a usage error touches no case";
+    EXPECT_TRUE(std::filesystem::is_empty(std::filesystem::path(c) / "WYN")) << r.message;
   }
-  EXPECT_TRUE(std::filesystem::is_empty(d.path() / "WYN")) << "a usage error touches no case";
 }
 
 TEST(CommandLine, HelpVersionAndDirectories) {

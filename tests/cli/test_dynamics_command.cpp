@@ -1,7 +1,7 @@
 // The dynamics command end to end on the demo with its disc: the same bytes
 // on 1 and 8 threads, the threshold between the grid speeds where the sign
 // changes, stopped speeds recorded and never interpolated across, tables
-// replaced together, usage errors.
+// replaced together (its usage errors are in test_cli.cpp).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -95,34 +95,6 @@ TEST(DynamicsCommand, TablesReplacedTogetherOrNotAtAll) {
   EXPECT_EQ(slurp(dir / "WYN/PRZYKLAD.dynamics.json"), json);
   for (const auto& e : fs::directory_iterator(dir / "WYN"))
     EXPECT_EQ(e.path().filename().string().find("zelbaros-tmp"), std::string::npos) << e.path();
-}
-
-TEST(DynamicsCommand, CommandLinesThatCannotBeUnderstoodExit64) {
-  ScratchDir d;
-  const fs::path dir = demo_with_disc(d, "case");
-  const std::string c = dir.string();
-  struct Row {
-    std::vector<std::string> args;
-    const char* message;
-  };
-  const Row rows[] = {
-      {{"-C", c}, "the speeds are missing (--speed)"},
-      {{"-C", c, "--speed", "3000", "--modes", "0"}, "--modes '0' is not a number of modes"},
-      {{"-C", c, "--speed", "3000", "--search", "fast"}, "unknown search 'fast'"},
-      {{"-C", c, "--speed", "3000", "--unbalance", "5"}, "is not NODE:AMOUNT[:PHASE]"},
-      {{"-C", c, "--speed", "3000", "--unbalance", "5:-1"}, "the amount is not a number of kg m"},
-      {{"-C", c, "--speed", "3000", "--unbalance", "x:1"}, "the node is not a node number"},
-      {{"-C", c, "--speed", "3000", "--unbalance", "5:1:north"}, "the phase is not a number"},
-      {{"-C", c, "--speed", "3000", "--unbalance", "14:1e-4"}, "the shaft of 'PRZYKLAD' has nodes 1 to 13"},
-  };
-  for (const Row& r : rows) {
-    std::vector<std::string> args = {"dynamics"};
-    args.insert(args.end(), r.args.begin(), r.args.end());
-    const Ran o = command(args);
-    EXPECT_EQ(o.status, 64) << r.message;
-    EXPECT_NE(o.err.find(r.message), std::string::npos) << o.err;
-    EXPECT_FALSE(fs::exists(dir / "WYN/PRZYKLAD.dynamics.json")) << r.message;
-  }
 }
 
 }  // namespace
