@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include "report/report.hpp"
 #include "study/study.hpp"
@@ -122,7 +123,8 @@ std::string svg_head(const std::string& title) {
 std::string svg_chart(const std::string& title, const std::string& x_label,
                       const std::string& y_label, const std::vector<double>& x,
                       const std::vector<Series>& series, const std::vector<Reference>& refs) {
-  double xlo = INFINITY, xhi = -INFINITY, ylo = INFINITY, yhi = -INFINITY;
+  constexpr double kInf = std::numeric_limits<double>::infinity();
+  double xlo = kInf, xhi = -kInf, ylo = kInf, yhi = -kInf;
   for (double v : x)
     if (std::isfinite(v)) {
       xlo = std::fmin(xlo, v);

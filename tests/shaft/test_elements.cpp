@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ElementCase{"TimoshenkoSlender", true, 0.04, 0.0, 0.6, 2.1e11, 0.3},
                       ElementCase{"TimoshenkoShort", true, 0.1, 0.03, 0.5, 2.1e11, 0.3},
                       ElementCase{"TimoshenkoStubby", true, 0.2, 0.0, 0.1, 2.1e11, 0.28}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tp) { return std::string(tp.param.name); });
 
 // The stiffness terms with each routine's own pi, term by term.
 TEST(ElementMatrix, BernoulliTermsUseItsPi) {

@@ -296,7 +296,7 @@ TEST_P(GlobCase, IgnoresContentsOfWorkArrays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shaft, GlobCase, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tp) { return std::string(tp.param.name); });
 
 // boundary on a band with no structural zeros (every entry within 7 of the
 // diagonal non-zero and distinct) for sets of removed DOFs at the ends,

@@ -79,6 +79,6 @@ TEST_P(Rekzer, LeverRule) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shaft, Rekzer, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& tp) { return std::string(tp.param.name); });
 
 }  // namespace

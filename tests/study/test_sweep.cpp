@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -213,7 +214,8 @@ TEST(Sweep, NewtonSweepOfThreeSupportsFinishesEverySpeed) {
 // The page's charts end for any numbers: spans that overflow, spans too
 // small for a step, values that are not finite.
 TEST(SweepPage, ChartsOfExtremeNumbersEndWithFewTicks) {
-  const double inf = INFINITY, nan = NAN, big = 1.7976931348623157e308;
+  const double inf = std::numeric_limits<double>::infinity(),
+               nan = std::numeric_limits<double>::quiet_NaN(), big = 1.7976931348623157e308;
   const std::vector<std::vector<double>> cases = {
       {1000, 1.7e308}, {5e-324}, {1e308, big}, {-big, big}, {nan, inf, -inf}, {0, 4.9e-324}};
   for (const std::vector<double>& v : cases) {

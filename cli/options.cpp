@@ -1,16 +1,22 @@
-// parse, parse_command: the option conventions that every command of the command line
-// shares.
+// The options of the command line: the conventions every command follows, the
+// values shared by several commands (--jobs, --search), and the start of the
+// studies of one case over speed.
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-
+#include <optional>
+#include <string>
 #include <unistd.h>
 
 #include "cli/cli.hpp"
+#include "study/study.hpp"
+#include "zelbaros/zelbaros.hpp"
 
 namespace zelbaros::cli {
 
+// parse, parse_command: the option conventions that every command of the command line
+// shares.
 bool Parsed::has(std::string_view name) const {
   for (const auto& [n, v] : options)
     if (n == name) return true;
@@ -107,6 +113,66 @@ bool usable_directory(std::string_view command, const std::string& dir) {
   std::fprintf(stderr, "%s: cannot use the case directory '%s': %s\n", who.c_str(), dir.c_str(),
                e.c_str());
   return false;
+}
+
+// jobs_problem: the value of --jobs, the number of threads of a sweep or a batch.
+std::string jobs_problem(const std::string& text, unsigned& jobs) {
+  if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos)
+    return "--jobs '" + text + "' is not a whole number of threads";
+  const unsigned long v = std::stoul(text);
+  if (v < 1 || v > 1024) return "--jobs " + text + ": give 1 to 1024 threads";
+  jobs = static_cast<unsigned>(v);
+  return {};
+}
+
+// search_problem: the value of --search, shared by the commands that run cases.
+std::string search_problem(const std::string& text, zelbaros::Search& search) {
+  if (text == "newton") {
+    search = zelbaros::Search::Newton;
+  } else if (text == "standard") {
+    search = zelbaros::Search::Standard;
+  } else {
+    return "unknown search '" + text + "' (standard or newton)";
+  }
+  return {};
+}
+
+// study_case: the start shared by the studies of one case over speed (sweep,
+// dynamics): their speeds and threads, and the case read under its lock.
+int speed_options(std::string_view command, const Parsed& p, std::vector<double>& speeds,
+                  unsigned& jobs) {
+  if (!p.positional.empty())
+    return usage_error(command, "unexpected argument '" + p.positional[0] + "'");
+  if (!p.has("speed")) return usage_error(command, "the speeds are missing (--speed)");
+  if (std::string e = study::parse_speeds(p.value("speed"), speeds); !e.empty())
+    return usage_error(command, e);
+  jobs = 0;
+  if (p.has("jobs"))
+    if (std::string e = jobs_problem(p.value("jobs"), jobs); !e.empty())
+      return usage_error(command, e);
+  return -1;
+}
+
+int read_study_case(std::string_view command, const std::string& dir,
+                    std::optional<zelbaros::CaseDirectoryLock>& lock, zelbaros::ReadResult& in) {
+  const std::string name(command);
+  if (!usable_directory(command, dir)) return zelbaros::exit_status(zelbaros::Status::Refused);
+  lock.emplace(dir);
+  if (lock->in_use()) {
+    std::fprintf(stderr,
+                 "zelbaros %s: the case directory '%s' is in use by another run of zelbaros: "
+                 "nothing was read or written\n",
+                 name.c_str(), dir.c_str());
+    return zelbaros::exit_status(zelbaros::Status::Refused);
+  }
+  in = zelbaros::read_case(dir);
+  if (in.status != zelbaros::ReadStatus::Read) {
+    std::fprintf(stderr, "zelbaros %s: the case in '%s' is refused:\n%s", name.c_str(), dir.c_str(),
+                 in.refusal.c_str());
+    if (!in.refusal.empty() && in.refusal.back() != '\n') std::fputc('\n', stderr);
+    return zelbaros::exit_status(zelbaros::Status::Refused);
+  }
+  return -1;
 }
 
 }  // namespace zelbaros::cli

@@ -1,13 +1,16 @@
-// parse_speeds: the speeds of a sweep from FROM:TO:STEP or a comma list.
+// The speeds of a study: the list given on the command line, a point's folder
+// name, rad/s of rev/min, and the speeds that did not finish as one line.
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <numeric>
 #include <string_view>
 
 #include "study/study.hpp"
 
 namespace zelbaros::study {
 
+// parse_speeds: the speeds of a sweep from FROM:TO:STEP or a comma list.
 namespace {
 
 constexpr std::size_t kMaxPoints = 100000;  // a step so small is surely a typing error
@@ -75,6 +78,45 @@ std::string parse_speeds(const std::string& text, std::vector<double>& speeds) {
     pos = comma + 1;
   }
   return repeated(speeds);
+}
+
+// speed_label: the name of a sweep point's folder: the speed as the shortest text that reads back.
+std::string speed_label(double OBR) { return number_text(OBR); }
+
+// angular_speed: rad/s of a shaft speed in rev/min, formed as the bearing scales form it.
+double angular_speed(double OBR) {
+  const double PI = 4.0 * std::atan(1.0);
+  return PI * OBR / 30.0;
+}
+
+// stopped_speeds: the speeds of a sweep that did not finish, as one line of text.
+std::string stopped_speeds(const std::vector<SweepPoint>& points) {
+  std::vector<std::size_t> order(points.size());
+  std::iota(order.begin(), order.end(), std::size_t{0});
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return points[a].OBR < points[b].OBR; });
+  auto stopped = [&](std::size_t k) {
+    return points[order[k]].result.status != zelbaros::Status::Finished;
+  };
+  std::string s;
+  for (std::size_t k = 0; k < order.size();) {
+    if (!stopped(k)) {
+      ++k;
+      continue;
+    }
+    std::size_t e = k;  // the run of neighbours that all stopped: k .. e
+    while (e + 1 < order.size() && stopped(e + 1)) ++e;
+    if (!s.empty()) s += ", ";
+    if (e - k + 1 >= 3) {
+      s += speed_label(points[order[k]].OBR) + " ... " + speed_label(points[order[e]].OBR) + " (" +
+           std::to_string(e - k + 1) + " speeds)";
+    } else {
+      for (std::size_t i = k; i <= e; ++i)
+        s += (i > k ? ", " : "") + speed_label(points[order[i]].OBR);
+    }
+    k = e + 1;
+  }
+  return s;
 }
 
 }  // namespace zelbaros::study

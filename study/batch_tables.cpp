@@ -1,12 +1,62 @@
-// batch_html: the comparison of a batch's cases as a self-contained page: one table,
-// a row per case and bearing, the films below HLIM and the cases without results marked.
+// The comparison of a batch's cases: the CSV, the page, and both written together.
 #include <cmath>
+#include <limits>
+#include <sstream>
 
 #include "report/report.hpp"
 #include "study/study.hpp"
+#include "zelbaros/output.hpp"
 
 namespace zelbaros::study {
 
+// batch_csv: the comparison of a batch's cases, one row per case and bearing.
+namespace {
+
+// A text field of CSV: quoted, inner quotes doubled, line ends as blanks.
+std::string field(const std::string& s) {
+  std::string q = "\"";
+  for (char ch : s) {
+    if (ch == '"') q += "\"\"";
+    else if (ch == '\n' || ch == '\r') q += ' ';
+    else q += ch;
+  }
+  return q + "\"";
+}
+
+}  // namespace
+
+std::string batch_csv(const std::vector<std::string>& given, const std::vector<BatchCase>& cases) {
+  std::ostringstream out;
+  out << "case,name,outcome,speed_rpm,support,node,eccentricity_ratio,attitude_deg,min_film_m,"
+         "HLIM_m,peak_pressure_Pa,friction_power_W,flow_m3_per_s,load_x_N,load_y_N,"
+         "kxx_N_per_m,kxy_N_per_m,kyx_N_per_m,kyy_N_per_m,"
+         "cxx_N_s_per_m,cxy_N_s_per_m,cyx_N_s_per_m,cyy_N_s_per_m,message\n";
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const BatchCase& c = cases[i];
+    const std::string head = field(i < given.size() ? given[i] : c.dir.string()) + "," +
+                             field(c.NAZWA) + "," + zelbaros::status_name(c.status) + "," +
+                             (c.NAZWA.empty() ? std::string() : number_text(c.OBR)) + ",";
+    if (c.status != zelbaros::Status::Finished || c.bearings.empty()) {
+      out << head << std::string(19, ',') << field(c.message) << '\n';
+      continue;
+    }
+    for (std::size_t s = 0; s < c.bearings.size(); ++s) {
+      const zelbaros::BearingResult& b = c.bearings[s];
+      const Coefficients k = coefficients(b);
+      const double att = attitude_deg(b.chi.GAM);
+      out << head << s + 1 << ',' << (s < c.nodes.size() ? c.nodes[s] : 0);
+      for (double v : {b.EPS, att, b.chi.HMIN, s < c.HLIM.size() ? c.HLIM[s] : std::numeric_limits<double>::quiet_NaN(), b.chi.PMAX,
+                       b.chi.GM * 1000.0, b.chi.QC, b.WX, b.WY, k.kxx, k.kxy, k.kyx, k.kyy,
+                       k.cxx, k.cxy, k.cyx, k.cyy})
+        out << ',' << number_text(v);
+      out << ",\n";
+    }
+  }
+  return std::move(out).str();
+}
+
+// batch_html: the comparison of a batch's cases as a self-contained page: one table,
+// a row per case and bearing, the films below HLIM and the cases without results marked.
 std::string batch_html(const std::vector<std::string>& given, const std::vector<BatchCase>& cases) {
   std::size_t finished = 0;
   for (const BatchCase& c : cases) finished += c.status == zelbaros::Status::Finished;
@@ -52,7 +102,7 @@ std::string batch_html(const std::vector<std::string>& given, const std::vector<
     for (std::size_t s = 0; s < c.bearings.size(); ++s) {
       const zelbaros::BearingResult& b = c.bearings[s];
       const Coefficients k = coefficients(b);
-      const double hlim = s < c.HLIM.size() ? c.HLIM[s] : NAN;
+      const double hlim = s < c.HLIM.size() ? c.HLIM[s] : std::numeric_limits<double>::quiet_NaN();
       const double att = attitude_deg(b.chi.GAM);
       o += std::string("<tr") + (s == 0 ? " class=\"first\"" : "") + ">" +
            (s == 0 ? head : "<td></td><td></td><td></td><td></td>") + td(std::to_string(s + 1)) +
@@ -70,6 +120,16 @@ std::string batch_html(const std::vector<std::string>& given, const std::vector<
   }
   o += "</tbody></table>\n</body>\n</html>\n";
   return o;
+}
+
+// write_batch_comparison: the batch's comparison as a table and a page, replaced together.
+std::string write_batch_comparison(const std::filesystem::path& out,
+                                   const std::vector<std::string>& given,
+                                   const std::vector<BatchCase>& cases) {
+  output::remove_stale(out);
+  const std::string csv = batch_csv(given, cases), html = batch_html(given, cases);
+  return output::write_together(
+      {{out / "batch_comparison.csv", csv}, {out / "batch_comparison.html", html}});
 }
 
 }  // namespace zelbaros::study

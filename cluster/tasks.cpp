@@ -1,10 +1,64 @@
-// run_task: one array task: its share of the points or cases, into its own part file.
+// The array tasks: the share of each, the list of tasks to run again, and one
+// task run into its part file.
+#include <algorithm>
+#include <charconv>
 #include <cstdio>
 
 #include "cluster/cluster.hpp"
 
 namespace zelbaros::cluster {
 
+// task_share: the points or cases of one array task.
+Share task_share(const Manifest& m, std::size_t task) {
+  const std::size_t n = m.items();
+  const std::size_t first = std::min(n, task * m.chunk);
+  return {first, std::min(n, first + m.chunk)};
+}
+
+// parse_task_list: "all", "3", "1,4", "0-2,7": the array tasks to run again.
+namespace {
+
+bool number(std::string_view s, std::size_t& v) {
+  if (s.empty() || s.size() > 9) return false;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  return ec == std::errc() && end == s.data() + s.size();
+}
+
+}  // namespace
+
+std::string parse_task_list(const std::string& text, std::size_t tasks,
+                            std::vector<std::size_t>& out) {
+  out.clear();
+  if (text == "all") {
+    for (std::size_t i = 0; i < tasks; ++i) out.push_back(i);
+    return {};
+  }
+  if (tasks == 0) return "the job has no tasks";
+  std::string_view rest = text;
+  if (rest.empty()) return "the task list is empty";
+  while (true) {
+    const std::size_t comma = rest.find(',');
+    const std::string_view item = rest.substr(0, comma);
+    const std::size_t dash = item.find('-');
+    std::size_t a = 0, b = 0;
+    if (dash == std::string_view::npos ? !number(item, a) || !number(item, b = a)
+                                       : !number(item.substr(0, dash), a) ||
+                                             !number(item.substr(dash + 1), b) || b < a)
+      return "'" + std::string(item) + "' in the task list '" + text +
+             "' is not a task number or a range FROM-TO";
+    if (b >= tasks)
+      return "task " + std::to_string(b) + " does not exist: the job has tasks 0 to " +
+             std::to_string(tasks - 1);
+    for (std::size_t i = a; i <= b; ++i) out.push_back(i);
+    if (comma == std::string_view::npos) break;
+    rest = rest.substr(comma + 1);
+  }
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return {};
+}
+
+// run_task: one array task: its share of the points or cases, into its own part file.
 namespace {
 
 int failed(const std::filesystem::path& jobdir, std::size_t task, const std::string& why) {

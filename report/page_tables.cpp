@@ -1,5 +1,6 @@
-// results_tables: the page's tables: reactions, journal positions, film
-// coefficients and static characteristics of every support.
+// The page's tables: reactions, journal positions, film coefficients and
+// static characteristics of every support; the iteration map; the map of the
+// bearing search in which a run stopped.
 #include <cmath>
 #include <string>
 
@@ -8,6 +9,8 @@
 
 namespace zelbaros::report {
 
+// results_tables: the page's tables: reactions, journal positions, film
+// coefficients and static characteristics of every support.
 namespace {
 
 std::string row(std::initializer_list<std::string> cells, const char* tag = "td") {
@@ -71,6 +74,52 @@ std::string results_tables(const zelbaros::CaseData& data, const zelbaros::RunRe
   }
   t += "</tbody></table></section>\n";
   return t;
+}
+
+// pass_table: the iteration map as a table: every block's journal positions
+// and reactions, the block a stopped run ended after included.
+std::string pass_table(const zelbaros::RunResult& r) {
+  if (r.passes.empty()) return {};
+  const double deg = 180.0 / (4.0 * std::atan(1.0));
+  std::string t =
+      "<table id=\"tab-passes\"><caption>Iteration map: every block of the global loop</caption>"
+      "<thead><tr><th>block</th><th>ITERG</th><th>support</th><th>EPS</th><th>GAM [&#176;]</th>"
+      "<th>UX [&#181;m]</th><th>UY [&#181;m]</th><th>QX [N]</th><th>QY [N]</th></tr></thead><tbody>";
+  for (std::size_t k = 0; k < r.passes.size(); ++k) {
+    const zelbaros::Pass& p = r.passes[k];
+    for (std::size_t s = 0; s < p.supports.size(); ++s) {
+      const zelbaros::SupportState& st = p.supports[s];
+      t += "<tr" + std::string(s == 0 ? " class=\"block\"" : "") + "><td>" +
+           (s == 0 ? std::to_string(k) : std::string()) + "</td><td>" +
+           (s == 0 ? std::to_string(p.ITERG) + (p.final ? " final" : "") : std::string()) +
+           "</td><td>" + std::to_string(s + 1) + "</td><td>" + num(st.EPS, 5) + "</td><td>" +
+           num(st.GAM * deg, 6) + "</td><td>" + num(st.UX * 1e6, 4) + "</td><td>" +
+           num(st.UY * 1e6, 4) + "</td><td>" + num(st.QX, 5) + "</td><td>" + num(st.QY, 5) +
+           "</td></tr>";
+    }
+  }
+  return t + "</tbody></table>\n";
+}
+
+// search_table: the map of the bearing search in which a run stopped, one row
+// per evaluation, as the console and .SLD show it.
+std::string search_table(const zelbaros::RunResult& r) {
+  if (r.stop_search.empty()) return {};
+  std::string t =
+      "<details class=\"search-map\"><summary>The map of this search as a table (" +
+      std::to_string(r.stop_search.size()) + " evaluations)</summary><table id=\"tab-search\"><caption>Map of the search that stopped: every evaluation "
+      "(ISO eccentricity step, ITG attitude correction, FI direction of the film force, "
+      "WX, WY the film force)</caption><thead><tr><th>#</th><th>support</th><th>ISO</th>"
+      "<th>ITG</th><th>FI [&#176;]</th><th>EPS</th><th>GAM [&#176;]</th><th>WX [N]</th>"
+      "<th>WY [N]</th></tr></thead><tbody>";
+  for (std::size_t k = 0; k < r.stop_search.size(); ++k) {
+    const zelbaros::SearchStep& e = r.stop_search[k];
+    t += "<tr><td>" + std::to_string(k + 1) + "</td><td>" + std::to_string(e.support) +
+         "</td><td>" + std::to_string(e.ISO) + "</td><td>" + std::to_string(e.ITG) + "</td><td>" +
+         num(e.FI, 5) + "</td><td>" + num(e.EPS, 5) + "</td><td>" + num(e.GAM, 5) + "</td><td>" +
+         num(e.WX, 5) + "</td><td>" + num(e.WY, 5) + "</td></tr>";
+  }
+  return t + "</tbody></table></details>\n";
 }
 
 }  // namespace zelbaros::report

@@ -1,12 +1,63 @@
-// read_manifest: JOBDIR/manifest.json back into a Manifest, checked against its schema.
+// The manifest of a job directory: where its files live, the work written as
+// JOBDIR/manifest.json, and read back checked against its schema.
 #include <algorithm>
 #include <cmath>
+#include <nlohmann/json.hpp>
 
 #include "cluster/cluster.hpp"
 #include "cluster/json_fields.hpp"
 
 namespace zelbaros::cluster {
 
+// manifest_file: where the files of a job directory live.
+std::filesystem::path manifest_file(const std::filesystem::path& jobdir) {
+  return jobdir / "manifest.json";
+}
+
+std::filesystem::path part_file(const std::filesystem::path& jobdir, std::size_t task) {
+  return jobdir / "parts" / ("task-" + std::to_string(task) + ".json");
+}
+
+std::filesystem::path failed_file(const std::filesystem::path& jobdir, std::size_t task) {
+  return jobdir / "parts" / ("task-" + std::to_string(task) + ".failed");
+}
+
+std::filesystem::path snapshot_dir(const std::filesystem::path& jobdir) { return jobdir / "case"; }
+
+// write_manifest: the work of a job directory as JOBDIR/manifest.json.
+std::string write_manifest(const std::filesystem::path& jobdir, const Manifest& m) {
+  nlohmann::ordered_json j;
+  j["program"] = "zelbaros";
+  j["format"] = 1;
+  j["kind"] = m.kind;
+  j["id"] = m.id;
+  j["executable"] = m.executable.string();
+  j["chunk"] = m.chunk;
+  j["tasks"] = m.tasks();
+  j["sbatch"] = m.sbatch;
+  j["search"] = m.search == zelbaros::Search::Newton ? "newton" : "standard";
+  j["report"] = m.report;
+  if (m.kind == "sweep") {
+    j["case"] = m.case_dir.string();
+    j["speeds_rpm"] = m.speeds;  // shortest round-trip text: read back exactly
+    j["keep"] = m.keep;
+    j["continuation"] = m.continuation;
+  } else {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (std::size_t i = 0; i < m.cases.size(); ++i)
+      list.push_back({{"given", m.given[i]}, {"path", m.cases[i].string()}});
+    j["cases"] = std::move(list);
+  }
+  std::string text;
+  try {
+    text = j.dump(1, ' ', false, nlohmann::ordered_json::error_handler_t::strict) + "\n";
+  } catch (const nlohmann::json::type_error& e) {
+    return "cannot write " + manifest_file(jobdir).string() + ": " + e.what();
+  }
+  return write_whole(manifest_file(jobdir), text);
+}
+
+// read_manifest: JOBDIR/manifest.json back into a Manifest, checked against its schema.
 namespace {
 
 // An absolute path, as the job directory was written with.

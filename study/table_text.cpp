@@ -1,3 +1,32 @@
+// What the study tables share: numbers as the shortest text that reads back,
+// quoted CSV fields, and the film coefficients in the tables' frame.
+#include <charconv>
+#include <cmath>
+
+#include "study/study.hpp"
+
+namespace zelbaros::study {
+
+// number_text: the shortest round-trip text of a double, for the study tables.
+std::string number_text(double v) {
+  char buf[64];
+  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  (void)ec;  // 64 characters hold any double
+  return std::string(buf, end);
+}
+
+// csv_quoted: a text field of the studies' CSV tables.
+std::string csv_quoted(const std::string& s) {
+  std::string q = "\"";
+  for (char ch : s) {
+    if (ch == '"') q += "\"\"";
+    else if (ch == '\n' || ch == '\r') q += ' ';
+    else q += ch;
+  }
+  while (q.size() > 1 && q.back() == ' ') q.pop_back();
+  return q + "\"";
+}
+
 // coefficients: the film coefficients of .GAB (and the support structure of .GAF) in the
 // frame of rotordynamic bearing elements; the attitude as the tables give it.
 //
@@ -8,12 +37,6 @@
 // GAM22 = dFY/dy, and BETA the same per unit journal velocity. A bearing
 // element writes the same force as F = -K x - C xdot, so each coefficient is
 // the negative of its .GAB entry, in the same place: kxy = -GAM12.
-#include <cmath>
-
-#include "study/study.hpp"
-
-namespace zelbaros::study {
-
 namespace {
 
 // The negative of v, a zero without a sign (0 - v: -v for any other value).

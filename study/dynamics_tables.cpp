@@ -1,0 +1,406 @@
+// The tables of a dynamics study: the CSV, the result file, the page, and the
+// three written together.
+#include <cmath>
+#include <nlohmann/json.hpp>
+
+#include "report/page.hpp"
+#include "report/report.hpp"
+#include "study/study.hpp"
+#include "zelbaros/output.hpp"
+#include "zelbaros/version.hpp"
+
+namespace dyn = zelbaros::dynamics;
+
+namespace zelbaros::study {
+
+// dynamics_csv: the tables of a dynamics study: one row per speed and
+// mode, and one per speed and response node.
+namespace {
+
+// The outcome of a point: the sweep's names, and "no_modes" when the
+// statics finished but the modes could not be found.
+std::string outcome(const DynamicsPoint& p) {
+  if (p.result.status == zelbaros::Status::Finished && !p.analysed) return "no_modes";
+  return zelbaros::status_name(p.result.status);
+}
+
+std::string message(const DynamicsPoint& p) {
+  return csv_quoted(p.result.status == zelbaros::Status::Finished ? p.failure : p.result.stop.message);
+}
+
+const char* whirl_name(dyn::Whirl w) { return w == dyn::Whirl::Forward ? "forward" : "backward"; }
+
+}  // namespace
+
+std::string dynamics_csv(const DynamicsStudy& study) {
+  std::string o =
+      "speed_rpm,outcome,mode,frequency_hz,frequency_rad_s,whirl,whirl_ratio,log_decrement,"
+      "damping_ratio,real_part_1_s,message\n";
+  for (const DynamicsPoint& p : study.points) {
+    if (!p.analysed) {
+      o += number_text(p.OBR) + ',' + outcome(p) + ",,,,,,,,," + message(p) + '\n';
+      continue;
+    }
+    for (std::size_t k = 0; k < p.modes.size(); ++k) {
+      const dyn::Mode& m = p.modes[k];
+      o += number_text(p.OBR) + ",finished," + std::to_string(k + 1) + ',' +
+           number_text(m.freq_hz) + ',' + number_text(m.omega_d) + ',' + whirl_name(m.whirl) +
+           ',' + number_text(m.omega_d / angular_speed(p.OBR)) + ',' + number_text(m.log_dec) +
+           ',' + number_text(m.damping_ratio) + ',' + number_text(m.lambda.real()) + ",\n";
+    }
+  }
+  return o;
+}
+
+std::string unbalance_csv(const DynamicsStudy& study) {
+  std::string o =
+      "speed_rpm,outcome,node,x_amp_m,x_phase_deg,y_amp_m,y_phase_deg,major_m,minor_m,"
+      "phase_deg,orbit,stable,message\n";
+  for (const DynamicsPoint& p : study.points) {
+    for (std::size_t n = 0; n < study.response_nodes.size(); ++n) {
+      o += number_text(p.OBR) + ',' + outcome(p) + ',' + std::to_string(study.response_nodes[n]);
+      if (!p.analysed) {
+        o += ",,,,,,,,,," + message(p) + '\n';
+        continue;
+      }
+      const dyn::NodeResponse& r = p.response[n];
+      for (double v : {r.x_amp, r.x_phase_deg, r.y_amp, r.y_phase_deg, r.major, r.minor, r.phase_deg})
+        o += ',' + number_text(v);
+      o += std::string(r.forward ? ",forward," : ",backward,") + (p.unstable() ? "no" : "yes") + ",\n";
+    }
+  }
+  return o;
+}
+
+// dynamics_json: the result file of a dynamics study (WYN/NAZWA.dynamics.json),
+// also the data of its page. The conventions of the program's other JSON:
+// numbers as the shortest text that reads back as the computed double (a
+// non-finite one as null, listed under "notes"), field names ending in their
+// unit, nodes numbered from 1, x horizontal and y vertical upward.
+using nlohmann::ordered_json;
+
+namespace {
+
+ordered_json mode_json(const dyn::Mode& m, std::size_t k, double OBR, bool with_shape) {
+  ordered_json j;
+  j["mode"] = k + 1;
+  j["frequency_hz"] = m.freq_hz;
+  j["frequency_rad_s"] = m.omega_d;
+  j["whirl"] = whirl_name(m.whirl);
+  j["whirl_ratio"] = m.omega_d / angular_speed(OBR);
+  j["log_decrement"] = m.log_dec;
+  j["damping_ratio"] = m.damping_ratio;
+  j["real_part_1_s"] = m.lambda.real();
+  if (with_shape) {
+    // Complex amplitudes of the translations at every node, largest 1.
+    ordered_json s = ordered_json::array();
+    for (const dyn::NodeShape& n : m.shape)
+      s.push_back({{"x_re", n.x.real()}, {"x_im", n.x.imag()}, {"y_re", n.y.real()}, {"y_im", n.y.imag()}});
+    j["shape"] = std::move(s);
+  }
+  return j;
+}
+
+ordered_json point_json(const DynamicsPoint& p, const std::vector<int>& nodes, bool with_shapes) {
+  const zelbaros::RunResult& r = p.result;
+  ordered_json j;
+  j["speed_rpm"] = p.OBR;
+  j["speed_rad_s"] = angular_speed(p.OBR);
+  // As a sweep records its points; statics that finished without modes are
+  // "no_modes", with the eigen-analysis's message as their stop.
+  const bool finished = r.status == zelbaros::Status::Finished;
+  ordered_json outcome;
+  outcome["status"] = finished && !p.analysed ? "no_modes" : zelbaros::status_name(r.status);
+  outcome["exit_status"] = finished && !p.analysed ? 2 : zelbaros::exit_status(r.status);
+  if (p.analysed)
+    outcome["stop"] = nullptr;
+  else if (finished)
+    outcome["stop"] = {{"kind", "no_modes"}, {"support", 0}, {"message", p.failure}};
+  else
+    outcome["stop"] = {{"kind", zelbaros::stop_kind_name(r.stop.kind)},
+                       {"support", r.stop.support},
+                       {"message", r.stop.message}};
+  j["outcome"] = std::move(outcome);
+  j["passes"] = r.passes.empty() ? 0 : r.passes.back().ITERG;
+  j["stable"] = p.analysed ? ordered_json(!p.unstable()) : ordered_json(nullptr);
+  j["min_log_decrement"] = p.min_log_dec();
+  ordered_json modes = ordered_json::array();
+  for (std::size_t k = 0; k < p.modes.size(); ++k)
+    modes.push_back(mode_json(p.modes[k], k, p.OBR, with_shapes));
+  j["modes"] = std::move(modes);
+  if (!nodes.empty()) {
+    ordered_json resp = ordered_json::array();
+    for (std::size_t n = 0; n < p.response.size(); ++n) {
+      const dyn::NodeResponse& q = p.response[n];
+      resp.push_back({{"node", nodes[n]},
+                      {"x_amp_m", q.x_amp}, {"x_phase_deg", q.x_phase_deg},
+                      {"y_amp_m", q.y_amp}, {"y_phase_deg", q.y_phase_deg},
+                      {"major_m", q.major}, {"minor_m", q.minor},
+                      {"phase_deg", q.phase_deg},
+                      {"orbit", q.forward ? "forward" : "backward"}});
+    }
+    j["response"] = std::move(resp);
+  }
+  return j;
+}
+
+ordered_json maybe(double v, bool present) { return present ? ordered_json(v) : ordered_json(nullptr); }
+
+}  // namespace
+
+std::string dynamics_json(const zelbaros::CaseData& data, const DynamicsOptions& options,
+                          const DynamicsStudy& st) {
+  ordered_json doc;
+  doc["program"] = {{"name", "zelbaros"}, {"version", ZELBAROS_VERSION}};
+
+  // The case: what the page draws the rotor and the mode shapes with.
+  ordered_json c;
+  c["NAZWA"] = data.NAZWA;
+  c["speed_rpm"] = data.OBR;
+  c["beams"] = data.IBELKA == 1 ? "timoshenko" : "bernoulli";
+  c["support_structure"] = data.IGAF == 2 ? "gaf" : "rigid";
+  ordered_json at = ordered_json::array();
+  double z = 0.0;
+  at.push_back(z);
+  for (const zelbaros::Element& e : data.elements) at.push_back(z += e.L);
+  c["node_position_m"] = std::move(at);
+  ordered_json sup = ordered_json::array();
+  for (std::size_t s = 0; s < data.supports.size(); ++s)
+    sup.push_back({{"support", s + 1}, {"node", data.supports[s].NWP}});
+  c["supports"] = std::move(sup);
+  ordered_json discs = ordered_json::array();
+  for (const zelbaros::Disc& d : data.discs)
+    discs.push_back({{"node", d.node}, {"mass_kg", d.mass}, {"Id_kg_m2", d.Id}, {"Ip_kg_m2", d.Ip}});
+  c["discs"] = std::move(discs);
+  doc["case"] = std::move(c);
+  doc["frame"] =
+      "x horizontal, y vertical upward, the shaft turning from x towards y; forward whirl "
+      "turns with the shaft; small motion about the static equilibrium at each speed";
+  ordered_json unb = ordered_json::array();
+  for (const dyn::Unbalance& u : options.unbalances)
+    unb.push_back({{"node", u.node}, {"amount_kg_m", u.amount}, {"phase_deg", u.phase_deg}});
+  doc["options"] = {{"search", options.search == zelbaros::Search::Newton ? "newton" : "standard"},
+                    {"modes", options.modes},
+                    {"unbalance", std::move(unb)}};
+
+  // The answers first.
+  const Threshold& t = st.threshold;
+  const bool unstable = t.kind != Threshold::Kind::Stable;
+  doc["threshold_rpm"] = maybe(t.rpm, unstable);
+  doc["whirl_frequency_ratio"] = maybe(t.whirl_ratio, unstable);
+  doc["whirl"] = unstable ? ordered_json(whirl_name(t.whirl)) : ordered_json(nullptr);
+  ordered_json th;
+  th["status"] = t.kind == Threshold::Kind::Stable ? "stable"
+                 : t.kind == Threshold::Kind::Found ? "found"
+                                                    : "at_or_below";
+  if (unstable) {
+    th["rpm"] = t.rpm;
+    th["last_stable_rpm"] = t.lo_rpm;
+    th["first_unstable_rpm"] = t.hi_rpm;
+    th["frequency_hz"] = t.frequency_hz;
+    th["whirl_frequency_ratio"] = t.whirl_ratio;
+    th["whirl"] = whirl_name(t.whirl);
+  }
+  doc["threshold"] = std::move(th);
+  ordered_json crit = ordered_json::array(), crit_rows = ordered_json::array();
+  for (const CriticalSpeed& k : st.critical_speeds) {
+    crit.push_back(k.rpm);
+    crit_rows.push_back({{"rpm", k.rpm}, {"forward_mode", k.forward_mode},
+                         {"between_rpm", {k.lo_rpm, k.hi_rpm}}});
+  }
+  doc["critical_speeds_rpm"] = std::move(crit);
+  doc["critical_speeds"] = std::move(crit_rows);
+
+  // Every speed; the mode shapes at the case's speed and at the threshold.
+  ordered_json pts = ordered_json::array();
+  for (const DynamicsPoint& p : st.points) pts.push_back(point_json(p, st.response_nodes, false));
+  doc["points"] = std::move(pts);
+  ordered_json ref = ordered_json::array();
+  for (const DynamicsPoint& p : st.refinement) ref.push_back(point_json(p, st.response_nodes, false));
+  doc["threshold_points"] = std::move(ref);
+  doc["at_case_speed"] = point_json(st.at_case_speed, st.response_nodes, true);
+  if (unstable) {
+    const DynamicsPoint* hi = nullptr;
+    if (t.hi_point >= 0) hi = &st.refinement[static_cast<std::size_t>(t.hi_point)];
+    for (const DynamicsPoint& p : st.points)
+      if (hi == nullptr && p.OBR == t.hi_rpm) hi = &p;
+    doc["at_threshold"] = hi != nullptr ? point_json(*hi, st.response_nodes, true) : ordered_json(nullptr);
+  } else {
+    doc["at_threshold"] = nullptr;
+  }
+
+  // The resonance peaks of the unbalance response.
+  ordered_json peaks = ordered_json::array();
+  for (const NodePeaks& np : st.peaks) {
+    ordered_json list = ordered_json::array();
+    for (const dyn::Peak& k : np.peaks)
+      list.push_back({{"speed_rpm", k.speed_rpm}, {"amplitude_m", k.amplitude},
+                      {"n1_rpm", k.n1_rpm}, {"n2_rpm", k.n2_rpm},
+                      {"amplification_factor", k.amplification},
+                      {"separation_margin_pct", k.separation_margin},
+                      {"required_separation_margin_pct", k.required_separation_margin}});
+    bool support = false;
+    for (const zelbaros::Support& s : data.supports) support = support || s.NWP == np.node;
+    peaks.push_back({{"node", np.node}, {"at", support ? "support" : "disc"}, {"peaks", std::move(list)}});
+  }
+  doc["response_peaks"] = std::move(peaks);
+
+  ordered_json notes = ordered_json::array();
+  report::null_non_finite(doc, notes);
+  doc["notes"] = std::move(notes);
+  return doc.dump(1, ' ', false, ordered_json::error_handler_t::replace) + "\n";
+}
+
+std::string modes_at_speed_json(const zelbaros::CaseData& data, const zelbaros::RunResult& result,
+                                int modes) {
+  DynamicsPoint p;
+  p.OBR = data.OBR;
+  try {
+    const dyn::RotorModel model = dyn::form_rotor(data, result, data.OBR);
+    p.modes = dyn::damped_modes(model, data.OBR, modes).modes;
+    p.analysed = true;
+  } catch (const std::exception& e) {
+    p.failure = e.what();
+  }
+  ordered_json j;
+  j["speed_rpm"] = p.OBR;
+  j["modes"] = point_json(p, {}, true)["modes"];
+  j["min_log_decrement"] = p.min_log_dec();
+  j["stable"] = p.analysed ? ordered_json(!p.unstable()) : ordered_json(nullptr);
+  j["message"] = p.analysed ? ordered_json(nullptr) : ordered_json(p.failure);
+  ordered_json notes = ordered_json::array();
+  report::null_non_finite(j, notes, "/dynamics");
+  j["notes"] = std::move(notes);
+  return j.dump();
+}
+
+// dynamics_html: the page of a dynamics study: the answers in words,
+// places for the figures (Campbell diagram, decrement, mode shapes, Bode plot)
+// that the page's script draws from the study's JSON embedded in it, and the
+// tables of the critical speeds, the peaks and the stopped speeds.
+namespace {
+
+using nlohmann::ordered_json;
+
+std::string n(const ordered_json& v, int digits = 5) {
+  return v.is_number() ? report::num(v.get<double>(), digits) : std::string("-");
+}
+
+}  // namespace
+
+std::string dynamics_html(const zelbaros::CaseData& data, const std::string& json) {
+  const ordered_json d = ordered_json::parse(json);
+  const std::string name = report::html_escape(data.NAZWA);
+  std::string h;
+  h += "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
+       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
+       "<meta http-equiv=\"Content-Security-Policy\" content=\"default-src 'none'; "
+       "style-src 'unsafe-inline'; script-src 'unsafe-inline'\">"
+       "<title>zelbaros dynamics: " + name + "</title><style>";
+  h += report::page_style();
+  h += "svg .fwd{stroke-width:1.2}svg .bwd{fill:#fff;stroke-width:1.4}"
+       "svg .unstable{stroke:#b00020;stroke-width:2}svg .one-x{stroke:#444;stroke-width:1.5}"
+       "svg .marker-line{stroke:#b00020;stroke-dasharray:6 4;stroke-width:1.5}"
+       "svg .crit-line{stroke:#2ca02c;stroke-dasharray:3 3;stroke-width:1.2}"
+       "svg .op-line{stroke:#555;stroke-dasharray:8 3 2 3;stroke-width:1.2}"
+       ".shapes{display:grid;grid-template-columns:repeat(3,minmax(0,1fr));gap:6px}"
+       ".shapes figure.fig{margin:4px 0}\n";
+  h += "</style></head>\n<body><main>\n<h1>Rotor dynamics of case <code>" + name + "</code></h1>\n";
+  const ordered_json& pts = d["points"];
+  std::size_t analysed = 0;
+  for (const ordered_json& p : pts) analysed += p["outcome"]["status"] == "finished";
+  h += "<p class=\"meta\">zelbaros " ZELBAROS_VERSION " &#183; " + std::to_string(pts.size()) + " speeds, " +
+       std::to_string(analysed) + " analysed &#183; case speed " + report::num(data.OBR, 6) +
+       " rev/min &#183; " + std::to_string(data.discs.size()) +
+       (data.discs.size() == 1 ? " disc" : " discs") + " &#183; " +
+       (data.IBELKA == 1 ? "Timoshenko" : "Bernoulli") + " beams" +
+       (data.IGAF == 2 ? " &#183; support structure in series with the films" : "") + "</p>\n";
+
+  // The answers in words.
+  const ordered_json& t = d["threshold"];
+  std::string verdict;
+  if (t["status"] == "stable") {
+    verdict = "<b>Stable</b> at every speed analysed: every mode's logarithmic decrement is positive.";
+  } else {
+    verdict = std::string("<b>Stability threshold") + (t["status"] == "found" ? "" : " at or below") +
+              ": " + n(t["rpm"], 6) + " rev/min</b>: the " + t["whirl"].get<std::string>() +
+              " mode at " + n(t["frequency_hz"], 4) + " Hz loses its damping there (whirl frequency "
+              "ratio " + n(t["whirl_frequency_ratio"], 3) + ").";
+    if (t["status"] == "found")
+      verdict += " Between the analysed speeds " + n(t["last_stable_rpm"], 7) + " and " +
+                 n(t["first_unstable_rpm"], 7) + " rev/min.";
+    else
+      verdict += " The speed below it stopped, or it is the lowest speed analysed.";
+  }
+  h += "<div class=\"outcome " + std::string(t["status"] == "stable" ? "finished" : "stopped") +
+       "\" id=\"outcome\">" + verdict + "<br><b>Critical speeds</b> (a forward damped natural "
+       "frequency equal to the running speed): ";
+  if (d["critical_speeds_rpm"].empty()) h += "none in the range";
+  for (std::size_t i = 0; i < d["critical_speeds_rpm"].size(); ++i)
+    h += (i > 0 ? ", " : "") + n(d["critical_speeds_rpm"][i], 6);
+  h += d["critical_speeds_rpm"].empty() ? ".</div>\n" : " rev/min.</div>\n";
+  h += "<noscript><p>The figures are drawn by the page's script; WYN/" + name +
+       ".dynamics.json and .csv hold the values.</p></noscript>\n";
+
+  h += "<h2>Campbell diagram</h2>\n<div id=\"campbell\"></div>\n";
+  h += "<h2>Logarithmic decrement</h2>\n<div id=\"decrement\"></div>\n";
+  h += "<h2>Mode shapes at the case's speed</h2>\n<div id=\"shapes-case\" class=\"shapes\"></div>\n";
+  if (!d["at_threshold"].is_null())
+    h += "<h2>The mode going unstable, at the threshold</h2>\n<div id=\"shapes-threshold\" "
+         "class=\"shapes\"></div>\n";
+  if (!d["options"]["unbalance"].empty()) {
+    h += "<h2>Unbalance response</h2>\n<p>Unbalance:";
+    for (const ordered_json& u : d["options"]["unbalance"])
+      h += " " + n(u["amount_kg_m"], 4) + " kg m at node " + std::to_string(u["node"].get<int>()) +
+           " (phase " + n(u["phase_deg"], 4) + "&#176;);";
+    h.back() = '.';
+    h += "</p>\n<div id=\"bode\"></div>\n<table><caption>Resonance peaks (half-power method)"
+         "</caption>\n<tr><th>node</th><th>at</th><th>speed [rev/min]</th><th>amplitude [&#181;m]"
+         "</th><th>N1 [rev/min]</th><th>N2 [rev/min]</th><th>amplification factor</th>"
+         "<th>separation margin [%]</th><th>required [%]</th></tr>\n";
+    for (const ordered_json& np : d["response_peaks"])
+      for (const ordered_json& k : np["peaks"])
+        h += "<tr><td>" + std::to_string(np["node"].get<int>()) + "</td><td>" +
+             np["at"].get<std::string>() + "</td><td>" + n(k["speed_rpm"], 6) + "</td><td>" +
+             (k["amplitude_m"].is_number() ? report::num(k["amplitude_m"].get<double>() * 1e6, 4)
+                                           : std::string("-")) +
+             "</td><td>" + n(k["n1_rpm"], 6) + "</td><td>" + n(k["n2_rpm"], 6) + "</td><td>" +
+             n(k["amplification_factor"], 3) + "</td><td>" + n(k["separation_margin_pct"], 3) +
+             "</td><td>" + n(k["required_separation_margin_pct"], 3) + "</td></tr>\n";
+    h += "</table>\n";
+  }
+  std::string stopped;
+  for (const ordered_json& p : pts)
+    if (p["outcome"]["status"] != "finished")
+      stopped += "<tr><td>" + n(p["speed_rpm"], 7) + "</td><td>" +
+                 report::html_escape(p["outcome"]["status"].get<std::string>()) + "</td><td><code>" +
+                 report::html_escape(p["outcome"]["stop"]["message"].get<std::string>()) +
+                 "</code></td></tr>\n";
+  if (!stopped.empty())
+    h += "<h2>Speeds without modes</h2>\n<p>Their static solution stopped (or the modes could not "
+         "be found); nothing is interpolated across them.</p>\n<table><tr><th>speed [rev/min]</th>"
+         "<th>outcome</th><th>message</th></tr>\n" + stopped + "</table>\n";
+  h += "<div id=\"hover\"></div>\n";
+  h += report::data_element(json);
+  h += report::script_element(dynamics_page_script());
+  h += "</main></body></html>\n";
+  return h;
+}
+
+// write_dynamics_tables: the dynamics study's tables, JSON and page, replaced together.
+std::string write_dynamics_tables(const std::filesystem::path& wyn, const zelbaros::CaseData& data,
+                                  const DynamicsOptions& options, const DynamicsStudy& study) {
+  output::remove_stale(wyn);
+  const std::filesystem::path stem = wyn / data.NAZWA;
+  const std::string json = dynamics_json(data, options, study);
+  const std::string csv = dynamics_csv(study), html = dynamics_html(data, json);
+  const output::Text csv_file{stem.string() + ".dynamics.csv", csv},
+      json_file{stem.string() + ".dynamics.json", json},
+      html_file{stem.string() + ".dynamics.html", html};
+  if (options.unbalances.empty()) return output::write_together({csv_file, json_file, html_file});
+  const std::string unbalance = unbalance_csv(study);
+  return output::write_together(
+      {csv_file, json_file, html_file, {stem.string() + ".unbalance.csv", unbalance}});
+}
+
+}  // namespace zelbaros::study
