@@ -18,6 +18,7 @@
 
 #include "report/report.hpp"
 #include "tests/support/examples.hpp"
+#include "tests/support/run_reports.hpp"
 #include "tests/support/scratch_dir.hpp"
 #include "tests/support/small_fs.hpp"
 #include "zelbaros/output.hpp"
@@ -80,8 +81,7 @@ TEST(ResultFiles, AFileThatCannotBeWrittenLeavesTheEarlierResultsWhole) {
     r.fault(dir);
     const auto before = wyn_of(dir);
     zelbaros::ReportOptions opt;
-    opt.keep_console = true;
-    const zelbaros::ReportRun run = zelbaros::write_reports(dir, opt);
+    const zelbaros::ReportRun run = run_reports(dir, opt);
     const std::string& console = run.console;
     EXPECT_EQ(run.status, Status::Refused) << r.what;
     EXPECT_TRUE(console.ends_with(r.message)) << r.what << "\n" << console;
@@ -101,9 +101,8 @@ TEST(ResultFiles, AResultFileThatCannotBeWrittenRefusesTheRun) {
     earlier_run(dir);
     fs::create_directory(dir / "WYN" / blocked);
     zelbaros::ReportOptions opt;
-    opt.keep_console = true;
     zelbaros::report::add_report_files(opt);
-    const zelbaros::ReportRun run = zelbaros::write_reports(dir, opt);
+    const zelbaros::ReportRun run = run_reports(dir, opt);
     const std::string& console = run.console;
     EXPECT_EQ(run.status, Status::Refused) << blocked;
     EXPECT_TRUE(console.ends_with("zelbaros: cannot write " + (dir / "WYN" / blocked).string() +

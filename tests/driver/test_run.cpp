@@ -192,8 +192,7 @@ TEST(Run, ResultFilesAreMadeAnewAndTheCaseDirectoryIsHeldForTheRun) {
     EXPECT_TRUE(missing.cannot_open());
     EXPECT_EQ(missing.error(), "No such file or directory");
     zelbaros::ReportOptions opt;
-    opt.keep_console = true;
-    const zelbaros::ReportRun run = zelbaros::write_reports(d.path() / "none", opt);
+    const zelbaros::ReportRun run = run_reports(d.path() / "none", opt);
     EXPECT_EQ(run.status, Status::Refused);
     EXPECT_EQ(run.console, " " + run.message + "\n");
     EXPECT_EQ(run.message.find("in use"), std::string::npos) << run.message;
@@ -216,8 +215,7 @@ TEST(Run, ResultFilesAreMadeAnewAndTheCaseDirectoryIsHeldForTheRun) {
     std::filesystem::remove(d.path() / "WYN/MALY0001.CHI");
     std::filesystem::create_directory(d.path() / "WYN/MALY0001.CHI");
     zelbaros::ReportOptions opt;
-    opt.keep_console = true;
-    const zelbaros::ReportRun blocked = zelbaros::write_reports(d.path(), opt);
+    const zelbaros::ReportRun blocked = run_reports(d.path(), opt);
     EXPECT_EQ(blocked.status, Status::Refused);
     EXPECT_EQ(blocked.message,
               "NIE MOZNA UTWORZYC ZBIORU WYN/MALY0001.CHI - a directory stands in its place");

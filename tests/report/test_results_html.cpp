@@ -45,8 +45,7 @@ TEST(Page, CaseTextsAreEscaped) {
   zelbaros::ReportOptions opt;
   opt.notice = notice;
   zelbaros::report::add_report_files(opt);
-  opt.keep_console = true;
-  ASSERT_EQ(zelbaros::write_reports(scratch.path(), opt).status, zelbaros::Status::Finished);
+  ASSERT_EQ(run_reports(scratch.path(), opt).status, zelbaros::Status::Finished);
 
   const std::string html = scratch.get("WYN/" + nazwa + ".html");
   ASSERT_FALSE(html.empty());

@@ -265,8 +265,7 @@ TEST(ResultFileRefused, NothingIsWrittenForARefusedCase) {
   scratch.put("DAN/PRZYKLAD.DOK", "only one line\n");
   zelbaros::ReportOptions opt;
   zelbaros::report::add_report_files(opt);
-  opt.keep_console = true;
-  EXPECT_EQ(zelbaros::write_reports(scratch.path(), opt).status, zelbaros::Status::Refused);
+  EXPECT_EQ(run_reports(scratch.path(), opt).status, zelbaros::Status::Refused);
   EXPECT_FALSE(scratch.exists("WYN/PRZYKLAD.json"));
   EXPECT_FALSE(scratch.exists("WYN/PRZYKLAD.html"));
 }

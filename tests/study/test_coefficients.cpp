@@ -13,6 +13,7 @@
 #include "study/study.hpp"
 #include "tests/support/examples.hpp"
 #include "tests/support/film_force.hpp"
+#include "tests/support/run_reports.hpp"
 #include "zelbaros/zelbaros.hpp"
 
 namespace {
@@ -100,8 +101,7 @@ TEST(Frame, TableIsGabWithTheSignTurned) {
     ScratchDir scratch;
     const fs::path dir = copy_example(scratch, example, "case");
     zelbaros::ReportOptions ro;
-    ro.keep_console = true;
-    const zelbaros::ReportRun run = zelbaros::write_reports(dir, ro);
+    const zelbaros::ReportRun run = run_reports(dir, ro);
     const zelbaros::RunResult& r = run.result;
     ASSERT_EQ(run.status, zelbaros::Status::Finished) << example;
     const zelbaros::ReadResult in = zelbaros::read_case(dir);
