@@ -151,10 +151,8 @@ const Refusal kRefusals[] = {
     {"name with a separator", [](CaseFiles& c) { c.name = "A/B"; }, "NAZWA = 'A/B     '"},
     {"name with a control character", [](CaseFiles& c) { c.name = "A\tB"; }, "NAZWA = 'A?B     '"},
     {"a number that is not one", [](CaseFiles& c) { c.head = " 2 2 1 0 0 3000x."; }, "3000x."},
-    {"bad bearing data", [](CaseFiles& c) {
-       zelbaros::BearingData b = small_bearing();
-       b.NZ = 3;
-       c.bearing = b; }, "NZ = 3 - KANAL 5, ZBIOR DAN/ROTOR001.II1, WIERSZ 22"},
+    {"bad bearing data", [](CaseFiles& c) { c.bearing.NZ = 3; },
+     "NZ = 3 - KANAL 5, ZBIOR DAN/ROTOR001.II1, WIERSZ 22"},
     // Data that can only give a meaningless result.
     {"element length zero", [](CaseFiles& c) {
        c.elements = "  1 1 2 0 0.1 0 0.1 0\n  2 2 3 0.5 0.1 0 0.1 0\n"; },
@@ -374,32 +372,22 @@ TEST(ReadCase, WarnsOfProbableMistakesWithFileAndLine) {
        "DAN/ROTOR001.DOK", 10, "RELAXG = 0"},
       {"IGAF neither rigid nor 2", [](CaseFiles& c) { c.head = " 2 2 1 3 0 3000."; },
        "DAN/ROTOR001.WIR", 10, "IGAF = 3"},
-      {"film floor above the clearance", [](CaseFiles& c) {
-         zelbaros::BearingData b = small_bearing();
-         b.HLIM = 2.0E-4;
-         c.bearing = b; },
+      {"film floor above the clearance", [](CaseFiles& c) { c.bearing.HLIM = 2.0E-4; },
        "DAN/ROTOR001.II1", 10, "HLIM = 0.0002 is not below the clearance"},
       {"overlapping lobes", [](CaseFiles& c) {
-         zelbaros::BearingData b = small_bearing();
-         b.NSEG = 2;
-         b.seg[0] = {0.0, 200.0, 0.0, 0.0, 36};
-         b.seg[1] = {180.0, 350.0, 0.0, 0.0, 36};
-         c.bearing = b; },
+         c.bearing.NSEG = 2;
+         c.bearing.seg[0] = {0.0, 200.0, 0.0, 0.0, 36};
+         c.bearing.seg[1] = {180.0, 350.0, 0.0, 0.0, 36}; },
        "DAN/ROTOR001.II1", 13, "lobe 2 starts at 180 degrees, before lobe 1 ends"},
       // The coarsest grid that keeps the film coefficients within a few per
       // cent: 10 degrees per division, 4 axial divisions.
       {"coarse circumferential grid", [](CaseFiles& c) {
-         zelbaros::BearingData b = small_bearing();
-         b.NSEG = 2;
-         b.seg[0] = {0.0, 100.0, 0.0, 0.0, 10};  // 10 degrees: no warning
-         b.seg[1] = {110.0, 450.0, 0.0, 0.0, 32};
-         c.bearing = b; },
+         c.bearing.NSEG = 2;
+         c.bearing.seg[0] = {0.0, 100.0, 0.0, 0.0, 10};  // 10 degrees: no warning
+         c.bearing.seg[1] = {110.0, 450.0, 0.0, 0.0, 32}; },
        "DAN/ROTOR001.II1", 19, "NPTS(2) = 32 divisions of a 340-degree lobe, 10.6 degrees each: "
        "coarser than 10 degrees, the film coefficients may be off by 5 % or more; give at least 34"},
-      {"coarse axial grid", [](CaseFiles& c) {
-         zelbaros::BearingData b = small_bearing();
-         b.NZ = 2;
-         c.bearing = b; },
+      {"coarse axial grid", [](CaseFiles& c) { c.bearing.NZ = 2; },
        "DAN/ROTOR001.II1", 22, "NZ = 2: fewer than 4 axial divisions"},
       // Values in other units, and what else leads a new user astray.
       {"element length in millimetres", [](CaseFiles& c) {
@@ -416,36 +404,19 @@ TEST(ReadCase, WarnsOfProbableMistakesWithFileAndLine) {
                                "if node 2 was meant, its force in y is NKQ = 7"},
       {"IGAF 1 is rigid", [](CaseFiles& c) { c.head = " 2 2 1 1 0 3000."; },
        "DAN/ROTOR001.WIR", 10, "IGAF = 1: only 2"},
-      {"journal diameter in millimetres", [](CaseFiles& c) {
-         zelbaros::BearingData b = small_bearing();
-         b.D = 100.0;
-         c.bearing = b; },
+      {"journal diameter in millimetres", [](CaseFiles& c) { c.bearing.D = 100.0; },
        "DAN/ROTOR001.II1", 10, "D = 100 m: a journal diameter over 5 m"},
-      {"relative clearance too large", [](CaseFiles& c) {
-         zelbaros::BearingData b = small_bearing();
-         b.C = 1.0E-3;
-         c.bearing = b; },
+      {"relative clearance too large", [](CaseFiles& c) { c.bearing.C = 1.0E-3; },
        "DAN/ROTOR001.II1", 10, "the relative clearance 2C/D = 0.02 is outside 0.0003 ... 0.01"},
       {"relative clearance too small", [](CaseFiles& c) {
-         zelbaros::BearingData b = small_bearing();
-         b.C = 1.0E-6;
-         b.HLIM = 1.0E-7;
-         c.bearing = b; },
+         c.bearing.C = 1.0E-6;
+         c.bearing.HLIM = 1.0E-7; },
        "DAN/ROTOR001.II1", 10, "the relative clearance 2C/D = 2E-05 is outside"},
-      {"clearance not below the radius", [](CaseFiles& c) {
-         zelbaros::BearingData b = small_bearing();
-         b.C = 0.06;
-         c.bearing = b; },
+      {"clearance not below the radius", [](CaseFiles& c) { c.bearing.C = 0.06; },
        "DAN/ROTOR001.II1", 10, "C = 0.06 m is not below the journal radius D/2 = 0.05 m"},
-      {"viscosity in mPa s", [](CaseFiles& c) {
-         zelbaros::BearingData b = small_bearing();
-         b.ETA = 20.0;
-         c.bearing = b; },
+      {"viscosity in mPa s", [](CaseFiles& c) { c.bearing.ETA = 20.0; },
        "DAN/ROTOR001.II1", 10, "ETA = 20 Pa s is outside 1E-4 ... 1 Pa s"},
-      {"viscosity too thin for oil", [](CaseFiles& c) {
-         zelbaros::BearingData b = small_bearing();
-         b.ETA = 1.0E-5;
-         c.bearing = b; },
+      {"viscosity too thin for oil", [](CaseFiles& c) { c.bearing.ETA = 1.0E-5; },
        "DAN/ROTOR001.II1", 10, "ETA = 1E-05 Pa s is outside"},
       {"Sommerfeld number far below the bearing range", [](CaseFiles& c) { c.loads = "  7  -1.E9\n"; },
        "DAN/ROTOR001.II1", 10, "the Sommerfeld number at the first load estimate"},
@@ -454,11 +425,9 @@ TEST(ReadCase, WarnsOfProbableMistakesWithFileAndLine) {
                                "of D, LB, C (m), ETA (Pa s) and of the loads (N), unless the "
                                "bearing truly carries almost nothing ("},
       {"start outside a preloaded bore", [](CaseFiles& c) {
-         zelbaros::BearingData b = small_bearing();
-         b.NSEG = 2;
-         b.seg[0] = {10.0, 170.0, 0.0, -0.8, 36};
-         b.seg[1] = {190.0, 350.0, 0.0, 0.8, 36};
-         c.bearing = b; },
+         c.bearing.NSEG = 2;
+         c.bearing.seg[0] = {10.0, 170.0, 0.0, -0.8, 36};
+         c.bearing.seg[1] = {190.0, 350.0, 0.0, 0.8, 36}; },
        "DAN/ROTOR001.EPP", 10, "EPS = 0.5 at GAM = 300 degrees lies outside the bore of support 1: "
                                "EPS is measured on the lobe clearance C, and lobe 2 (preload 0.8) "
                                "leaves the journal about 0.2 of it"},
@@ -496,9 +465,7 @@ TEST(ReadCase, WarnsOfProbableMistakesWithFileAndLine) {
   {
     ScratchDir d;
     CaseFiles c = two_element_case();
-    zelbaros::BearingData b = small_bearing();
-    b.C = 0.06;
-    c.bearing = b;
+    c.bearing.C = 0.06;
     c.write(d);
     const zelbaros::ReadResult r = zelbaros::read_case(d.path());
     ASSERT_FALSE(r.warnings.empty());

@@ -45,7 +45,8 @@ struct PlainSegment {
 inline void solve(zelbaros::bearing::Workspace& ws, const PlainSegment& s, double& FX, double& FY) {
   set_grid(ws, s.FI1, s.FI2, s.NFI, s.NZ, s.ACC, s.IMAX);
   const double zero = 0.0;
-  zelbaros::bearing::szczel(ws, s.EPS, s.GAM, zero, zero, s.FI1, ws.b1.DFI, ws.b1.NFI1, ws.H, ws.DH, zero);
+  zelbaros::bearing::szczel(ws, s.EPS, s.GAM, zero, zero, s.FI1, ws.b1.DFI, ws.b1.NFI1, ws.H, ws.DH,
+                            zero);
   zelbaros::bearing::nosrey(ws, s.FI1, s.FI2, s.LD, ws.H, ws.DH, ws.P, FX, FY, s.PZB);
 }
 
@@ -63,8 +64,9 @@ struct Segment {
 // Film thickness and static field of the segment at (eps, gam) with lobe
 // offsets (o1, o2); returns the film force.
 inline void solve_static(zelbaros::bearing::Workspace& ws, const Segment& s, double eps, double gam,
-                         double o1, double o2, zelbaros::common::Line& H, zelbaros::common::Line& DH,
-                         zelbaros::common::Grid& P, double& FX, double& FY) {
+                         double o1, double o2, zelbaros::common::Line& H,
+                         zelbaros::common::Line& DH, zelbaros::common::Grid& P, double& FX,
+                         double& FY) {
   set_grid(ws, s.fi1, s.fi2, s.nfi, s.nz, s.acc, s.imax);
   const double hmin = 1.0E-3;
   zelbaros::bearing::szczel(ws, eps, gam, o1, o2, s.fi1, ws.b1.DFI, ws.b1.NFI1, H, DH, hmin);
@@ -89,7 +91,9 @@ class Recorder : public zelbaros::Observer {
   void no_equilibrium(int s, double residual) override {
     log.push_back("no_equilibrium " + std::to_string(s) + " " + values({residual}));
   }
-  void pressure_retry(int IOMEG) override { log.push_back("pressure_retry " + std::to_string(IOMEG)); }
+  void pressure_retry(int IOMEG) override {
+    log.push_back("pressure_retry " + std::to_string(IOMEG));
+  }
   void characteristics(int s, const zelbaros::Characteristics& c) override {
     chi.push_back(c);
     log.push_back("characteristics " + std::to_string(s) + " " +
@@ -124,10 +128,14 @@ struct Rig {
 
 // FILM(m), m = 1..12, in the order the search has always delivered them:
 // force, friction, flow, then the stiffness and damping coefficients.
-inline constexpr double zelbaros::bearing::Film::* kFilmEntries[12] = {
-    &zelbaros::bearing::Film::FX,     &zelbaros::bearing::Film::FY,     &zelbaros::bearing::Film::GM,     &zelbaros::bearing::Film::QC,
-    &zelbaros::bearing::Film::GAM11,  &zelbaros::bearing::Film::GAM21,  &zelbaros::bearing::Film::GAM12,  &zelbaros::bearing::Film::GAM22,
-    &zelbaros::bearing::Film::BETA11, &zelbaros::bearing::Film::BETA21, &zelbaros::bearing::Film::BETA12, &zelbaros::bearing::Film::BETA22};
+using FilmEntry = double zelbaros::bearing::Film::*;
+inline constexpr FilmEntry kFilmEntries[12] = {
+    &zelbaros::bearing::Film::FX,     &zelbaros::bearing::Film::FY,
+    &zelbaros::bearing::Film::GM,     &zelbaros::bearing::Film::QC,
+    &zelbaros::bearing::Film::GAM11,  &zelbaros::bearing::Film::GAM21,
+    &zelbaros::bearing::Film::GAM12,  &zelbaros::bearing::Film::GAM22,
+    &zelbaros::bearing::Film::BETA11, &zelbaros::bearing::Film::BETA21,
+    &zelbaros::bearing::Film::BETA12, &zelbaros::bearing::Film::BETA22};
 inline double& film_entry(zelbaros::bearing::Film& f, int m) { return f.*kFilmEntries[m - 1]; }
 inline double film_entry(const zelbaros::bearing::Film& f, int m) { return f.*kFilmEntries[m - 1]; }
 
@@ -156,8 +164,8 @@ struct Search {
 // One equilibrium search of support lp with bearing data d at speed obr,
 // from (eps, gam), under the load (wx, wy): the program's own search, or the
 // Newton search.
-inline Search search(zelbaros::bearing::Workspace& ws, const zelbaros::BearingData& d, int lp, int last,
-                     double wx, double wy, double eps, double gam, double obr,
+inline Search search(zelbaros::bearing::Workspace& ws, const zelbaros::BearingData& d, int lp,
+                     int last, double wx, double wy, double eps, double gam, double obr,
                      zelbaros::bearing::Final* out = nullptr, bool keep_fields = false,
                      zelbaros::Search which = zelbaros::Search::Standard) {
   zelbaros::bearing::Bearing B;
@@ -166,7 +174,8 @@ inline Search search(zelbaros::bearing::Workspace& ws, const zelbaros::BearingDa
   s.EPS = eps;
   s.GAM = gam;
   const auto routine =
-      which == zelbaros::Search::Newton ? zelbaros::bearing::izomes_newton : zelbaros::bearing::izomes;
+      which == zelbaros::Search::Newton ? zelbaros::bearing::izomes_newton
+                                        : zelbaros::bearing::izomes;
   s.ending = ending_of([&] {
     routine(ws, B, lp, last, wx, wy, s.X0, s.Y0, s.C, s.EPS, s.GAM, s.FILM, out, keep_fields);
   });
