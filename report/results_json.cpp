@@ -123,8 +123,11 @@ json results_json(const zelbaros::CaseData& data, const zelbaros::RunResult& r,
                         {"EPS", e.EPS}, {"GAM_deg", e.GAM}, {"WX_N", e.WX}, {"WY_N", e.WY}});
     stop = {{"kind", zelbaros::stop_kind_name(r.stop.kind)}, {"support", r.stop.support},
             {"message", r.stop.message}, {"search", std::move(search)}};
-    // The Newton search's lines on what to change (English), when it has any.
+    // The Newton search's lines on what to change (English), when it has any,
+    // and how the Newton steps from its start ended.
     if (!r.stop.advice.empty()) stop["advice"] = r.stop.advice;
+    if (r.stop.kind == zelbaros::StopKind::NewtonNoConvergence)
+      stop["newton_ending"] = zelbaros::newton_ending_name(r.stop.newton.ending);
   }
   j["outcome"] = {{"status", zelbaros::status_name(r.status)},
                   {"exit_status", zelbaros::exit_status(r.status)},
