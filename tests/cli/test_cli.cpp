@@ -1,5 +1,6 @@
-// The command line: every accepted form of the options, the usage errors with
-// their messages and status 64, and the statuses of the runs they start.
+// The command line: every accepted form of the options, the usage errors of
+// every command with their messages and status 64, and the statuses of the
+// runs they start.
 #include <gtest/gtest.h>
 
 #include <filesystem>
