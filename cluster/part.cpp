@@ -142,11 +142,14 @@ std::string open(const std::filesystem::path& file, const Manifest& m, std::size
   // (without the field) wrote statuses and stop kinds as numbers of an order
   // that has changed since.
   const auto format = j.find("format");
-  if (format == j.end() || !format->is_number_unsigned() ||
-      format->get<std::uint64_t>() != static_cast<std::uint64_t>(kPartFormat))
+  const std::uint64_t want = kPartFormat;
+  if (format == j.end() || !format->is_number_unsigned() || format->get<std::uint64_t>() != want) {
+    const std::string was = format == j.end()                ? "1"
+                            : format->is_number_unsigned() ? format->dump()
+                                                           : "unknown";
     return "the part " + file.string() + " was written by another version of zelbaros (part format " +
-           (format == j.end() ? std::string("1") : format->dump()) + ", this version reads " +
-           std::to_string(kPartFormat) + "): run its task again";
+           was + ", this version reads " + std::to_string(kPartFormat) + "): run its task again";
+  }
   return {};
 }
 
