@@ -139,8 +139,8 @@ std::string open(const std::filesystem::path& file, const Manifest& m, std::size
       j["task"].get<std::uint64_t>() != task)
     return "the part " + file.string() + " belongs to another job or task";
   // A part of another format is never read as this one: the first format
-  // (without the field) wrote statuses and stop kinds as numbers of an order
-  // that has changed since.
+  // (without the field) wrote statuses and stop kinds as their numbers in the
+  // enums, which need not name the same kinds in another version.
   const auto format = j.find("format");
   const std::uint64_t want = kPartFormat;
   if (format == j.end() || !format->is_number_unsigned() || format->get<std::uint64_t>() != want) {
