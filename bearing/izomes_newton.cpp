@@ -40,8 +40,8 @@
 // no_equilibrium; in the final pass the run stops (StopKind::NewtonNoConvergence,
 // with that residual in newtons and what the search knows of the load: its
 // direction, the capacity of the film along it with HLIM and with HLIM halved,
-// a groove or an open side of the bore it points into). The pressure solvers
-// may stop it too.
+// a groove or an open side of the bore it points into, and how the Newton
+// steps of the first attempt ended). The pressure solvers may stop it too.
 #include <algorithm>
 #include <cmath>
 
@@ -55,13 +55,16 @@ namespace {
 constexpr int kPullIn = 60;  // halvings of a start position outside the bore
 constexpr int kStarts = 3;   // starts taken from the scan
 
+// How a first attempt that did not converge ended, as the stop tells it.
 zelbaros::NewtonEnding public_ending(equilibrium::Ending e) {
   using E = equilibrium::Ending;
   switch (e) {
     case E::StepLimit: return zelbaros::NewtonEnding::StepLimit;
     case E::Singular: return zelbaros::NewtonEnding::Singular;
-    default: return zelbaros::NewtonEnding::NoDescent;
+    case E::NoDescent:
+    case E::Converged: break;  // (not reached: a converged attempt does not stop)
   }
+  return zelbaros::NewtonEnding::NoDescent;
 }
 
 }  // namespace

@@ -121,8 +121,17 @@ std::vector<textio::Item> stop_arguments(const zelbaros::Stop& stop);
 // The message of a stop as the console shows it: the first record of its
 // layout without its blanks at either end, or its text record.
 std::string stop_message(const zelbaros::Stop& stop);
+// The endings of the Newton steps of a search without equilibrium, each once:
+// its name in the result files and how the English lines after the stop say it.
+struct NewtonEndingRow {
+  zelbaros::NewtonEnding ending;
+  const char* name;    // zelbaros::newton_ending_name
+  const char* phrase;  // "THE NEWTON STEPS FROM THE START ENDED <phrase>; ..."
+};
+const NewtonEndingRow& newton_ending(zelbaros::NewtonEnding ending);
 // The English lines that follow a stop of the Newton search: the load, where
-// the search got to, the capacity of the film along the load, what to change.
+// the search got to, the capacity of the film along the load, what to change,
+// how the Newton steps from the start ended.
 std::string newton_advice(const zelbaros::Stop& stop);
 
 // ---------------------------------------------------------------------------

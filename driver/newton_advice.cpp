@@ -51,11 +51,8 @@ std::string newton_advice(const zelbaros::Stop& stop) {
   }
   s += line("CHANGE THE LOAD ON THIS SUPPORT (SIZE OR DIRECTION) OR THE BEARING (D, LB, C, ETA, "
             "LOBES) OR THE SPEED");
-  const char* first = d.ending == zelbaros::NewtonEnding::StepLimit  ? "AFTER ITGMAX STEPS"
-                      : d.ending == zelbaros::NewtonEnding::Singular ? "AT A SINGULAR STIFFNESS"
-                                                                     : "WHEN NO STEP LOWERED THE RESIDUAL";
   s += line("THE NEWTON STEPS FROM THE START ENDED %s; NO LATER ATTEMPT FOUND AN EQUILIBRIUM",
-            first);
+            newton_ending(d.ending).phrase);
   return s;
 }
 

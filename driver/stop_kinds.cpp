@@ -2,7 +2,9 @@
 // its name in the result files, the records the console and .SLD receive
 // (a layout with its arguments, or a text record), and whether it came
 // inside a bearing search. The message is its text record, as a library user
-// sees it in the run's result.
+// sees it in the run's result. newton_ending and newton_ending_name: each way
+// the Newton steps of a search without equilibrium can end, with its name in
+// the result files and its phrase in the English lines after the stop.
 #include <string>
 
 #include "driver/driver.hpp"
@@ -48,7 +50,19 @@ constexpr StopKindRow kStops[] = {
     {K::DataRefused, "data_refused", {}, A::Message, "", StopChannels::Console, false},
 };
 
+constexpr NewtonEndingRow kEndings[] = {
+    {zelbaros::NewtonEnding::StepLimit, "step_limit", "AFTER ITGMAX STEPS"},
+    {zelbaros::NewtonEnding::Singular, "singular_stiffness", "AT A SINGULAR STIFFNESS"},
+    {zelbaros::NewtonEnding::NoDescent, "no_descent", "WHEN NO STEP LOWERED THE RESIDUAL"},
+};
+
 }  // namespace
+
+const NewtonEndingRow& newton_ending(zelbaros::NewtonEnding ending) {
+  for (const NewtonEndingRow& row : kEndings)
+    if (row.ending == ending) return row;
+  return kEndings[2];  // not reached: every ending has its row
+}
 
 const StopKindRow& stop_kind(zelbaros::StopKind kind) {
   for (const StopKindRow& row : kStops)
@@ -81,3 +95,6 @@ std::string stop_message(const zelbaros::Stop& stop) {
 }  // namespace zelbaros::driver
 
 const char* zelbaros::stop_kind_name(StopKind kind) { return driver::stop_kind(kind).name; }
+const char* zelbaros::newton_ending_name(NewtonEnding ending) {
+  return driver::newton_ending(ending).name;
+}

@@ -26,7 +26,9 @@ function num(v, d) {
   if (!isFinite(v)) return '-';
   if (v === 0) return '0';
   d = d || 4;
-  var r = Number(v.toPrecision(d)), e = Math.floor(Math.log10(Math.abs(r))), s;
+  var r = Number(v.toPrecision(d)), e, s;
+  if (!isFinite(r)) r = v;  // the largest doubles round beyond the range: written from v
+  e = Math.floor(Math.log10(Math.abs(r)));
   if (e < -4 || e >= d) {
     s = r.toExponential(d - 1).replace(/\.?0+e/, 'e');
     s = s.replace(/e([+-])(\d)$/, function (m, sign, digit) { return 'e' + sign + '0' + digit; });
@@ -93,7 +95,8 @@ function ticksWithin(lo, hi, n) {
   var eps = (hi - lo) * 1e-9;
   return niceTicks(lo, hi, n).ticks.filter(function (v) { return v >= lo - eps && v <= hi + eps; });
 }
-function axes(svg, X, Y, xt, yt, xl, xr, yt_, yb, xtitle, ytitle) {
+// The y ticks' texts are ytext(v) when given, else as the x ticks'.
+function axes(svg, X, Y, xt, yt, xl, xr, yt_, yb, xtitle, ytitle, ytext) {
   var g = el('g', {'class': 'axes'}, svg);
   xt.forEach(function (v) {
     el('line', {'class': 'grid', x1: r1(X(v)), y1: yt_, x2: r1(X(v)), y2: yb}, g);
@@ -101,7 +104,7 @@ function axes(svg, X, Y, xt, yt, xl, xr, yt_, yb, xtitle, ytitle) {
   });
   yt.forEach(function (v) {
     el('line', {'class': 'grid', x1: xl, y1: r1(Y(v)), x2: xr, y2: r1(Y(v))}, g);
-    text(g, xl - 5, Y(v) + 4, num(v, 6), 'tick', 'end');
+    text(g, xl - 5, Y(v) + 4, ytext ? ytext(v) : num(v, 6), 'tick', 'end');
   });
   el('rect', {'class': 'frame', x: xl, y: yt_, width: xr - xl, height: yb - yt_}, g);
   text(g, (xl + xr) / 2, yb + 32, xtitle, 'title', 'middle');

@@ -29,6 +29,12 @@ std::string results_tables(const zelbaros::CaseData& data, const zelbaros::RunRe
 // change), as markdown and as HTML; empty when the guide has none.
 std::string_view stop_help_markdown(zelbaros::StopKind kind);
 std::string stop_help_html(zelbaros::StopKind kind);
+// The subsection of an ending of the Newton steps under the section of the
+// Newton search's stop, without its heading.
+std::string_view newton_ending_markdown(zelbaros::NewtonEnding ending);
+// The section of the stop's kind; after a stop of the Newton search, followed
+// by the subsection of its ending under a heading of its own.
+std::string stop_help_html(const zelbaros::Stop& stop);
 // The evaluations of the bearing search in which the run stopped, as a table.
 std::string search_table(const zelbaros::RunResult& r);
 

@@ -72,7 +72,7 @@ std::string results_html(const zelbaros::CaseData& data, const zelbaros::RunResu
     if (!r.stop.advice.empty())
       h += "<pre class=\"advice\">" + html_escape(r.stop.advice) + "</pre>\n";
     // What the message means and what to change: the guide's own section.
-    const std::string help = stop_help_html(r.stop.kind);
+    const std::string help = stop_help_html(r.stop);
     if (!help.empty())
       h += "<section class=\"stop-help\" id=\"stop-help\"><h2>What the message means and what "
            "to change</h2>\n" + help + "\n<p class=\"meta\">The section of docs/messages.md for "

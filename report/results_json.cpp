@@ -102,8 +102,11 @@ json outcome_json(const zelbaros::RunResult& r, OutcomeDetail detail) {
         search.push_back({{"support", e.support}, {"ISO", e.ISO}, {"ITG", e.ITG}, {"FI_deg", e.FI},
                           {"EPS", e.EPS}, {"GAM_deg", e.GAM}, {"WX_N", e.WX}, {"WY_N", e.WY}});
       stop["search"] = std::move(search);
-      // The Newton search's lines on what to change (English), when it has any.
+      // The Newton search's lines on what to change (English), when it has any,
+      // and how the Newton steps from its start ended.
       if (!r.stop.advice.empty()) stop["advice"] = r.stop.advice;
+      if (r.stop.kind == zelbaros::StopKind::NewtonNoConvergence)
+        stop["newton_ending"] = zelbaros::newton_ending_name(r.stop.newton.ending);
     }
   }
   json o = {{"status", zelbaros::status_name(r.status)},

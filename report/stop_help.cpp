@@ -1,6 +1,7 @@
 // stop_help: what a stop means and what to change, for the page of a stopped
 // run: the stop's section of docs/messages.md (compiled into the program, so
-// that the guide and the page read one text), turned into HTML.
+// that the guide and the page read one text), turned into HTML; after a stop
+// of the Newton search also the subsection of how its Newton steps ended.
 #include <string>
 #include <string_view>
 
@@ -78,10 +79,9 @@ void put_inline(std::string& h, std::string_view s) {
   if (bold) h += "</b>";
 }
 
-}  // namespace
-
-std::string_view stop_help_markdown(zelbaros::StopKind kind) {
-  const std::string_view head = heading(kind);
+// The heading line of the guide that starts with `head` (at the start of a
+// line), whole; empty when there is none.
+std::string_view heading_line(std::string_view head) {
   if (head.empty()) return {};
   std::size_t at = 0;
   for (;;) {
@@ -90,17 +90,28 @@ std::string_view stop_help_markdown(zelbaros::StopKind kind) {
     if (at == 0 || kMessagesMd[at - 1] == '\n') break;
     ++at;
   }
-  const std::size_t body = kMessagesMd.find('\n', at);
-  if (body == std::string_view::npos) return {};
+  const std::size_t end = kMessagesMd.find('\n', at);
+  if (end == std::string_view::npos) return {};
+  return kMessagesMd.substr(at, end - at);
+}
+
+// The text under a heading line of the guide, up to the next heading.
+std::string_view section_after(std::string_view line) {
+  if (line.empty()) return {};
+  const std::size_t body = static_cast<std::size_t>(line.data() - kMessagesMd.data()) + line.size();
   std::size_t end = kMessagesMd.find("\n#", body);
   if (end == std::string_view::npos) end = kMessagesMd.size();
   return kMessagesMd.substr(body + 1, end - body - 1);
 }
 
+// The start of the heading of an ending's subsection: its name.
+std::string ending_heading(zelbaros::NewtonEnding ending) {
+  return std::string("#### `") + zelbaros::newton_ending_name(ending) + "`";
+}
+
 // The markdown of the guide's sections: paragraphs, fenced blocks and lists
 // whose items continue on indented lines.
-std::string stop_help_html(zelbaros::StopKind kind) {
-  const std::string_view md = stop_help_markdown(kind);
+std::string markdown_html(std::string_view md) {
   if (md.empty()) return {};
   std::string h, para;
   bool in_list = false, in_item = false, fenced = false;
@@ -164,6 +175,29 @@ std::string stop_help_html(zelbaros::StopKind kind) {
   if (fenced) h += "</pre>";
   close_list();
   flush();
+  return h;
+}
+
+}  // namespace
+
+std::string_view stop_help_markdown(zelbaros::StopKind kind) {
+  return section_after(heading_line(heading(kind)));
+}
+
+std::string_view newton_ending_markdown(zelbaros::NewtonEnding ending) {
+  return section_after(heading_line(ending_heading(ending)));
+}
+
+std::string stop_help_html(zelbaros::StopKind kind) { return markdown_html(stop_help_markdown(kind)); }
+
+std::string stop_help_html(const zelbaros::Stop& stop) {
+  std::string h = stop_help_html(stop.kind);
+  if (stop.kind != zelbaros::StopKind::NewtonNoConvergence || h.empty()) return h;
+  const std::string_view line = heading_line(ending_heading(stop.newton.ending));
+  if (line.empty()) return h;
+  h += "\n<h3>How the Newton steps from the start ended: ";
+  put_inline(h, line.substr(line.find('`')));
+  h += "</h3>\n" + markdown_html(section_after(line));
   return h;
 }
 

@@ -3,8 +3,9 @@
 // standard and the Newton search. One line per case and search:
 //   case  search  status  stop-kind  evaluations
 // Build against a build directory B of the project (not part of the build):
-//   g++ -std=c++20 -O2 -I. -Iinclude scripts/newton_cases.cpp B/libdriver.a \
-//       B/libreport.a B/libshaft.a B/libbearing.a B/libtextio.a -o /tmp/newton_cases
+//   g++ -std=c++20 -O2 -Iinclude -IB/include scripts/newton_cases.cpp B/libzelbaros_driver.a \
+//       B/libzelbaros_shaft.a B/libzelbaros_bearing.a B/libzelbaros_textio.a \
+//       B/libzelbaros_output.a -o /tmp/newton_cases
 //   /tmp/newton_cases examples
 // (-DNEWTON_DIAGNOSIS adds, under a stop of the Newton search, what it says of the load.)
 #include <cmath>

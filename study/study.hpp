@@ -11,6 +11,7 @@
 #include <functional>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dynamics/dynamics.hpp"
@@ -129,42 +130,19 @@ double angular_speed(double OBR);
 std::string number_text(double v);
 
 // The sweep's files: one row per support and speed (CSV), the same as JSON,
-// and a page with the coefficients and the eccentricity against speed.
+// and a page whose script draws per support the coefficients, the journal's
+// position and locus, film, friction, flow and load against speed from the
+// JSON embedded in it.
 std::string sweep_csv(const zelbaros::CaseData& data, const std::vector<SweepPoint>& points);
 std::string sweep_json(const zelbaros::CaseData& data, const std::vector<SweepPoint>& points);
 std::string sweep_html(const zelbaros::CaseData& data, const std::vector<SweepPoint>& points);
+// The sweep page's script (after the figure kit of the pages): draws its charts from the JSON.
+std::string_view sweep_page_script();
 // The three as wyn/NAZWA.sweep.csv, .json, .html, replacing the earlier ones
 // together or not at all. Returns an empty string, or why they could not be
 // written (the file and the system's reason).
 std::string write_sweep_tables(const std::filesystem::path& wyn, const zelbaros::CaseData& data,
                                const std::vector<SweepPoint>& points);
-
-// One line chart as inline SVG: series of (x, y) points against a common x
-// axis; a NaN y leaves a gap, and an x where every series is NaN (a stopped
-// point) gets a shaded band and a cross on the x axis. Each series has its own
-// colour, line style and marker (filled and hollow markers alternate), so
-// that two series lying on one another both stay visible. A reference is a
-// level drawn across the chart (an admissible value). Axis labels and a
-// legend are drawn.
-struct Series {
-  std::string name;
-  std::vector<double> y;  // one per x
-};
-struct Reference {
-  std::string name;
-  double y = 0.0;
-};
-std::string svg_chart(const std::string& title, const std::string& x_label,
-                      const std::string& y_label, const std::vector<double>& x,
-                      const std::vector<Series>& series, const std::vector<Reference>& refs = {});
-
-// The journal-centre locus of a bearing over speed as inline SVG: the points
-// (x/C, y/C) in the bore, x to the right and y up, with circles of equal
-// eccentricity ratio (EPS = 1 the clearance circle), joined in order of
-// speed, the lowest and the highest speed labelled; NaN points are left out
-// and break the line.
-std::string svg_locus(const std::string& title, const std::vector<double>& speeds,
-                      const std::vector<double>& x, const std::vector<double>& y);
 
 // A text field of CSV: quoted, inner quotes doubled, line ends as blanks,
 // trailing blanks cut.

@@ -26,8 +26,13 @@ Ending newton(Problem& p, State& s) {
   for (int k = 1; !(s.R <= p.TOL); ++k) {
     if (k > p.steps) return Ending::StepLimit;
     p.ISO = k;
+    // A determinant within the rounding of its two products is none: a film
+    // pressed on one line of its nodes pushes the journal one way wherever it
+    // goes, and its stiffness, of rank one, gives 0 or a few units of
+    // rounding by chance.
     const double det = s.G11 * s.G22 - s.G12 * s.G21;
-    if (!(det != 0.0) || !std::isfinite(det)) return Ending::Singular;
+    const double size = std::fabs(s.G11 * s.G22) + std::fabs(s.G12 * s.G21);
+    if (!(std::fabs(det) > kSingular * size) || !std::isfinite(det)) return Ending::Singular;
     const double dx = -(s.G22 * s.RX - s.G12 * s.RY) / det;
     const double dy = -(s.G11 * s.RY - s.G21 * s.RX) / det;
     double lambda = 1.0;

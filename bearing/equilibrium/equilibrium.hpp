@@ -20,6 +20,8 @@ inline constexpr int kHalvings = 30;          // largest number of halvings of o
 inline constexpr double kZeroLoad = 1.0E-6;   // absolute floor of the residual [units of FS]
 inline constexpr int kFallbackSteps = 20;     // fewest steps an attempt after the first may take
 inline constexpr double kEdge = 0.01;         // a film within this of HMIN [C] is on the edge
+inline constexpr double kSingular = 1.0E-12;  // a stiffness whose determinant is below this
+                                              // fraction of its products has no inverse
 
 // Film force and stiffness of all lobes at one position, and the residual.
 struct State {

@@ -173,7 +173,8 @@ struct ReadResult {
 // How each bearing search finds its journal's position.
 enum class Search {
   Standard,  // attitude turned, eccentricity stepped: the program's own search
-  Newton,    // damped Newton iteration on the journal centre (opt-in)
+  Newton,    // damped Newton iteration on the journal centre (opt-in); by default
+             // (Relaxation::BySearch) the global loop's relaxation then adapts too
 };
 
 // Reads DAN/AANAZWA and every file of the case in `dir`. Nothing is read
@@ -229,7 +230,9 @@ enum class StopKind {
   ZeroPivot,          // shaft solver: zero on the diagonal
   OutOfMemory,        // storage for the run could not be obtained
   Internal,           // an unexpected fault
-  NewtonNoConvergence,  // Newton bearing search: ITGMAX steps, or no step lowers the residual
+  NewtonNoConvergence,  // Newton bearing search, final pass: no attempt found an equilibrium
+                        // with the film above HLIM (Stop::newton says how its first Newton
+                        // steps ended and what the film carries along the load)
   NotFinite,          // a scale of the bearing model or a result is not a finite number
   DataRefused,        // the data cannot be run as asked (a negative speed with the Newton search)
 };
@@ -238,12 +241,17 @@ enum class StopKind {
 // ("pass_limit", "attitude_limit", ..., "not_finite"; "none").
 const char* stop_kind_name(StopKind kind);
 
-// Why the last attempt of a Newton search ended.
+// How the Newton steps from the start of a search without equilibrium ended
+// (its first attempt; the later attempts found no equilibrium either).
 enum class NewtonEnding {
   StepLimit,    // ITGMAX steps without reaching the tolerance
   Singular,     // the film stiffness had no inverse
-  NoDescent,    // no trial of a step lowered the residual
+  NoDescent,    // no admissible trial of a step lowered the residual
 };
+
+// The name of an ending in the result files of the library's writers
+// ("step_limit", "singular_stiffness", "no_descent").
+const char* newton_ending_name(NewtonEnding ending);
 
 // What a Newton search that found no equilibrium knows about its load.
 struct NoEquilibrium {
@@ -261,7 +269,7 @@ struct NoEquilibrium {
                              // between lobes lobe_before and lobe_after; 2: at the open side
                              // of a single partial arc
   int lobe_before = 0, lobe_after = 0;
-  NewtonEnding ending = NewtonEnding::NoDescent;
+  NewtonEnding ending = NewtonEnding::NoDescent;  // how its first Newton steps ended
 };
 
 struct Stop {
@@ -382,7 +390,9 @@ class Observer {
   virtual void stopped(const Stop&) {}            // the run ends without results
 };
 
-// The relaxation of the reactions between passes of the global loop.
+// The relaxation of the reactions between passes of the global loop. It
+// adapts only with Adaptive, or with the default BySearch when the search is
+// Search::Newton; with the standard search the default keeps RELAXG.
 enum class Relaxation {
   BySearch,  // Fixed with Search::Standard, Adaptive with Search::Newton (the zelbaros command's)
   Fixed,     // RELAXG of .DOK throughout
@@ -394,7 +404,7 @@ struct RunOptions {
   Observer* observer = nullptr;  // null: the run computes silently
   bool keep_fields = true;       // keep the pressure fields in the result
   Search search = Search::Standard;
-  Relaxation relaxation = Relaxation::BySearch;
+  Relaxation relaxation = Relaxation::BySearch;  // adapts with Search::Newton only
 };
 
 // Runs a case. Never throws for anything the case holds; an exhausted memory
@@ -406,7 +416,8 @@ RunResult run(const CaseData& data, const RunOptions& options = {});
 
 struct ReportOptions {
   std::string notice;             // notice line of the file headings
-  Search search = Search::Standard;  // the bearing search of the run
+  Search search = Search::Standard;  // the bearing search of the run (the loop's relaxation
+                                     // as Relaxation::BySearch: adapts with Search::Newton)
   bool keep_fields = false;       // keep the pressure fields in ReportRun::result
   // The console log as the run writes it; null writes it nowhere.
   std::FILE* console = stdout;

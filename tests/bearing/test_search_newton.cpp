@@ -237,6 +237,39 @@ TEST(IzomesNewton, MapLinesNumberTheStepsAndTheirTrials) {
   EXPECT_EQ(rig.seen.steps.back().GAM, n.GAM / kDeg);
 }
 
+// A heavy load from a start near the centre, where the film is soft: the
+// first Newton step points many clearances beyond the bore, and only a step
+// halved four times or more is inside and lowers the residual. The Newton
+// steps alone converge (one attempt: the map's step number never falls), with
+// few evaluations, at a position that carries the load.
+TEST(IzomesNewton, AStepFarBeyondTheBoreIsHalvedUntilItLowersTheResidual) {
+  const struct Row {
+    const char* what;
+    BearingData d;
+    double load;  // [FS], straight down
+  } rows[] = {
+      {"plain bearing", rig::plain_bearing(), 10.0},
+      {"two lobes offset by 0.25 C", lobed_bearing(0.25), 10.0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    const double W = r.load * Scales(r.d, 3000.0).FS;
+    Rig rig;
+    const Search n = newton(rig.ws, r.d, 1, 0, 0.0, -W, 0.01, 90 * kDeg, 3000.0);
+    ASSERT_EQ(n.ending, rig::returned());
+    int most = 0;
+    for (std::size_t k = 1; k < rig.seen.steps.size(); ++k) {
+      EXPECT_GE(rig.seen.steps[k].ISO, rig.seen.steps[k - 1].ISO);
+      most = std::max(most, rig.seen.steps[k].ITG);
+    }
+    EXPECT_GE(most, 5);  // a trial of 1/16 of a step or less
+    EXPECT_LE(rig.ws.evaluations, 15);
+    double fx = 0.0, fy = 0.0;
+    film_force(r.d, 3000.0, n.EPS, n.GAM, fx, fy);
+    EXPECT_LE(std::hypot(fx, fy - W), r.d.TOLW * W);
+  }
+}
+
 TEST(IzomesNewton, ZeroLoadFindsThePositionWithoutFilmForce) {
   struct Row {
     const char* what;

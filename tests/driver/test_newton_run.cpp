@@ -5,11 +5,15 @@
 // run with its message; the reports say that the Newton search was used.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "report/report.hpp"
 #include "tests/bearing/rig.hpp"
 #include "tests/driver/case_fixture.hpp"
 
@@ -313,22 +317,30 @@ void expect_equilibrium(const zelbaros::CaseData& c, const zelbaros::RunResult& 
 }
 
 // Loads with an equilibrium that the Newton steps alone miss (each stopped
-// the search before it had its other attempts): it is found, and confirmed.
+// the search before it had its other attempts): it is found, and confirmed,
+// with the film evaluations of the whole run below about 1.3 times what the
+// search takes (a Levenberg-Marquardt step whose mu may rise only a few times
+// leaves the offset lobes to the scan: four times as many).
 TEST(NewtonRun, FindsTheEquilibriumWhereTheNewtonStepsAloneMissIt) {
-  const Loaded rows[] = {
-      {"into the groove between two lobes, below their capacity", grooved(), 4712.0, 270.0, 0.9,
-       270.0},
-      {"offset lobes without supply pressure, started at the bore centre (no force there)",
-       lemon(), 7854.0, 330.0, 0.0, 300.0},
-      {"two lobes without supply pressure, started at the bore centre (no force, no stiffness)",
-       grooved(), 1963.5, 270.0, 0.0, 300.0},
-      {"started on the HLIM edge", grooved(), 4712.0, 270.0, 0.95 - 1.0E-9, 285.0},
-      {"near the end of a partial arc", partial_arc(), 2356.0, 200.0, 0.3, 300.0},
-      {"0.6 of a load the partial arc cannot carry", partial_arc(), 0.6 * 4712.0, 200.0, 0.3,
-       300.0},
-      {"three offset lobes, a heavy oblique load", three_lobes(), 15708.0, 240.0, 0.3, 300.0},
+  const struct Row {
+    Loaded l;
+    long long most;  // evaluations
+  } rows[] = {
+      {{"into the groove between two lobes, below their capacity", grooved(), 4712.0, 270.0, 0.9,
+        270.0}, 40},
+      {{"offset lobes without supply pressure, started at the bore centre (no force there)",
+        lemon(), 7854.0, 330.0, 0.0, 300.0}, 50},
+      {{"two lobes without supply pressure, started at the bore centre (no force, no stiffness)",
+        grooved(), 1963.5, 270.0, 0.0, 300.0}, 20},
+      {{"started on the HLIM edge", grooved(), 4712.0, 270.0, 0.95 - 1.0E-9, 285.0}, 25},
+      {{"near the end of a partial arc", partial_arc(), 2356.0, 200.0, 0.3, 300.0}, 1200},
+      {{"0.6 of a load the partial arc cannot carry", partial_arc(), 0.6 * 4712.0, 200.0, 0.3,
+        300.0}, 650},
+      {{"three offset lobes, a heavy oblique load", three_lobes(), 15708.0, 240.0, 0.3, 300.0},
+       250},
   };
-  for (const Loaded& l : rows) {
+  for (const Row& row : rows) {
+    const Loaded& l = row.l;
     SCOPED_TRACE(l.what);
     const zelbaros::CaseData c = on_supports(l.b, l.W, l.deg, l.eps, l.gam);
     const zelbaros::RunResult r = run(c, Search::Newton);
@@ -337,6 +349,7 @@ TEST(NewtonRun, FindsTheEquilibriumWhereTheNewtonStepsAloneMissIt) {
     EXPECT_NEAR(r.bearings[0].WY, l.W * std::sin(l.deg * kDeg), 1.0E-6 * l.W);
     expect_equilibrium(c, r, 0);
     expect_balanced(c, r);
+    EXPECT_LE(r.counters.evaluations, row.most);
   }
 }
 
@@ -368,12 +381,7 @@ TEST(NewtonRun, ALoadWithoutEquilibriumStopsWithTheCapacityAlongIt) {
     EXPECT_NE(r.stop.advice.find(cap), std::string::npos) << r.stop.advice;
     EXPECT_NE(r.stop.advice.find("THE JOURNAL SITS ON THE HLIM EDGE"), std::string::npos);
     EXPECT_NE(r.stop.advice.find(row.says), std::string::npos) << r.stop.advice;
-    // The last line, a sentence whichever way the first attempt ended.
-    const char* ended = d.ending == zelbaros::NewtonEnding::StepLimit  ? "AFTER ITGMAX STEPS"
-                        : d.ending == zelbaros::NewtonEnding::Singular ? "AT A SINGULAR STIFFNESS"
-                                                                       : "WHEN NO STEP LOWERED THE RESIDUAL";
-    EXPECT_TRUE(r.stop.advice.ends_with(std::string("THE NEWTON STEPS FROM THE START ENDED ") + ended +
-                                        "; NO LATER ATTEMPT FOUND AN EQUILIBRIUM\n"))
+    EXPECT_TRUE(r.stop.advice.ends_with("; NO LATER ATTEMPT FOUND AN EQUILIBRIUM\n"))
         << r.stop.advice;
     const zelbaros::CaseData below = on_supports(l.b, 0.97 * d.capacity, l.deg, l.eps, l.gam);
     const zelbaros::RunResult rb = run(below, Search::Newton);
@@ -382,6 +390,67 @@ TEST(NewtonRun, ALoadWithoutEquilibriumStopsWithTheCapacityAlongIt) {
     const zelbaros::RunResult ra =
         run(on_supports(l.b, 1.03 * d.capacity, l.deg, l.eps, l.gam), Search::Newton);
     EXPECT_EQ(ra.stop.kind, zelbaros::StopKind::NewtonNoConvergence);
+  }
+}
+
+// The three ways the Newton steps from the start of a search without
+// equilibrium end, each provoked: the run's stop carries the ending, the
+// console and the map say it in English after the stop's own line, the result
+// file names it, the page explains it.
+TEST(NewtonRun, EachEndingOfTheNewtonStepsIsToldApart) {
+  using E = zelbaros::NewtonEnding;
+  BearingData floor = small_bearing();
+  floor.HLIM = 4.0E-5;  // 0.4 C: the journal may not pass eps 0.6
+  BearingData one_step = floor;
+  one_step.ITGMAX = 1;
+  struct Row {
+    Loaded l;
+    E ending;
+    const char* name;
+    const char* phrase;  // the English line's
+  };
+  const Row rows[] = {
+      {{"ITGMAX 1, a load beyond the film floor", one_step, 20000.0, 270.0, 0.5, 300.0},
+       E::StepLimit, "step_limit", "AFTER ITGMAX STEPS"},
+      {{"a sideways load off the end of a partial arc", partial_arc(), 2000.0, 180.0, 0.0, 180.0},
+       E::Singular, "singular_stiffness", "AT A SINGULAR STIFFNESS"},
+      {{"a load beyond the film floor", floor, 20000.0, 270.0, 0.5, 300.0}, E::NoDescent,
+       "no_descent", "WHEN NO STEP LOWERED THE RESIDUAL"},
+  };
+  for (const Row& row : rows) {
+    const Loaded& l = row.l;
+    SCOPED_TRACE(l.what);
+    const zelbaros::CaseData c = on_supports(l.b, l.W, l.deg, l.eps, l.gam);
+    ScratchDir out;
+    zelbaros::ReportOptions opt;
+    opt.search = Search::Newton;
+    opt.keep_console = true;
+    const zelbaros::ReportRun run = zelbaros::write_reports(c, out.path(), opt);
+    const zelbaros::RunResult& r = run.result;
+    ASSERT_EQ(run.status, Status::Stopped);
+    ASSERT_EQ(r.stop.kind, zelbaros::StopKind::NewtonNoConvergence);
+    EXPECT_EQ(r.stop.support, 1);
+    EXPECT_EQ(r.stop.newton.ending, row.ending);
+    EXPECT_STREQ(zelbaros::newton_ending_name(r.stop.newton.ending), row.name);
+
+    const std::string said = std::string("      THE NEWTON STEPS FROM THE START ENDED ") +
+                             row.phrase + "; NO LATER ATTEMPT FOUND AN EQUILIBRIUM";
+    for (const std::string& text : {run.console, out.get("NOSNOSC1.SLD")}) {
+      const std::vector<std::string> records = rig::records(text);
+      const auto stop = std::find_if(records.begin(), records.end(), [](const std::string& t) {
+        return t.find("BRAK ZBIEZNOSCI METODY NEWTONA") != std::string::npos;
+      });
+      ASSERT_NE(stop, records.end());
+      EXPECT_NE(std::find(stop, records.end(), said), records.end()) << text;
+    }
+
+    const auto j = nlohmann::json::parse(zelbaros::report::results_json(c, r, "").dump());
+    EXPECT_EQ(j["outcome"]["stop"]["kind"], "newton_no_convergence");
+    EXPECT_EQ(j["outcome"]["stop"]["newton_ending"], row.name);
+    const std::string html = zelbaros::report::results_html(c, r, "", j.dump());
+    EXPECT_NE(html.find(std::string("<h3>How the Newton steps from the start ended: <code>") +
+                        row.name + "</code>: <code>ENDED " + row.phrase + "</code></h3>"),
+              std::string::npos);
   }
 }
 

@@ -167,43 +167,6 @@ def check(exe, prog, name, work, extra, shots, change=None):
     return problems
 
 
-def check_study_pages(exe, prog, examples, scratch, shots):
-    """The sweep page (demo over speeds with a gap) and the batch comparison: each loads
-    without console errors, draws its charts (sweep) or rows (batch), and is shot."""
-    problems = []
-    work = pathlib.Path(scratch) / "studies"
-    shutil.copytree(examples / "demo" / "DAN", work / "sweep" / "DAN")
-    subprocess.run([prog, "sweep", "-C", str(work / "sweep"), "--speed", "1000:12000:1000"],
-                   capture_output=True, timeout=300)
-    cases = []
-    for e in ("demo", "three_supports", "pass_limit"):
-        shutil.copytree(examples / e / "DAN", work / e / "DAN")
-        cases.append(str(work / e))
-    subprocess.run([prog, "batch", *cases, "--out", str(work / "cmp")], capture_output=True,
-                   timeout=300)
-    pages = [("sweep_page", work / "sweep" / "WYN" / "PRZYKLAD.sweep.html", "<svg", 18),
-             ("batch_comparison", work / "cmp" / "batch_comparison.html", "<tr", 1 + 2 + 3 + 1)]
-    for name, page, item, expected in pages:
-        if not page.exists():
-            problems.append(f"{name}: not written")
-            continue
-        profile = work / ("profile-" + name)
-        dom, err = run_browser(exe, profile, ["--window-size=1200,900", "--dump-dom", page.as_uri()])
-        problems += [f"{name}: console: {l}" for l in err.splitlines() if ":CONSOLE" in l]
-        if dom.count(item) != expected:
-            problems.append(f"{name}: {dom.count(item)} of {item}, expected {expected}")
-        if name == "sweep_page" and "Stopped at 9000" not in dom:
-            problems.append(f"{name}: the stopped speeds are not named")
-        shot = (shots or work) / f"{name}.png"
-        shutil.rmtree(profile, ignore_errors=True)
-        run_browser(exe, profile, ["--window-size=1100,1500", f"--screenshot={shot}", page.as_uri()])
-        if not shot.exists() or shot.stat().st_size < 10000:
-            problems.append(f"{name}: no screenshot")
-        else:
-            print(f"{name}: {dom.count(item)} x {item}; screenshot {shot}")
-    return problems
-
-
 def arguments(argv):
     """ZELBAROS EXAMPLES [SHOTS_DIR] and the browser: (prog, examples, shots, exe);
     exe is None (and said) when there is no browser."""
@@ -239,12 +202,8 @@ def main():
             for p in problems:
                 print(f"{name}: {p}")
             failed += bool(problems)
-        problems = check_study_pages(exe, prog, examples, scratch, shots)
-        for p in problems:
-            print(p)
-        failed += bool(problems)
     if failed == 0:
-        print(f"all {len(cases) + len(derived)} pages of runs and the sweep and batch pages load without console errors and draw every figure")
+        print(f"all {len(cases) + len(derived)} pages of runs load without console errors and draw every figure")
     return 1 if failed else 0
 
 

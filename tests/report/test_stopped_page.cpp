@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -109,6 +110,26 @@ TEST(StoppedRun, EveryStopHasItsSectionInTheGuide) {
     EXPECT_FALSE(zelbaros::report::stop_help_html(row.kind).empty()) << row.message;
   }
   EXPECT_TRUE(zelbaros::report::stop_help_markdown(K::None).empty());
+
+  // Each way the Newton steps of a search without equilibrium end has its own
+  // subsection under the Newton stop's, apart from the section itself; the
+  // page adds it, under its name, to that section.
+  using E = zelbaros::NewtonEnding;
+  const std::string_view newton = zelbaros::report::stop_help_markdown(K::NewtonNoConvergence);
+  for (const auto& [ending, name] : {std::pair{E::StepLimit, "step_limit"},
+                                     std::pair{E::Singular, "singular_stiffness"},
+                                     std::pair{E::NoDescent, "no_descent"}}) {
+    const std::string_view md = zelbaros::report::newton_ending_markdown(ending);
+    EXPECT_GT(md.size(), 100u) << name;
+    EXPECT_EQ(newton.find(md), std::string_view::npos) << name;
+    zelbaros::Stop stop;
+    stop.kind = K::NewtonNoConvergence;
+    stop.newton.ending = ending;
+    const std::string html = zelbaros::report::stop_help_html(stop);
+    EXPECT_EQ(html.rfind(zelbaros::report::stop_help_html(K::NewtonNoConvergence), 0), 0u) << name;
+    EXPECT_EQ(count(html, "<h3>"), 1u) << name;
+    EXPECT_NE(html.find(std::string("ended: <code>") + name + "</code>"), std::string::npos) << name;
+  }
 }
 
 // Lines 1-8 of .WIR are remarks (blank ones at their end left out); line 9

@@ -51,22 +51,30 @@ TEST(Commands, SweepWritesItsTablesAndPageAndTellsOfStoppedPoints) {
                           ",";
   EXPECT_NE(csv.find(row), std::string::npos);
 
+  // The page: the stopped speed named and listed; the charts are the script's
+  // (tests/study/study_browser_check.py draws them), from the sweep's JSON, and
+  // nothing is fetched.
   const std::string html = slurp(dir / "WYN" / "PRZYKLAD.sweep.html");
-  std::size_t svgs = 0;
-  for (std::size_t p = 0; (p = html.find("<svg", p)) != std::string::npos; ++p) ++svgs;
-  // Per support: stiffness, damping, eccentricity, attitude, locus, minimum film
-  // (with HLIM), friction, flow, load; the stopped speed named and shaded in
-  // each of the eight charts against speed.
-  EXPECT_EQ(svgs, 18u);
   const std::string gap = zelbaros::study::number_text(j["points"][1]["speed_rpm"].get<double>());
   EXPECT_NE(html.find("<b>Stopped at " + gap + " rev/min</b>"), std::string::npos);
-  std::size_t bands = 0;
-  for (std::size_t p = 0; (p = html.find("<title>stopped at " + gap + " rev/min", p)) != std::string::npos; ++p)
-    ++bands;
-  EXPECT_EQ(bands, 16u);
-  EXPECT_NE(html.find(">HLIM "), std::string::npos);
-  EXPECT_EQ(html.find("<script"), std::string::npos);
-  EXPECT_EQ(html.find("http://"), html.find("http://www.w3.org/2000/svg"));  // nothing fetched
+  EXPECT_NE(html.find("<tr><td>" + gap + "</td><td>stopped</td>"), std::string::npos);
+  const std::string head = "<script type=\"application/json\" id=\"results\">";
+  const std::size_t a = html.find(head) + head.size();
+  ASSERT_NE(a, std::string::npos + head.size());
+  const auto page = nlohmann::json::parse(html.substr(a, html.find("</script>", a) - a));
+  EXPECT_EQ(page["sweep"], j);
+  ASSERT_EQ(page["supports"].size(), 2u);
+  EXPECT_EQ(page["supports"][1]["node"], 12);
+  EXPECT_GT(page["supports"][1]["HLIM_m"].get<double>(), 0.0);
+  EXPECT_GT(page["supports"][1]["clearance_m"].get<double>(), 0.0);
+  EXPECT_EQ(html.find("<svg"), std::string::npos);
+  for (const char* fetch : {"src=", "href=", "@import"}) EXPECT_EQ(html.find(fetch), std::string::npos) << fetch;
+  auto count = [&](const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t p = 0; (p = html.find(what, p)) != std::string::npos; ++p) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("://"), count("http://www.w3.org/2000/svg"));  // the namespace of SVG alone
 }
 
 TEST(Commands, SweepOfARefusedCaseWritesNothingAndExits1) {

@@ -210,54 +210,26 @@ TEST(Sweep, NewtonSweepOfThreeSupportsFinishesEverySpeed) {
 
 }  // namespace
 
-// The page's charts end for any numbers: spans that overflow, spans too
-// small for a step, values that are not finite.
-TEST(SweepPage, ChartsOfExtremeNumbersEndWithFewTicks) {
-  const double inf = std::numeric_limits<double>::infinity(),
-               nan = std::numeric_limits<double>::quiet_NaN(), big = 1.7976931348623157e308;
-  const std::vector<std::vector<double>> cases = {
-      {1000, 1.7e308}, {5e-324}, {1e308, big}, {-big, big}, {nan, inf, -inf}, {0, 4.9e-324}};
-  for (const std::vector<double>& v : cases) {
-    const std::string svg = zelbaros::study::svg_chart("t", "x", "y", v, {{"a", v}, {"b", {big, -big}}});
-    std::size_t texts = 0;
-    for (std::size_t p = 0; (p = svg.find("<text", p)) != std::string::npos; ++p) ++texts;
-    EXPECT_LT(texts, 100u) << v[0];
-    EXPECT_EQ(svg.find("inf"), std::string::npos) << v[0];
-  }
-}
-
-// The locus names its first and last speed beside their points: two points
-// close together, on the x axis, keep their labels and the axis's apart.
-TEST(SweepPage, LocusLabelsDoNotOverlap) {
-  struct Box {
-    double left, right, top, bottom;
-  };
-  const std::vector<std::vector<double>> ys = {{0.0, 0.0, 0.004}, {0.01, 0.0, 0.0}, {0.3, 0.2, 0.31}};
-  for (const std::vector<double>& y : ys) {
-    const std::string svg =
-        zelbaros::study::svg_locus("t", {1500, 3000, 5500}, {0.36, 0.2, 0.33}, y);
-    std::vector<Box> boxes;
-    for (std::size_t p = 0; (p = svg.find("<text ", p)) != std::string::npos; ++p) {
-      const std::string tag = svg.substr(p, svg.find('>', p) - p);
-      const std::size_t e = svg.find("</text>", p), b = svg.find('>', p) + 1;
-      const std::string text = svg.substr(b, e - b);
-      if (text != "x/C" && text.find("rev/min") == std::string::npos) continue;
-      auto attr = [&](const std::string& n) {
-        const std::size_t a = tag.find(" " + n + "=\"") + n.size() + 3;
-        return std::stod(tag.substr(a));
-      };
-      const double w = 7.0 * static_cast<double>(text.size()), x = attr("x"), yy = attr("y");
-      const bool end = tag.find("text-anchor=\"end\"") != std::string::npos;
-      boxes.push_back({end ? x - w : x, end ? x : x + w, yy - 10, yy + 2});
-    }
-    ASSERT_EQ(boxes.size(), 3u) << svg;
-    for (std::size_t i = 0; i < boxes.size(); ++i)
-      for (std::size_t j = i + 1; j < boxes.size(); ++j) {
-        const Box &a = boxes[i], &b = boxes[j];
-        EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
-            << "labels " << i << " and " << j << " overlap at y/C " << y[0] << "\n" << svg;
-      }
-  }
+// The page carries the sweep's JSON for its script: no text of the case, not
+// even a stop message that spells out the end of a script element, can close
+// the element or reach the page as markup.
+TEST(SweepPage, NoCaseTextClosesAScriptElement) {
+  zelbaros::CaseData data = zelbaros::read_case(fs::path(ZELBAROS_EXAMPLES) / "demo").data;
+  data.NAZWA = "</script><b>x";
+  std::vector<zelbaros::study::SweepPoint> points(2);
+  points[0].OBR = 3000.0;
+  points[1].OBR = 1000.0;
+  points[1].result.status = zelbaros::Status::Stopped;
+  points[1].result.stop.message = "</SCRIPT><script>document.title='pwned'</script> & \"q\"";
+  const std::string html = zelbaros::study::sweep_html(data, points);
+  std::size_t opened = 0, closed = 0;
+  for (std::size_t p = 0; (p = html.find("<script", p)) != std::string::npos; ++p) ++opened;
+  for (std::size_t p = 0; (p = html.find("</script>", p)) != std::string::npos; ++p) ++closed;
+  EXPECT_EQ(opened, 2u);  // the data and the script
+  EXPECT_EQ(closed, 2u);
+  EXPECT_EQ(html.find("</SCRIPT>"), std::string::npos);
+  EXPECT_EQ(html.find("<b>x"), std::string::npos);
+  EXPECT_NE(html.find("&lt;/SCRIPT&gt;&lt;script&gt;"), std::string::npos);  // the table of stops
 }
 
 // The speeds that stopped, in increasing speed, a run of three or more
