@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "dynamics/dynamics.hpp"
+#include "tests/support/examples.hpp"
 #include "zelbaros/zelbaros.hpp"
 
 namespace {
@@ -14,7 +15,7 @@ namespace {
 namespace zd = zelbaros::dynamics;
 
 zelbaros::CaseData three_supports() {
-  return zelbaros::read_case(ZELBAROS_EXAMPLES "/three_supports").data;
+  return zelbaros::read_case(zelbaros::test_support::example_dir("three_supports")).data;
 }
 
 void static_solution(benchmark::State& state) {

@@ -11,9 +11,13 @@
 
 #include "bearing/bearing.hpp"
 #include "driver/driver.hpp"
-#include "tests/rig.hpp"
+#include "tests/support/bearing_file.hpp"
+#include "tests/support/ending.hpp"
+#include "tests/support/records.hpp"
 
 namespace {
+
+using namespace zelbaros::test_support;
 
 constexpr double kObr = 3000.0;
 constexpr double kLoad = 15000.0;  // [N]; the force scale of the bearing is 15708 N
@@ -21,7 +25,7 @@ constexpr double kLoad = 15000.0;  // [N]; the force scale of the bearing is 157
 // D = LB = 0.1 m, C = 0.1 mm, supply pressure 1 bar; the search settings
 // NZ ACC IMAX DEPS TOLW ISOM TOLG ITGMAX RELAX = 8 1E-5 2000 0.1 1E-3 60 0.2 40 1.
 zelbaros::BearingData bearing(bool two_lobe) {
-  zelbaros::BearingData b = rig::plain_bearing();
+  zelbaros::BearingData b = plain_bearing();
   b.PZ = 1.0E5;
   b.ACC = 1.0E-5;
   b.IMAX = 2000;
@@ -54,9 +58,9 @@ void BM_izomes(benchmark::State& state, bool two_lobe) {
     EPS = 0.1;
     GAM = 270 * deg;
     const long long e0 = ws.evaluations, s0 = ws.sweeps;
-    const rig::Ending end = rig::ending_of(
+    const Ending end = ending_of(
         [&] { zelbaros::bearing::izomes(ws, B, 1, 0, 0.0, -kLoad, X0, Y0, C, EPS, GAM, FILM); });
-    if (end != rig::returned()) {
+    if (end != returned()) {
       state.SkipWithError("the search stopped the run");
       break;
     }

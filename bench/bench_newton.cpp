@@ -5,13 +5,14 @@
 
 #include <filesystem>
 
+#include "tests/support/examples.hpp"
 #include "zelbaros/zelbaros.hpp"
 
 namespace {
 
 void run_search(benchmark::State& state, const char* name, zelbaros::Search search, double obr) {
   const zelbaros::ReadResult in =
-      zelbaros::read_case(std::filesystem::path(ZELBAROS_EXAMPLES) / name);
+      zelbaros::read_case(zelbaros::test_support::example_dir(name));
   if (in.status != zelbaros::ReadStatus::Read) {
     state.SkipWithError("the case was refused");
     return;

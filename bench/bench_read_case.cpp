@@ -5,12 +5,13 @@
 
 #include <filesystem>
 
+#include "tests/support/examples.hpp"
 #include "zelbaros/zelbaros.hpp"
 
 namespace {
 
 void read_example(benchmark::State& state, const char* name) {
-  const std::filesystem::path dir = std::filesystem::path(ZELBAROS_EXAMPLES) / name;
+  const std::filesystem::path dir = zelbaros::test_support::example_dir(name);
   for (auto _ : state) benchmark::DoNotOptimize(zelbaros::read_case(dir));
 }
 

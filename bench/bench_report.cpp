@@ -8,10 +8,13 @@
 #include <string>
 
 #include "report/report.hpp"
-#include "tests/scratch_dir.hpp"
+#include "tests/support/examples.hpp"
+#include "tests/support/scratch_dir.hpp"
 #include "zelbaros/zelbaros.hpp"
 
 namespace {
+
+using namespace zelbaros::test_support;
 
 namespace fs = std::filesystem;
 
@@ -20,8 +23,7 @@ struct Demo {
   zelbaros::CaseData data;
   zelbaros::RunResult result;
   Demo() {
-    fs::copy(fs::path(ZELBAROS_EXAMPLES) / "demo" / "DAN", dir.path() / "DAN",
-             fs::copy_options::recursive);
+    copy_example("demo", dir.path());
     data = zelbaros::read_case(dir.path()).data;
     zelbaros::RunOptions ro;
     ro.keep_fields = true;

@@ -7,17 +7,19 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/scratch_dir.hpp"
+#include "tests/support/examples.hpp"
+#include "tests/support/scratch_dir.hpp"
 #include "zelbaros/zelbaros.hpp"
 
 namespace {
 
+using namespace zelbaros::test_support;
+
 namespace fs = std::filesystem;
 
 void run_example(benchmark::State& state, const char* name) {
-  const fs::path src = fs::path(ZELBAROS_EXAMPLES) / name / "DAN";
   ScratchDir dir;
-  fs::copy(src, dir.path() / "DAN", fs::copy_options::recursive);
+  copy_example(name, dir.path());
   // The counters, from one run of the case in memory (not timed).
   const zelbaros::ReadResult in = zelbaros::read_case(dir.path());
   if (in.status != zelbaros::ReadStatus::Read) {

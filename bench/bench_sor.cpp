@@ -11,9 +11,11 @@
 #include <memory>
 
 #include "bearing/bearing.hpp"
-#include "tests/bearing/rig.hpp"
+#include "tests/support/bearing_routines.hpp"
 
 namespace {
+
+using namespace zelbaros::test_support;
 
 void BM_sor(benchmark::State& state) {
   const int NFI = static_cast<int>(state.range(0));
@@ -23,7 +25,7 @@ void BM_sor(benchmark::State& state) {
   const double FI1 = 0.0, FI2 = 2.0 * PI, LD = 1.0, PZB = 0.0;
   const double EPS = 0.6, GAM = PI, O = 0.0, HMIN = 0.0;
 
-  bearing_rig::set_grid(*ws, FI1, FI2, NFI, NZ, 1.0e-5, 100000);
+  set_grid(*ws, FI1, FI2, NFI, NZ, 1.0e-5, 100000);
   const zelbaros::bearing::B1& b1 = ws->b1;
   zelbaros::bearing::szczel(*ws, EPS, GAM, O, O, FI1, b1.DFI, b1.NFI1, ws->H, ws->DH, HMIN);
   double FX, FY;

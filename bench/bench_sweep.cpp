@@ -9,10 +9,13 @@
 #include <vector>
 
 #include "study/study.hpp"
-#include "tests/scratch_dir.hpp"
+#include "tests/support/examples.hpp"
+#include "tests/support/scratch_dir.hpp"
 #include "zelbaros/zelbaros.hpp"
 
 namespace {
+
+using namespace zelbaros::test_support;
 
 namespace fs = std::filesystem;
 
@@ -25,8 +28,7 @@ struct Sweep64 {
   bool ok = false;
   Sweep64() {
     ScratchDir dir;
-    fs::copy(fs::path(ZELBAROS_EXAMPLES) / "three_supports" / "DAN", dir.path() / "DAN",
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    copy_example("three_supports", dir.path());
     const zelbaros::ReadResult in = zelbaros::read_case(dir.path());
     ok = in.status == zelbaros::ReadStatus::Read;
     data = in.data;

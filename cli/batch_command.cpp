@@ -149,7 +149,7 @@ int batch_command(const std::vector<std::string>& args) {
 
   // The summary, in the order the directories were given.
   std::vector<study::BatchCase> rows(p.positional.size());
-  std::size_t next = 0, counts[3] = {0, 0, 0};
+  std::size_t next = 0;
   for (std::size_t i = 0; i < p.positional.size(); ++i) {
     study::BatchCase& c = rows[i];
     if (!problems[i].empty()) {
@@ -160,12 +160,12 @@ int batch_command(const std::vector<std::string>& args) {
       c = cases[next++];
     }
   }
-  zelbaros::Status worst = print_batch_table(p.positional, rows, counts);
-  std::printf("%zu cases: %zu finished, %zu stopped, %zu refused; %.2f s on %u threads\n",
-              p.positional.size(), counts[0], counts[2], counts[1], elapsed,
-              static_cast<unsigned>(std::max<std::size_t>(
-                  1, std::min<std::size_t>(jobs == 0 ? study::available_cores() : jobs,
-                                           dirs.size()))));
+  char work[64];
+  std::snprintf(work, sizeof work, "%.2f s on %u threads", elapsed,
+                static_cast<unsigned>(std::max<std::size_t>(
+                    1, std::min<std::size_t>(jobs == 0 ? study::available_cores() : jobs,
+                                             dirs.size()))));
+  zelbaros::Status worst = print_batch_summary(p.positional, rows, work);
 
   // The comparison of the cases.
   const std::filesystem::path csv = out / "batch_comparison.csv", html = out / "batch_comparison.html";

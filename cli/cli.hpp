@@ -99,14 +99,21 @@ int batch_command(const std::vector<std::string>& args);  // zelbaros batch
 int collect_command(const std::vector<std::string>& args);  // zelbaros collect JOBDIR
 int dynamics_command(const std::vector<std::string>& args);  // zelbaros dynamics
 
-// The summaries of the studies, shared by the local run and collect: a line
-// per point (returns "N speeds: a finished, b stopped[, c refused]"; the
-// speeds that did not finish are also listed on standard error), a line per
-// case (adds each outcome to counts[status]; returns the worst).
-std::string print_sweep_table(const std::vector<study::SweepPoint>& points);
-zelbaros::Status print_batch_table(const std::vector<std::string>& given,
-                                   const std::vector<study::BatchCase>& rows,
-                                   std::size_t counts[3]);
+// The ends of the studies, each one function for the local run and collect.
+// A sweep: its tables written into `wyn` (a failure said on standard error as
+// "zelbaros COMMAND: ..."), then a line per point, the speeds that did not
+// finish (on standard error), "N speeds: a finished, b stopped[, c refused];
+// WORK" and the tables' names; returns the exit status (1 when the tables
+// could not be written, else that of the worst point). A batch: a line per
+// case and "N cases: a finished, b stopped, c refused; WORK"; returns the
+// worst outcome. WORK says the time: "0.52 s on 2 threads", "0.52 s of work
+// in 3 tasks".
+int finish_sweep(std::string_view command, const std::filesystem::path& wyn,
+                 const zelbaros::CaseData& data, const std::vector<study::SweepPoint>& points,
+                 const std::string& work);
+zelbaros::Status print_batch_summary(const std::vector<std::string>& given,
+                                     const std::vector<study::BatchCase>& rows,
+                                     const std::string& work);
 
 // The cluster path of sweep and batch (docs/cluster.md): --slurm JOBDIR
 // writes the job directory of the manifest `m` (and --submit submits it);

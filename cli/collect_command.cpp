@@ -111,14 +111,11 @@ int collect_command(const std::vector<std::string>& args) {
     return zelbaros::exit_status(zelbaros::Status::Stopped);
   }
 
+  char work[64];
+  std::snprintf(work, sizeof work, "%.2f s of work in %zu tasks", c.task_seconds, m.tasks());
+
   // 3. A batch: its summary as the local batch prints it.
-  if (m.kind == "batch") {
-    std::size_t counts[3] = {0, 0, 0};
-    const zelbaros::Status worst = print_batch_table(m.given, c.cases, counts);
-    std::printf("%zu cases: %zu finished, %zu stopped, %zu refused; %.2f s of work in %zu tasks\n",
-                c.cases.size(), counts[0], counts[2], counts[1], c.task_seconds, m.tasks());
-    return zelbaros::exit_status(worst);
-  }
+  if (m.kind == "batch") return zelbaros::exit_status(print_batch_summary(m.given, c.cases, work));
 
   // 4. A sweep: the tables of the local run.
   const zelbaros::CaseDirectoryLock lock(m.case_dir);
@@ -136,20 +133,7 @@ int collect_command(const std::vector<std::string>& args) {
                  std::strerror(errno));
     return 1;
   }
-  int status = 0;
-  if (std::string e = study::write_sweep_tables(wyn, in.data, c.points); !e.empty()) {
-    std::fprintf(stderr, "zelbaros collect: %s\n", e.c_str());
-    status = zelbaros::exit_status(zelbaros::Status::Refused);
-  }
-  const std::string counts = print_sweep_table(c.points);
-  std::printf("%s; %.2f s of work in %zu tasks\n", counts.c_str(), c.task_seconds, m.tasks());
-  std::printf("tables: %s, %s, %s\n", (wyn / (in.data.NAZWA + ".sweep.csv")).c_str(),
-              (wyn / (in.data.NAZWA + ".sweep.json")).c_str(),
-              (wyn / (in.data.NAZWA + ".sweep.html")).c_str());
-  zelbaros::Status worst = zelbaros::Status::Finished;
-  for (const study::SweepPoint& pt : c.points) worst = study::worst(worst, pt.result.status);
-  if (status != 0) return status;
-  return zelbaros::exit_status(worst);
+  return finish_sweep(kName, wyn, in.data, c.points, work);
 }
 
 }  // namespace zelbaros::cli

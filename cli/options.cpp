@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "cli/cli.hpp"
+#include "report/report.hpp"
 #include "study/study.hpp"
 #include "zelbaros/zelbaros.hpp"
 
@@ -127,13 +128,8 @@ std::string jobs_problem(const std::string& text, unsigned& jobs) {
 
 // search_problem: the value of --search, shared by the commands that run cases.
 std::string search_problem(const std::string& text, zelbaros::Search& search) {
-  if (text == "newton") {
-    search = zelbaros::Search::Newton;
-  } else if (text == "standard") {
-    search = zelbaros::Search::Standard;
-  } else {
+  if (!report::search_named(text, search))
     return "unknown search '" + text + "' (standard or newton)";
-  }
   return {};
 }
 

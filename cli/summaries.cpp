@@ -1,4 +1,6 @@
-// The summaries of studies on standard output: a sweep's points, a batch's cases.
+// The summaries of studies on standard output, each made by one function for
+// the local run and for collect: a sweep's points (with its tables written
+// first), a batch's cases.
 #include <algorithm>
 #include <cstdio>
 
@@ -7,9 +9,18 @@
 
 namespace zelbaros::cli {
 
-// print_sweep_table: the summary of a sweep's points on standard output, one line per speed.
-std::string print_sweep_table(const std::vector<study::SweepPoint>& points) {
+// finish_sweep: a sweep's tables, then its summary on standard output, one line per speed.
+int finish_sweep(std::string_view command, const std::filesystem::path& wyn,
+                 const zelbaros::CaseData& data, const std::vector<study::SweepPoint>& points,
+                 const std::string& work) {
+  int status = 0;
+  if (std::string e = study::write_sweep_tables(wyn, data, points); !e.empty()) {
+    std::fprintf(stderr, "zelbaros %.*s: %s\n", static_cast<int>(command.size()), command.data(),
+                 e.c_str());
+    status = zelbaros::exit_status(zelbaros::Status::Refused);
+  }
   std::size_t counts[3] = {0, 0, 0};
+  zelbaros::Status worst = zelbaros::Status::Finished;
   std::printf("%14s  %-8s  %6s  %s\n", "speed [rev/min]", "outcome", "passes", "message");
   for (const study::SweepPoint& pt : points) {
     const int passes = pt.result.passes.empty() ? 0 : pt.result.passes.back().ITERG;
@@ -23,6 +34,7 @@ std::string print_sweep_table(const std::vector<study::SweepPoint>& points) {
     std::printf("%15s  %-8s  %6d  %s\n", study::speed_label(pt.OBR).c_str(),
                 zelbaros::status_name(pt.result.status), passes, msg.c_str());
     ++counts[zelbaros::exit_status(pt.result.status)];  // finished, refused (and out of memory), stopped
+    worst = study::worst(worst, pt.result.status);
   }
   // The gaps of the tables, where a reader would not look for them: an
   // interpolation across one of these speeds has no data behind it.
@@ -35,21 +47,25 @@ std::string print_sweep_table(const std::vector<study::SweepPoint>& points) {
                  "tables have no numbers; do not interpolate the coefficients across them.\n",
                  stopped, points.size(), list.c_str());
   }
-  std::string s = std::to_string(points.size()) + " speeds: " + std::to_string(counts[0]) +
-                  " finished, " + std::to_string(counts[2]) + " stopped";
-  if (counts[1] > 0) s += ", " + std::to_string(counts[1]) + " refused";
-  return s;
+  std::printf("%zu speeds: %zu finished, %zu stopped", points.size(), counts[0], counts[2]);
+  if (counts[1] > 0) std::printf(", %zu refused", counts[1]);
+  std::printf("; %s\n", work.c_str());
+  std::printf("tables: %s, %s, %s\n", (wyn / (data.NAZWA + ".sweep.csv")).c_str(),
+              (wyn / (data.NAZWA + ".sweep.json")).c_str(),
+              (wyn / (data.NAZWA + ".sweep.html")).c_str());
+  return status != 0 ? status : zelbaros::exit_status(worst);
 }
 
-// print_batch_table: the summary of a batch's cases on standard output, one line per case.
-zelbaros::Status print_batch_table(const std::vector<std::string>& given,
-                                   const std::vector<study::BatchCase>& rows,
-                                   std::size_t counts[3]) {
+// print_batch_summary: a batch's cases on standard output, one line per case, and their counts.
+zelbaros::Status print_batch_summary(const std::vector<std::string>& given,
+                                     const std::vector<study::BatchCase>& rows,
+                                     const std::string& work) {
   std::size_t width = 4;
   for (const std::string& d : given) width = std::max(width, d.size());
   width = std::min<std::size_t>(width, 60);
   std::printf("%-*s  %-8s  %-8s  %6s  %8s  %s\n", static_cast<int>(width), "case", "name",
               "outcome", "passes", "time [s]", "message");
+  std::size_t counts[3] = {0, 0, 0};
   zelbaros::Status worst = zelbaros::Status::Finished;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const study::BatchCase& c = rows[i];
@@ -61,6 +77,8 @@ zelbaros::Status print_batch_table(const std::vector<std::string>& given,
     std::printf("%-*s  %-8s  %-8s  %6d  %8.3f  %s\n", static_cast<int>(width), given[i].c_str(),
                 c.NAZWA.c_str(), zelbaros::status_name(c.status), c.passes, c.seconds, msg.c_str());
   }
+  std::printf("%zu cases: %zu finished, %zu stopped, %zu refused; %s\n", rows.size(), counts[0],
+              counts[2], counts[1], work.c_str());
   return worst;
 }
 

@@ -136,26 +136,14 @@ int sweep_command(const std::vector<std::string>& args) {
   }
   const double elapsed = study::now_seconds() - t0;
 
-  // 3. The tables and the page.
-  int status = 0;
-  if (std::string e = study::write_sweep_tables(wyn, data, points); !e.empty()) {
-    std::fprintf(stderr, "zelbaros sweep: %s\n", e.c_str());
-    status = zelbaros::exit_status(zelbaros::Status::Refused);
-  }
-
-  // 4. The summary.
-  const std::string counts = print_sweep_table(points);
-  std::printf("%s; %.2f s on %u threads\n", counts.c_str(), elapsed,
-              opt.continuation ? 1u
-                               : static_cast<unsigned>(std::min<std::size_t>(
-                                     jobs == 0 ? study::available_cores() : jobs, points.size())));
-  std::printf("tables: %s, %s, %s\n", (wyn / (data.NAZWA + ".sweep.csv")).c_str(),
-              (wyn / (data.NAZWA + ".sweep.json")).c_str(),
-              (wyn / (data.NAZWA + ".sweep.html")).c_str());
-  zelbaros::Status worst = zelbaros::Status::Finished;
-  for (const study::SweepPoint& pt : points) worst = study::worst(worst, pt.result.status);
-  if (status != 0) return status;
-  return zelbaros::exit_status(worst);
+  // 3. The tables, the page and the summary.
+  const unsigned threads =
+      opt.continuation ? 1u
+                       : static_cast<unsigned>(std::min<std::size_t>(
+                             jobs == 0 ? study::available_cores() : jobs, points.size()));
+  char work[64];
+  std::snprintf(work, sizeof work, "%.2f s on %u threads", elapsed, threads);
+  return finish_sweep(kName, wyn, data, points, work);
 }
 
 }  // namespace zelbaros::cli

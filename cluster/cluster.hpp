@@ -86,7 +86,12 @@ Share task_share(const Manifest& m, std::size_t task);
 
 // The result of one sweep point as a part carries it: every value the
 // sweep's tables read, each double exactly (shortest round-trip text, a
-// non-finite one as a string "nan", "-nan", "inf" or "-inf").
+// non-finite one as a string "nan", "-nan", "inf" or "-inf"); the outcome,
+// bearings and counters as the result file writes them (report::outcome_json
+// in brief, bearing_json, counters_json), statuses, stop kinds and searches
+// by name. A part says its format; one of another format (the first, which
+// had no such field and wrote enums as numbers) is refused, never misread.
+constexpr int kPartFormat = 2;
 std::string part_text(const Manifest& m, std::size_t task,
                       const std::vector<study::SweepPoint>& points);
 std::string part_text(const Manifest& m, std::size_t task,

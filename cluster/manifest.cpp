@@ -6,6 +6,7 @@
 
 #include "cluster/cluster.hpp"
 #include "cluster/json_fields.hpp"
+#include "report/report.hpp"
 
 namespace zelbaros::cluster {
 
@@ -35,7 +36,7 @@ std::string write_manifest(const std::filesystem::path& jobdir, const Manifest& 
   j["chunk"] = m.chunk;
   j["tasks"] = m.tasks();
   j["sbatch"] = m.sbatch;
-  j["search"] = m.search == zelbaros::Search::Newton ? "newton" : "standard";
+  j["search"] = report::search_name(m.search);
   j["report"] = m.report;
   if (m.kind == "sweep") {
     j["case"] = m.case_dir.string();
@@ -113,9 +114,8 @@ void read_fields(const json& j, Manifest& m) {
                    "': at least one expected"};
   // Written since the studies took a search and result files; absent: the defaults.
   const std::string search = j.contains("search") ? text(j["search"], "search") : "standard";
-  if (search != "standard" && search != "newton")
+  if (!report::search_named(search, m.search))
     throw BadField{"field 'search': 'standard' or 'newton' expected, not '" + search + "'"};
-  m.search = search == "newton" ? zelbaros::Search::Newton : zelbaros::Search::Standard;
   m.report = flag(j, "report");
   if (m.kind == "sweep") {
     m.keep = flag(j, "keep");

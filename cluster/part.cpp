@@ -1,11 +1,13 @@
-// A task's part file: its results written as JSON with every double exact, and
-// read back checked against the manifest.
+// A task's part file: its results written as JSON with every double exact (the
+// pieces of a run as the result file writes them, enums by name), and read
+// back checked against the manifest.
 #include <climits>
 #include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "cluster/cluster.hpp"
 #include "cluster/json_fields.hpp"
+#include "report/report.hpp"
 
 namespace zelbaros::cluster {
 
@@ -14,30 +16,25 @@ namespace {
 
 using nlohmann::ordered_json;
 
-// A finite double as a JSON number (nlohmann writes the shortest text that
-// reads back as the same double); the others as strings, keeping the sign.
-ordered_json exact_json(double v) {
-  if (std::isfinite(v)) return v;
-  const char* sign = std::signbit(v) ? "-" : "";
-  return std::string(sign) + (std::isnan(v) ? "nan" : "inf");
-}
-
-ordered_json exact_json(const std::array<double, 4>& a) {
-  ordered_json j = ordered_json::array();
-  for (double v : a) j.push_back(exact_json(v));
-  return j;
-}
+// A part holds each run's outcome, bearings and counters as the result file
+// does (report::outcome_json, bearing_json, counters_json); a change of those
+// pieces is a new format of the part.
+static_assert(report::kSchemaVersion == 2, "the pieces of a run changed: give parts a new format");
 
 ordered_json head(const Manifest& m, std::size_t task) {
   ordered_json j;
   j["program"] = "zelbaros";
+  j["format"] = kPartFormat;
   j["kind"] = m.kind;
   j["id"] = m.id;
   j["task"] = task;
   return j;
 }
 
-std::string part_json_text(const ordered_json& j) {
+// The whole part as text: every double as the shortest text that reads back
+// as the same double (nlohmann's), a non-finite one spelt as text.
+std::string part_json_text(ordered_json& j) {
+  report::spell_non_finite(j);
   return j.dump(1, ' ', false, ordered_json::error_handler_t::replace) + "\n";
 }
 
@@ -50,34 +47,20 @@ std::string part_text(const Manifest& m, std::size_t task,
   for (const study::SweepPoint& pt : points) {
     const zelbaros::RunResult& r = pt.result;
     ordered_json p;
-    p["speed_rpm"] = exact_json(pt.OBR);
-    p["seconds"] = exact_json(pt.seconds);
-    p["start_rpm"] = exact_json(pt.start_OBR);
-    p["status"] = static_cast<int>(r.status);
-    p["search"] = static_cast<int>(r.search);
-    p["stop"] = {{"kind", static_cast<int>(r.stop.kind)},
-                 {"support", r.stop.support},
-                 {"message", r.stop.message},
-                 {"residual", exact_json(r.stop.residual)}};
+    p["speed_rpm"] = pt.OBR;
+    p["seconds"] = pt.seconds;
+    p["start_rpm"] = pt.start_OBR;
+    p["search"] = report::search_name(r.search);
+    p["outcome"] = report::outcome_json(r, report::OutcomeDetail::Brief);
+    // The residual of a Newton search where it stopped, which no table shows.
+    if (ordered_json& stop = p["outcome"]["stop"]; !stop.is_null()) stop["residual"] = r.stop.residual;
     // The tables read only the number of the last map block.
     p["last_pass"] = r.passes.empty() ? ordered_json(nullptr) : ordered_json(r.passes.back().ITERG);
     ordered_json bearings = ordered_json::array();
-    for (const zelbaros::BearingResult& b : r.bearings) {
-      const zelbaros::Characteristics& c = b.chi;
-      bearings.push_back({{"EPS", exact_json(b.EPS)}, {"GAM", exact_json(b.GAM)},
-                          {"x", exact_json(b.x)}, {"y", exact_json(b.y)},
-                          {"WX", exact_json(b.WX)}, {"WY", exact_json(b.WY)},
-                          {"residual", exact_json(b.residual)},
-                          {"K", exact_json(b.K)}, {"B", exact_json(b.B)},
-                          {"chi", {{"EPS", exact_json(c.EPS)}, {"GAM", exact_json(c.GAM)},
-                                   {"FI", exact_json(c.FI)}, {"GM", exact_json(c.GM)},
-                                   {"QC", exact_json(c.QC)}, {"PMAX", exact_json(c.PMAX)},
-                                   {"HMIN", exact_json(c.HMIN)}}}});
-    }
+    for (std::size_t s = 0; s < r.bearings.size(); ++s)
+      bearings.push_back(report::bearing_json(static_cast<int>(s) + 1, r.bearings[s]));
     p["bearings"] = std::move(bearings);
-    p["counters"] = {{"sweeps", r.counters.sweeps},
-                     {"node_updates", r.counters.node_updates},
-                     {"evaluations", r.counters.evaluations}};
+    p["counters"] = report::counters_json(r.counters);
     list.push_back(std::move(p));
   }
   j["points"] = std::move(list);
@@ -90,8 +73,8 @@ std::string part_text(const Manifest& m, std::size_t task,
   ordered_json list = ordered_json::array();
   for (const study::BatchCase& c : cases)
     list.push_back({{"path", c.dir.string()}, {"NAZWA", c.NAZWA},
-                    {"status", static_cast<int>(c.status)}, {"passes", c.passes},
-                    {"seconds", exact_json(c.seconds)}, {"message", c.message},
+                    {"status", zelbaros::status_name(c.status)}, {"passes", c.passes},
+                    {"seconds", c.seconds}, {"message", c.message},
                     {"log", c.log.string()}});
   j["cases"] = std::move(list);
   return part_json_text(j);
@@ -110,11 +93,25 @@ double value(const json& obj, const std::string& where, const char* name) {
   return finite(field(obj, where, name), at(where, name), -kMaxValue, kMaxValue);
 }
 
-void values(const json& obj, const std::string& where, const char* name, std::array<double, 4>& a) {
+// The four coefficients of the object `name`, under the names `names`.
+void values(const json& obj, const std::string& where, const char* name,
+            const std::array<const char*, 4>& names, std::array<double, 4>& a) {
+  const json& c = field(obj, where, name);
   const std::string w = at(where, name);
-  const json& list = array(field(obj, where, name), w, 4);
-  if (list.size() != 4) throw BadField{"field '" + w + "': four coefficients expected"};
-  for (std::size_t i = 0; i < 4; ++i) a[i] = finite(list[i], at(w, i), -kMaxValue, kMaxValue);
+  for (std::size_t i = 0; i < 4; ++i) a[i] = value(c, w, names[i]);
+}
+
+// A name of an enum (a status, a stop kind, a search), as the value it names.
+template <class E>
+E named(const json& v, const std::string& where, const char* what,
+        bool (*lookup)(std::string_view, E&)) {
+  E e{};
+  if (!lookup(text(v, where), e)) {
+    std::string shown = v.get<std::string>();
+    if (shown.size() > 40) shown = shown.substr(0, 37) + "...";
+    throw BadField{"field '" + where + "': the name of " + what + " expected, not '" + shown + "'"};
+  }
+  return e;
 }
 
 // The part's file, parsed, when it belongs to this task of this job.
@@ -141,28 +138,46 @@ std::string open(const std::filesystem::path& file, const Manifest& m, std::size
       !is_text("id", m.id) || !j.contains("task") || !j["task"].is_number_unsigned() ||
       j["task"].get<std::uint64_t>() != task)
     return "the part " + file.string() + " belongs to another job or task";
+  // A part of another format is never read as this one: the first format
+  // (without the field) wrote statuses and stop kinds as their numbers in the
+  // enums, which need not name the same kinds in another version.
+  const auto format = j.find("format");
+  const std::uint64_t want = kPartFormat;
+  if (format == j.end() || !format->is_number_unsigned() || format->get<std::uint64_t>() != want) {
+    const std::string was = format == j.end()                ? "1"
+                            : format->is_number_unsigned() ? format->dump()
+                                                           : "unknown";
+    return "the part " + file.string() + " was written by another version of zelbaros (part format " +
+           was + ", this version reads " + std::to_string(kPartFormat) + "): run its task again";
+  }
   return {};
 }
 
-void read_bearing(const json& b, const std::string& w, zelbaros::BearingResult& br) {
+// A bearing as the result file writes it (report::bearing_json). The bearing
+// element's K and C beside the .GAB values are formed from them again by the
+// tables, and so not read; a study keeps no pressure fields.
+void read_bearing(const json& b, const std::string& w, std::size_t support,
+                  zelbaros::BearingResult& br) {
+  whole(field(b, w, "support"), at(w, "support"), support, support);
   br.EPS = value(b, w, "EPS");
-  br.GAM = value(b, w, "GAM");
-  br.x = value(b, w, "x");
-  br.y = value(b, w, "y");
-  br.WX = value(b, w, "WX");
-  br.WY = value(b, w, "WY");
-  br.residual = exact(field(b, w, "residual"), at(w, "residual"));
-  values(b, w, "K", br.K);
-  values(b, w, "B", br.B);
-  const json& c = field(b, w, "chi");
-  const std::string wc = at(w, "chi");
+  br.GAM = value(b, w, "GAM_rad");
+  br.x = value(b, w, "x_m");
+  br.y = value(b, w, "y_m");
+  br.WX = value(b, w, "WX_N");
+  br.WY = value(b, w, "WY_N");
+  br.residual = exact(field(b, w, "residual_N"), at(w, "residual_N"));
+  values(b, w, "GAM_N_per_m", {"GAM11", "GAM12", "GAM21", "GAM22"}, br.K);
+  values(b, w, "BETA_N_s_per_m", {"BETA11", "BETA12", "BETA21", "BETA22"}, br.B);
+  const json& c = field(b, w, "characteristics");
+  const std::string wc = at(w, "characteristics");
   br.chi.EPS = value(c, wc, "EPS");
-  br.chi.GAM = value(c, wc, "GAM");
-  br.chi.FI = value(c, wc, "FI");
-  br.chi.GM = value(c, wc, "GM");
-  br.chi.QC = value(c, wc, "QC");
-  br.chi.PMAX = value(c, wc, "PMAX");
-  br.chi.HMIN = value(c, wc, "HMIN");
+  br.chi.GAM = value(c, wc, "GAM_deg");
+  br.chi.FI = value(c, wc, "FI_deg");
+  br.chi.GM = value(c, wc, "GM_kW");
+  br.chi.QC = value(c, wc, "QC_m3_per_s");
+  br.chi.PMAX = value(c, wc, "PMAX_Pa");
+  br.chi.HMIN = value(c, wc, "HMIN_m");
+  array(field(b, w, "segments"), at(w, "segments"), 0);
 }
 
 void read_point(const json& p, const std::string& w, std::size_t supports, study::SweepPoint& pt) {
@@ -171,16 +186,27 @@ void read_point(const json& p, const std::string& w, std::size_t supports, study
   if (p.contains("start_rpm"))
     pt.start_OBR = finite(p["start_rpm"], at(w, "start_rpm"), 0.0, kMaxSpeed);
   zelbaros::RunResult& r = pt.result;
-  r.status = static_cast<zelbaros::Status>(whole(field(p, w, "status"), at(w, "status"), 0, 3));
-  r.search = static_cast<zelbaros::Search>(whole(field(p, w, "search"), at(w, "search"), 0, 1));
-  const json& s = field(p, w, "stop");
-  const std::string ws = at(w, "stop");
-  r.stop.kind = static_cast<zelbaros::StopKind>(
-      whole(field(s, ws, "kind"), at(ws, "kind"), 0,
-            static_cast<std::uint64_t>(zelbaros::StopKind::NotFinite)));
-  r.stop.support = static_cast<int>(whole(field(s, ws, "support"), at(ws, "support"), 0, supports));
-  r.stop.message = text(field(s, ws, "message"), at(ws, "message"));
-  r.stop.residual = exact(field(s, ws, "residual"), at(ws, "residual"));
+  r.search = named(field(p, w, "search"), at(w, "search"), "a search", &report::search_named);
+  // The outcome as the result file writes it, in brief: a stop exactly when
+  // the run did not finish.
+  const json& o = field(p, w, "outcome");
+  const std::string wo = at(w, "outcome");
+  r.status = named(field(o, wo, "status"), at(wo, "status"), "a status", &report::status_named);
+  whole(field(o, wo, "exit_status"), at(wo, "exit_status"),
+        static_cast<std::uint64_t>(zelbaros::exit_status(r.status)),
+        static_cast<std::uint64_t>(zelbaros::exit_status(r.status)));
+  const json& s = field(o, wo, "stop");
+  const std::string ws = at(wo, "stop");
+  if (r.status == zelbaros::Status::Finished) {
+    if (!s.is_null()) throw BadField{"field '" + ws + "': null expected for a finished point"};
+  } else {
+    r.stop.kind = named(field(s, ws, "kind"), at(ws, "kind"), "a stop kind",
+                        &report::stop_kind_named);
+    r.stop.support =
+        static_cast<int>(whole(field(s, ws, "support"), at(ws, "support"), 0, supports));
+    r.stop.message = text(field(s, ws, "message"), at(ws, "message"));
+    r.stop.residual = exact(field(s, ws, "residual"), at(ws, "residual"));
+  }
   if (const json& last = field(p, w, "last_pass"); !last.is_null()) {
     r.passes.resize(1);
     r.passes[0].ITERG = static_cast<int>(whole(last, at(w, "last_pass"), 0, INT_MAX));
@@ -194,7 +220,7 @@ void read_point(const json& p, const std::string& w, std::size_t supports, study
                    (want == 0 ? "a point that did not finish"
                               : "the case's " + std::to_string(supports) + " supports")};
   for (std::size_t i = 0; i < list.size(); ++i)
-    read_bearing(list[i], at(wb, i), r.bearings.emplace_back());
+    read_bearing(list[i], at(wb, i), i + 1, r.bearings.emplace_back());
   const json& n = field(p, w, "counters");
   const std::string wn = at(w, "counters");
   r.counters.sweeps = static_cast<long long>(whole(field(n, wn, "sweeps"), at(wn, "sweeps"), 0, LLONG_MAX));
@@ -258,7 +284,7 @@ std::string read_part(const std::filesystem::path& file, const Manifest& m, std:
         return "the part " + file.string() + " holds another case than the manifest";
       }
       bc.NAZWA = text(field(c, w, "NAZWA"), at(w, "NAZWA"));
-      bc.status = static_cast<zelbaros::Status>(whole(field(c, w, "status"), at(w, "status"), 0, 3));
+      bc.status = named(field(c, w, "status"), at(w, "status"), "a status", &report::status_named);
       bc.passes = static_cast<int>(whole(field(c, w, "passes"), at(w, "passes"), 0, INT_MAX));
       bc.seconds = finite(field(c, w, "seconds"), at(w, "seconds"), 0.0, kMaxSeconds);
       bc.message = text(field(c, w, "message"), at(w, "message"));

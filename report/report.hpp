@@ -29,6 +29,48 @@ nlohmann::ordered_json results_json(const zelbaros::CaseData& data, const zelbar
 // {"at": JSON pointer, "value": "nan" | "inf" | "-inf"} in `notes`.
 void null_non_finite(nlohmann::ordered_json& j, nlohmann::ordered_json& notes, const std::string& at = "");
 
+// ---------------------------------------------------------------------------
+// A run as JSON: the one serialiser of the pieces of a RunResult. The result
+// file, the sweep JSON (study/) and the parts of a job directory (cluster/)
+// are made of these pieces. Enums are written by their names; numbers are the
+// run's doubles, a non-finite one as the writer of the whole spells it (null
+// and a note in the result file, null in the sweep JSON, text in a part:
+// spell_non_finite).
+
+// {"name": "zelbaros", "version": ...}
+nlohmann::ordered_json program_json();
+
+// How much of a run's outcome to write.
+enum class OutcomeDetail {
+  Full,   // the result file's: status, exit_status, search, and the stop with the
+          // map of the bearing search it came in ("search") and the Newton advice
+  Brief,  // a point of a study: status, exit_status, and the stop's kind, support, message
+};
+// The outcome: {"status": status_name, "exit_status": ..., ["search": ...,]
+// "stop": null when finished, else {"kind": stop_kind_name, "support", "message", ...}}.
+nlohmann::ordered_json outcome_json(const zelbaros::RunResult& r, OutcomeDetail detail);
+
+// A bearing after the final pass (support numbered from 1): position, load,
+// residual, the film coefficients (as .GAB gives them and as a bearing
+// element's K and C), the characteristics and the pressure fields, under the
+// names of docs/results-json.md.
+nlohmann::ordered_json bearing_json(int support, const zelbaros::BearingResult& b);
+
+// {"sweeps": ..., "node_updates": ..., "evaluations": ...}
+nlohmann::ordered_json counters_json(const zelbaros::Counters& c);
+
+// The name of a search ("standard", "newton"), and each enum's value back
+// from its name (status_name, stop_kind_name, search_name): false for a name
+// no value has.
+const char* search_name(zelbaros::Search s);
+bool status_named(std::string_view name, zelbaros::Status& out);
+bool stop_kind_named(std::string_view name, zelbaros::StopKind& out);
+bool search_named(std::string_view name, zelbaros::Search& out);
+
+// Replaces every number of `j` that is not finite by its text: "nan", "-nan",
+// "inf" or "-inf" (the sign kept), so that a reader gets back every double.
+void spell_non_finite(nlohmann::ordered_json& j);
+
 // The page: one self-contained HTML file: the case, the outcome and the
 // tables, and the result data `json` (the text of the result file) from which
 // the page's own script draws the figures as inline SVG.

@@ -1,6 +1,10 @@
-// The run as the JSON result file, with its non-finite numbers as null and a note.
+// A run as JSON: the one serialiser of a RunResult's pieces (the program, the
+// outcome with its enums by name, the bearings, the counters), the result file
+// made of them with its non-finite numbers as null and a note, and the same
+// numbers spelt as text for the parts of a job directory.
 #include <cmath>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "report/report.hpp"
@@ -8,10 +12,10 @@
 
 namespace zelbaros::report {
 
-// results_json: the run as the JSON result file (schema version kSchemaVersion).
 // Units are SI and named in the field names where a reader could doubt them
 // (_m, _N, _Pa, _rad, _deg, ...); names in capitals are those of the case
-// files and the reports.
+// files and the reports. First the pieces that only the result file holds:
+// the case, the passes and the pressure fields.
 namespace {
 
 using json = nlohmann::ordered_json;
@@ -80,6 +84,38 @@ json field_json(const zelbaros::SegmentField& f) {
           {"h_m", f.h},     {"p_Pa", std::move(rows)}};
 }
 
+}  // namespace
+
+// The pieces of a run, each written once: the result file, the sweep JSON and
+// the parts of a job directory are made of them.
+
+json program_json() { return {{"name", "zelbaros"}, {"version", ZELBAROS_VERSION}}; }
+
+json outcome_json(const zelbaros::RunResult& r, OutcomeDetail detail) {
+  json stop = nullptr;
+  if (r.status != zelbaros::Status::Finished) {
+    stop = {{"kind", zelbaros::stop_kind_name(r.stop.kind)}, {"support", r.stop.support},
+            {"message", r.stop.message}};
+    if (detail == OutcomeDetail::Full) {
+      json search = json::array();
+      for (const zelbaros::SearchStep& e : r.stop_search)
+        search.push_back({{"support", e.support}, {"ISO", e.ISO}, {"ITG", e.ITG}, {"FI_deg", e.FI},
+                          {"EPS", e.EPS}, {"GAM_deg", e.GAM}, {"WX_N", e.WX}, {"WY_N", e.WY}});
+      stop["search"] = std::move(search);
+      // The Newton search's lines on what to change (English), when it has any,
+      // and how the Newton steps from its start ended.
+      if (!r.stop.advice.empty()) stop["advice"] = r.stop.advice;
+      if (r.stop.kind == zelbaros::StopKind::NewtonNoConvergence)
+        stop["newton_ending"] = zelbaros::newton_ending_name(r.stop.newton.ending);
+    }
+  }
+  json o = {{"status", zelbaros::status_name(r.status)},
+            {"exit_status", zelbaros::exit_status(r.status)}};
+  if (detail == OutcomeDetail::Full) o["search"] = search_name(r.search);
+  o["stop"] = std::move(stop);
+  return o;
+}
+
 json bearing_json(int support, const zelbaros::BearingResult& b) {
   json segs = json::array();
   for (const zelbaros::SegmentField& f : b.segments) segs.push_back(field_json(f));
@@ -107,32 +143,50 @@ json bearing_json(int support, const zelbaros::BearingResult& b) {
           {"segments", segs}};
 }
 
+json counters_json(const zelbaros::Counters& c) {
+  return {{"sweeps", c.sweeps}, {"node_updates", c.node_updates}, {"evaluations", c.evaluations}};
+}
+
+// The names of the enums (those of the public header) and back: a name is
+// looked up among the names of every value, so a value added to an enum is
+// read back as soon as it has its name.
+namespace {
+
+template <class E>
+bool named(std::string_view name, const char* (*name_of)(E), E& out) {
+  // Values beyond the last one have the name of a value before them (the
+  // tables' fallback), so the first value of each name is the one meant.
+  for (int k = 0; k < 256; ++k)
+    if (name == name_of(static_cast<E>(k))) {
+      out = static_cast<E>(k);
+      return true;
+    }
+  return false;
+}
+
 }  // namespace
 
+const char* search_name(zelbaros::Search s) {
+  return s == zelbaros::Search::Newton ? "newton" : "standard";
+}
+bool status_named(std::string_view name, zelbaros::Status& out) {
+  return named(name, &zelbaros::status_name, out);
+}
+bool stop_kind_named(std::string_view name, zelbaros::StopKind& out) {
+  return named(name, &zelbaros::stop_kind_name, out);
+}
+bool search_named(std::string_view name, zelbaros::Search& out) {
+  return named(name, &search_name, out);
+}
+
+// results_json: the run as the JSON result file (schema version kSchemaVersion).
 json results_json(const zelbaros::CaseData& data, const zelbaros::RunResult& r,
                   const std::string& notice) {
   json j;
   j["schema_version"] = kSchemaVersion;
-  j["program"] = {{"name", "zelbaros"}, {"version", ZELBAROS_VERSION}};
+  j["program"] = program_json();
   j["case"] = case_json(data, notice);
-  json stop = nullptr;
-  if (r.status != zelbaros::Status::Finished) {
-    json search = json::array();
-    for (const zelbaros::SearchStep& e : r.stop_search)
-      search.push_back({{"support", e.support}, {"ISO", e.ISO}, {"ITG", e.ITG}, {"FI_deg", e.FI},
-                        {"EPS", e.EPS}, {"GAM_deg", e.GAM}, {"WX_N", e.WX}, {"WY_N", e.WY}});
-    stop = {{"kind", zelbaros::stop_kind_name(r.stop.kind)}, {"support", r.stop.support},
-            {"message", r.stop.message}, {"search", std::move(search)}};
-    // The Newton search's lines on what to change (English), when it has any,
-    // and how the Newton steps from its start ended.
-    if (!r.stop.advice.empty()) stop["advice"] = r.stop.advice;
-    if (r.stop.kind == zelbaros::StopKind::NewtonNoConvergence)
-      stop["newton_ending"] = zelbaros::newton_ending_name(r.stop.newton.ending);
-  }
-  j["outcome"] = {{"status", zelbaros::status_name(r.status)},
-                  {"exit_status", zelbaros::exit_status(r.status)},
-                  {"search", r.search == zelbaros::Search::Newton ? "newton" : "standard"},
-                  {"stop", stop}};
+  j["outcome"] = outcome_json(r, OutcomeDetail::Full);
   json passes = json::array();
   for (const zelbaros::Pass& p : r.passes) passes.push_back(pass_json(p));
   j["passes"] = std::move(passes);
@@ -152,9 +206,7 @@ json results_json(const zelbaros::CaseData& data, const zelbaros::RunResult& r,
   for (std::size_t s = 0; s < r.bearings.size(); ++s)
     bearings.push_back(bearing_json(static_cast<int>(s) + 1, r.bearings[s]));
   j["bearings"] = std::move(bearings);
-  j["counters"] = {{"sweeps", r.counters.sweeps},
-                   {"node_updates", r.counters.node_updates},
-                   {"evaluations", r.counters.evaluations}};
+  j["counters"] = counters_json(r.counters);
   json notes = json::array();
   null_non_finite(j, notes);
   j["notes"] = std::move(notes);
@@ -223,6 +275,17 @@ void null_non_finite(nlohmann::ordered_json& j, nlohmann::ordered_json& notes,
                      const std::string& at) {
   std::vector<Step> path;
   walk(j, notes, at, path);
+}
+
+// spell_non_finite: the parts of a job directory keep every double, a
+// non-finite one as its text.
+void spell_non_finite(nlohmann::ordered_json& j) {
+  if (!finite_number(j)) {
+    const double v = *j.get_ptr<const double*>();
+    j = std::string(std::signbit(v) ? "-" : "") + (std::isnan(v) ? "nan" : "inf");
+  } else if (j.is_structured()) {
+    for (Json& e : j) spell_non_finite(e);
+  }
 }
 
 }  // namespace zelbaros::report

@@ -108,19 +108,12 @@ ordered_json point_json(const DynamicsPoint& p, const std::vector<int>& nodes, b
   j["speed_rad_s"] = angular_speed(p.OBR);
   // As a sweep records its points; statics that finished without modes are
   // "no_modes", with the eigen-analysis's message as their stop.
-  const bool finished = r.status == zelbaros::Status::Finished;
-  ordered_json outcome;
-  outcome["status"] = finished && !p.analysed ? "no_modes" : zelbaros::status_name(r.status);
-  outcome["exit_status"] = finished && !p.analysed ? 2 : zelbaros::exit_status(r.status);
-  if (p.analysed)
-    outcome["stop"] = nullptr;
-  else if (finished)
-    outcome["stop"] = {{"kind", "no_modes"}, {"support", 0}, {"message", p.failure}};
+  if (r.status == zelbaros::Status::Finished && !p.analysed)
+    j["outcome"] = {{"status", "no_modes"},
+                    {"exit_status", 2},
+                    {"stop", {{"kind", "no_modes"}, {"support", 0}, {"message", p.failure}}}};
   else
-    outcome["stop"] = {{"kind", zelbaros::stop_kind_name(r.stop.kind)},
-                       {"support", r.stop.support},
-                       {"message", r.stop.message}};
-  j["outcome"] = std::move(outcome);
+    j["outcome"] = report::outcome_json(r, report::OutcomeDetail::Brief);
   j["passes"] = r.passes.empty() ? 0 : r.passes.back().ITERG;
   j["stable"] = p.analysed ? ordered_json(!p.unstable()) : ordered_json(nullptr);
   j["min_log_decrement"] = p.min_log_dec();
@@ -179,7 +172,7 @@ std::string dynamics_json(const zelbaros::CaseData& data, const DynamicsOptions&
   ordered_json unb = ordered_json::array();
   for (const dyn::Unbalance& u : options.unbalances)
     unb.push_back({{"node", u.node}, {"amount_kg_m", u.amount}, {"phase_deg", u.phase_deg}});
-  doc["options"] = {{"search", options.search == zelbaros::Search::Newton ? "newton" : "standard"},
+  doc["options"] = {{"search", report::search_name(options.search)},
                     {"modes", options.modes},
                     {"unbalance", std::move(unb)}};
 

@@ -55,12 +55,13 @@ std::string sweep_csv(const zelbaros::CaseData& data, const std::vector<SweepPoi
 // The conventions of the program's other JSON: numbers as the shortest text
 // that reads back as the computed double (a non-finite one as null), field
 // names ending in their unit, supports and nodes numbered from 1, x
-// horizontal and y vertical upward. The per-support fields carry the names of
-// the CSV columns.
+// horizontal and y vertical upward. The program and each point's outcome are
+// the pieces of the result file (report::program_json, outcome_json in brief);
+// the per-support fields carry the names of the CSV columns.
 std::string sweep_json(const zelbaros::CaseData& data, const std::vector<SweepPoint>& points) {
   using nlohmann::ordered_json;
   ordered_json doc;
-  doc["program"] = {{"name", "zelbaros"}, {"version", ZELBAROS_VERSION}};
+  doc["program"] = report::program_json();
   doc["case"] = {{"NAZWA", data.NAZWA}};
   doc["frame"] =
       "force on the journal F = -K x - C xdot; x horizontal, y vertical upward; the shaft "
@@ -77,10 +78,10 @@ std::string sweep_json(const zelbaros::CaseData& data, const std::vector<SweepPo
   } else {
     doc["support_structure"] = "rigid";
   }
-  bool newton = false;
+  zelbaros::Search search = zelbaros::Search::Standard;
   for (const SweepPoint& pt : points)
-    if (pt.result.search == zelbaros::Search::Newton) newton = true;
-  doc["search"] = newton ? "newton" : "standard";
+    if (pt.result.search == zelbaros::Search::Newton) search = zelbaros::Search::Newton;
+  doc["search"] = report::search_name(search);
   ordered_json list = ordered_json::array();
   for (const SweepPoint& pt : points) {
     const zelbaros::RunResult& r = pt.result;
@@ -88,17 +89,7 @@ std::string sweep_json(const zelbaros::CaseData& data, const std::vector<SweepPo
     p["speed_rpm"] = pt.OBR;
     p["speed_rad_s"] = angular_speed(pt.OBR);
     if (pt.start_OBR > 0.0) p["started_from_rpm"] = pt.start_OBR;
-    ordered_json outcome;
-    outcome["status"] = zelbaros::status_name(r.status);
-    outcome["exit_status"] = zelbaros::exit_status(r.status);
-    if (r.status == zelbaros::Status::Finished) {
-      outcome["stop"] = nullptr;
-    } else {
-      outcome["stop"] = {{"kind", zelbaros::stop_kind_name(r.stop.kind)},
-                         {"support", r.stop.support},
-                         {"message", r.stop.message}};
-    }
-    p["outcome"] = std::move(outcome);
+    p["outcome"] = report::outcome_json(r, report::OutcomeDetail::Brief);
     p["passes"] = r.passes.empty() ? 0 : r.passes.back().ITERG;
     ordered_json sup = ordered_json::array();
     if (r.status == zelbaros::Status::Finished) {

@@ -14,34 +14,18 @@
 #include <thread>
 #include <vector>
 
-#include "tests/scratch_dir.hpp"
+#include "tests/support/examples.hpp"
+#include "tests/support/run_reports.hpp"
 #include "zelbaros/zelbaros.hpp"
-
-#ifndef ZELBAROS_EXAMPLES
-#error "ZELBAROS_EXAMPLES must name the examples folder"
-#endif
 
 namespace {
 
-namespace fs = std::filesystem;
+using namespace zelbaros::test_support;
 
-std::string slurp(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), {});
-}
+namespace fs = std::filesystem;
 
 void spit(const fs::path& p, const std::string& text) {
   std::ofstream(p, std::ios::binary) << text;
-}
-
-// A copy of an example's input files in a directory of its own.
-fs::path copy_example(const ScratchDir& scratch, const std::string& example,
-                      const std::string& as) {
-  const fs::path dir = scratch.path() / as;
-  fs::create_directories(dir);
-  fs::copy(fs::path(ZELBAROS_EXAMPLES) / example / "DAN", dir / "DAN",
-           fs::copy_options::recursive);
-  return dir;
 }
 
 // Everything a run of the reports leaves: status, console, and every result file.
@@ -54,9 +38,8 @@ struct Outcome {
 Outcome reports(const fs::path& dir, zelbaros::Search search = zelbaros::Search::Standard) {
   Outcome o;
   zelbaros::ReportOptions opt;
-  opt.keep_console = true;
   opt.search = search;
-  zelbaros::ReportRun run = zelbaros::write_reports(dir, opt);
+  zelbaros::ReportRun run = run_reports(dir, opt);
   o.status = run.status;
   o.console = std::move(run.console);
   std::vector<fs::path> names;
@@ -125,16 +108,6 @@ TEST(Library, BothSearchesInThreadsGiveTheBytesOfRunsAlone) {
 }
 
 // The speed in the rotor data, as the first data line of .WIR gives it.
-void set_speed_in_file(const fs::path& wir, const std::string& speed) {
-  std::string text = slurp(wir);
-  std::size_t pos = 0;
-  for (int line = 1; line < 10; ++line) pos = text.find('\n', pos) + 1;
-  const std::size_t end = text.find('\n', pos);
-  std::string line = text.substr(pos, end - pos);
-  line = std::regex_replace(line, std::regex(R"(\S+\s*$)"), speed);
-  spit(wir, text.substr(0, pos) + line + text.substr(end));
-}
-
 TEST(Library, ACaseReadOnceRunsAtAnotherSpeedLikeACaseOfThatSpeed) {
   ScratchDir scratch;
   const fs::path base = copy_example(scratch, "demo", "base");
@@ -171,7 +144,7 @@ TEST(Library, ACaseReadOnceRunsAtAnotherSpeedLikeACaseOfThatSpeed) {
 
 TEST(Library, ResultsHoldWhatTheReportsPrint) {
   ScratchDir scratch;
-  const fs::path dir = copy_example(scratch, "demo", "demo");
+  const fs::path dir = copy_example("demo", scratch.path() / "demo");  // no WYN/
   const zelbaros::ReadResult in = zelbaros::read_case(dir);
   ASSERT_EQ(in.status, zelbaros::ReadStatus::Read);
   const zelbaros::RunResult r = zelbaros::run(in.data);
@@ -198,7 +171,7 @@ TEST(Library, ResultsHoldWhatTheReportsPrint) {
   EXPECT_EQ(r.passes.front().ITERG, 0);
   EXPECT_TRUE(r.passes.back().final);
   // The coefficients are those that .GAB prints to three digits, in its order.
-  std::istringstream gab(slurp(fs::path(ZELBAROS_EXAMPLES) / "demo/expected/WYN/PRZYKLAD.GAB"));
+  std::istringstream gab(slurp(example_dir("demo") / "expected/WYN/PRZYKLAD.GAB"));
   std::string text;
   for (int i = 0; i < 9; ++i) std::getline(gab, text);
   for (const auto& b : r.bearings) {

@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/bearing/rig.hpp"
+#include "tests/support/bearing_routines.hpp"
 
 namespace {
 
 using zelbaros::bearing::Film;
 using zelbaros::common::Grid;
 using zelbaros::common::Line;
-using namespace bearing_rig;
+using namespace zelbaros::test_support;
 
 // What charad adds to FILM, against the routines called one by one.
 struct Mode {

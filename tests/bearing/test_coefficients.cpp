@@ -5,13 +5,13 @@
 #include <array>
 #include <cmath>
 
-#include "tests/bearing/rig.hpp"
+#include "tests/support/bearing_routines.hpp"
 
 namespace {
 
 using zelbaros::common::Grid;
 using zelbaros::common::Line;
-using namespace bearing_rig;
+using namespace zelbaros::test_support;
 
 // GAM11, GAM21, GAM12, GAM22, BETA11, BETA21, BETA12, BETA22.
 using Coefficients = std::array<double, 8>;

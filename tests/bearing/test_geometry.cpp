@@ -7,14 +7,16 @@
 #include <string>
 
 #include "bearing/bearing.hpp"
-#include "tests/bearing/rig.hpp"
-#include "tests/scratch_dir.hpp"
+#include "tests/support/bearing_file.hpp"
+#include "tests/support/bearing_routines.hpp"
+#include "tests/support/scratch_dir.hpp"
 
 namespace {
 
+using namespace zelbaros::test_support;
+
 using zelbaros::bearing::Line;
 using zelbaros::bearing::Workspace;
-using bearing_rig::kPi;
 
 // Film of the journal (EPS, GAM) in a segment centred at (O1, O2), from the
 // journal's position relative to that centre: h = 1 - e . (cos phi, sin phi).
@@ -122,7 +124,7 @@ TEST(Szczel, FourLobeBoreOnTheAxesGivesNoNaN) {
 }
 
 TEST(Szczel, FilmFloorIsReportedOncePerNode) {
-  bearing_rig::Rig rig;
+  Rig rig;
   Workspace& ws = rig.ws;
   const double EPS = 0.9, GAM = 1.0, HMIN = 0.2, DFI = 2.0 * kPi / 72;
   film(ws, EPS, GAM, 0.0, 0.0, 0.0, DFI, 73, HMIN);
@@ -147,13 +149,13 @@ TEST(Szczel, FilmFloorIsReportedOncePerNode) {
 const std::string kShown = "DAN/PROBA.II1";  // the name the refusals give the file
 
 // Reads the bearing data file `text` into `data`, for a shaft speed OBR.
-rig::Ending read_file(const std::string& text, zelbaros::BearingData& data,
-                      double OBR = 3000.0) {
+Ending read_file(const std::string& text, zelbaros::BearingData& data,
+                 double OBR = 3000.0) {
   ScratchDir d;
   d.put(kShown, text);
   zelbaros::textio::Input in;
   EXPECT_TRUE(in.open((d.path() / kShown).string(), 5, kShown));
-  return rig::ending_of([&] { zelbaros::bearing::read_bearing(in, data, OBR); });
+  return ending_of([&] { zelbaros::bearing::read_bearing(in, data, OBR); });
 }
 
 TEST(ReadBearing, ReadsTheFileAndDaneDerivesTheScales) {
@@ -165,7 +167,7 @@ TEST(ReadBearing, ReadsTheFileAndDaneDerivesTheScales) {
       "6 1.0E-4 500 0.1 0.01 50 0.5 20 0.8 extra values ignored",
   };
   zelbaros::BearingData d;
-  ASSERT_EQ(read_file(rig::bearing_text(d, groups), d), rig::returned());
+  ASSERT_EQ(read_file(bearing_text(d, groups), d), returned());
 
   // As read: angles in degrees.
   EXPECT_EQ(d.X0, 0.001);
@@ -253,7 +255,7 @@ class ObciazenieDirection : public testing::TestWithParam<LoadCase> {};
 
 TEST_P(ObciazenieDirection, AlfaInEveryQuadrantAndOnTheAxes) {
   const LoadCase c = GetParam();
-  const zelbaros::BearingData d = rig::plain_bearing();
+  const zelbaros::BearingData d = plain_bearing();
   zelbaros::bearing::Bearing B;
   zelbaros::bearing::dane(d, 1500.0, B);
   double W0 = -1.0, ALFA = -1.0;
@@ -286,18 +288,14 @@ class ReadBearingRefuses : public testing::TestWithParam<Refusal> {};
 
 TEST_P(ReadBearingRefuses, BadValueWithItsNameAndLine) {
   const Refusal c = GetParam();
-  zelbaros::BearingData d = rig::plain_bearing();
+  zelbaros::BearingData d = plain_bearing();
   c.change(d);
   zelbaros::BearingData read;
-  EXPECT_EQ(read_file(rig::bearing_text(d), read),
-            rig::refused(std::string("BLEDNE DANE: ") + c.named + " - KANAL 5, ZBIOR " + kShown +
+  EXPECT_EQ(read_file(bearing_text(d), read),
+            refused(std::string("BLEDNE DANE: ") + c.named + " - KANAL 5, ZBIOR " + kShown +
                          ", WIERSZ " + std::to_string(c.line)));
 }
 
-using rig::kLineG1;
-using rig::kLineG2;
-using rig::kLineG4;
-using rig::kLineG5;
 using Data = zelbaros::BearingData;
 
 INSTANTIATE_TEST_SUITE_P(
@@ -361,7 +359,7 @@ TEST(ReadBearing, ValuesLeftWithoutValueAndOverflowingSpeedsAreRefused) {
       {0, " ,, 0.02 0.1 0.1 1.0E-4 1 1.0E-7", "X0 = (BRAK WARTOSCI)", kLineG1},
       {0, " 0 0 0.02 0.1 0.1 1.0E-4 1 /", "HLIM = (BRAK WARTOSCI)", kLineG1},
       {1, " 0 360 /", "PZ = (BRAK WARTOSCI)", kLineG2},
-      {2, " /", "OFF(1,1) = (BRAK WARTOSCI)", rig::kLineG3},
+      {2, " /", "OFF(1,1) = (BRAK WARTOSCI)", kLineG3},
       {3, " ,", "NPTS(1) = (BRAK WARTOSCI)", kLineG4},
       {4, " 8, , 5000, 0.1, 1.E-3, 100, 0.1, 50, 1.0", "ACC = (BRAK WARTOSCI)", kLineG5},
       {4, " 8 1.E-6 5000 0.1 1.E-3 100 0.1 50 ,,", "RELAX = (BRAK WARTOSCI)", kLineG5},
@@ -370,14 +368,14 @@ TEST(ReadBearing, ValuesLeftWithoutValueAndOverflowingSpeedsAreRefused) {
     std::array<std::string, 5> groups;
     groups[r.group] = r.text;
     zelbaros::BearingData read;
-    EXPECT_EQ(read_file(rig::bearing_text(rig::plain_bearing(), groups), read),
-              rig::refused(std::string("BLEDNE DANE: ") + r.named + " - KANAL 5, ZBIOR " + kShown +
+    EXPECT_EQ(read_file(bearing_text(plain_bearing(), groups), read),
+              refused(std::string("BLEDNE DANE: ") + r.named + " - KANAL 5, ZBIOR " + kShown +
                            ", WIERSZ " + std::to_string(r.line)))
         << r.text;
   }
   for (double OBR : {1.0E308, -1.0E308}) {
     zelbaros::BearingData read;
-    const rig::Ending e = read_file(rig::bearing_text(rig::plain_bearing()), read, OBR);
+    const Ending e = read_file(bearing_text(plain_bearing()), read, OBR);
     EXPECT_EQ(e.status, zelbaros::Status::Refused) << OBR;
     EXPECT_NE(e.refusal.find(std::string("FS = ") + (OBR > 0 ? "INF" : "-INF")), std::string::npos)
         << e.refusal;

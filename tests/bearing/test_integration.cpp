@@ -4,13 +4,14 @@
 #include <cmath>
 
 #include "bearing/bearing.hpp"
-#include "tests/bearing/rig.hpp"
+#include "tests/support/bearing_routines.hpp"
 
 namespace {
 
+using namespace zelbaros::test_support;
+
 using zelbaros::bearing::Grid;
 using zelbaros::bearing::Workspace;
-using bearing_rig::kPi;
 
 void fill(Grid& Q, double v) {
   for (double& x : Q.a) x = v;
@@ -34,7 +35,7 @@ TEST(Nosno, UniformFieldOnTheFullCircle) {
   for (int NFI : {4, 12, 36, 72}) {
     for (int NZ : {2, 4, 6, 8}) {
       Workspace ws;
-      bearing_rig::set_grid(ws, 0.0, 2.0 * kPi, NFI, NZ);
+      set_grid(ws, 0.0, 2.0 * kPi, NFI, NZ);
       const Forces f = integrate(ws, Q, 0.0, 2.0 * kPi);
       SCOPED_TRACE("NFI " + std::to_string(NFI) + " NZ " + std::to_string(NZ));
       EXPECT_NEAR(f.FX, 0.0, 1e-14);
@@ -50,7 +51,7 @@ TEST(Nosno, UniformFieldOnAHalfCircleWithTwoDivisions) {
   Grid Q;
   fill(Q, 1.0);
   Workspace ws;
-  bearing_rig::set_grid(ws, 0.0, kPi, 2, 4);
+  set_grid(ws, 0.0, kPi, 2, 4);
   const Forces f = integrate(ws, Q, 0.0, kPi);
   EXPECT_NEAR(f.FY, -kPi / 3.0, 1e-15);
   EXPECT_NEAR(f.FX, 0.0, 1e-15);
@@ -64,7 +65,7 @@ TEST(Nosno, AxialRulesAgreeOnAFieldLinearInZ) {
   const int nzs[2] = {2, 4};
   for (int n = 0; n < 2; ++n) {
     Workspace ws;
-    bearing_rig::set_grid(ws, 0.25, 2.25, 8, nzs[n]);
+    set_grid(ws, 0.25, 2.25, 8, nzs[n]);
     Grid Q;
     for (int I = 1; I <= 9; ++I) {
       for (int J = 1; J <= nzs[n] + 1; ++J) Q(I, J) = 3.0 + 5.0 * ((J - 1) * ws.b1.DZ);
@@ -85,7 +86,7 @@ TEST(Nosno, PairsOfInnerNodesCarryTheirOwnWeightsAndAngles) {
   // cos(phi) on the full circle gives FX = -1/4 x pi x 2 and FY = 0. A pair
   // term at the wrong node or angle moves both far from these values.
   Workspace ws;
-  bearing_rig::set_grid(ws, 0.5, 2.5, 8, 8);
+  set_grid(ws, 0.5, 2.5, 8, 8);
   Grid Q;
   for (int I = 1; I <= 9; ++I) {
     const double phi = 0.5 + (I - 1) * ws.b1.DFI;
@@ -98,7 +99,7 @@ TEST(Nosno, PairsOfInnerNodesCarryTheirOwnWeightsAndAngles) {
   zelbaros::bearing::nosno1(ws, Q, S);
   EXPECT_NEAR(S, -0.25 * (std::pow(2.5, 4) - std::pow(0.5, 4)) / 4.0 * 2.0 * (4.0 / 3.0), 1e-12);
 
-  bearing_rig::set_grid(ws, 0.0, 2.0 * kPi, 36, 4);
+  set_grid(ws, 0.0, 2.0 * kPi, 36, 4);
   for (int I = 1; I <= 37; ++I) {
     for (int J = 1; J <= 5; ++J) Q(I, J) = std::cos((I - 1) * ws.b1.DFI);
   }

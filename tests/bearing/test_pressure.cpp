@@ -7,21 +7,21 @@
 #include <vector>
 
 #include "bearing/bearing.hpp"
-#include "tests/bearing/rig.hpp"
+#include "tests/support/bearing_routines.hpp"
 
 namespace {
+
+using namespace zelbaros::test_support;
 
 using zelbaros::bearing::Grid;
 using zelbaros::bearing::Line;
 using zelbaros::bearing::Workspace;
-using bearing_rig::kPi;
-using bearing_rig::PlainSegment;
 using zelbaros::StopKind;
 
 TEST(Sor, CentredJournalWithoutSupplyHasNoPressure) {
   Workspace ws;
   double FX = 1.0, FY = 1.0;
-  bearing_rig::solve(ws, PlainSegment{.EPS = 0.0, .GAM = 0.0}, FX, FY);
+  solve(ws, PlainSegment{.EPS = 0.0, .GAM = 0.0}, FX, FY);
   for (int I = 1; I <= 37; ++I) {
     for (int J = 1; J <= 5; ++J) EXPECT_EQ(ws.P(I, J), 0.0) << I << "," << J;
   }
@@ -36,7 +36,7 @@ TEST(Sor, SupplyPressureBoundsTheCentredField) {
   Workspace ws;
   const double PZB = 2.5;
   double FX, FY;
-  bearing_rig::solve(ws, PlainSegment{.FI1 = 0.3, .FI2 = 2.8, .NFI = 24, .NZ = 6, .EPS = 0.0,
+  solve(ws, PlainSegment{.FI1 = 0.3, .FI2 = 2.8, .NFI = 24, .NZ = 6, .EPS = 0.0,
                                       .GAM = 0.0, .LD = 0.5, .PZB = PZB},
                      FX, FY);
   for (int J = 1; J <= 6; ++J) {
@@ -55,7 +55,7 @@ TEST(Sor, PlainBearingCarriesPressureInTheConvergingFilm) {
   // (pi, 2 pi), where the field cavitates over most of the nodes.
   Workspace ws;
   double FX, FY;
-  bearing_rig::solve(ws, PlainSegment{.NFI = 72, .NZ = 8, .EPS = 0.6, .GAM = kPi}, FX, FY);
+  solve(ws, PlainSegment{.NFI = 72, .NZ = 8, .EPS = 0.6, .GAM = kPi}, FX, FY);
   int diverging = 0, zero = 0;
   for (int I = 2; I <= 72; ++I) {
     if (ws.DH(I) < 0.0) {
@@ -74,13 +74,13 @@ TEST(Sor, PlainBearingCarriesPressureInTheConvergingFilm) {
 
 TEST(Sor, TooFewSweepsLowerOmegaThreeTimesThenStop) {
   // IMAX = 2 allows one sweep per attempt: every attempt fails.
-  bearing_rig::Rig rig;
+  Rig rig;
   Workspace& ws = rig.ws;
   double FX, FY;
-  EXPECT_EQ(rig::ending_of([&] {
-              bearing_rig::solve(ws, PlainSegment{.NFI = 24, .EPS = 0.6, .IMAX = 2}, FX, FY);
+  EXPECT_EQ(ending_of([&] {
+              solve(ws, PlainSegment{.NFI = 24, .EPS = 0.6, .IMAX = 2}, FX, FY);
             }),
-            rig::stopped(StopKind::PressureSolver));
+            stopped(StopKind::PressureSolver));
   EXPECT_EQ(rig.seen.log, (std::vector<std::string>{"pressure_retry 0", "pressure_retry 1",
                                                     "pressure_retry 2", "pressure_retry 3"}));
   EXPECT_EQ(ws.b2.OMEGA, 0.2 * (0.2 * 0.5));
@@ -94,7 +94,7 @@ TEST(Sor, RetryStartsFromZeroInteriorAndKeepsTheSupplyPressure) {
                          .PZB = 0.8, .ACC = 1.0e-8, .IMAX = 4000};
   Workspace ref;
   double FX, FY;
-  bearing_rig::solve(ref, seg, FX, FY);  // sets B1, B2 and the boundary values
+  solve(ref, seg, FX, FY);  // sets B1, B2 and the boundary values
   Grid start = ref.P;
   for (int J = 1; J <= 4; ++J) {
     for (int I = 2; I <= 12; ++I) start(I, J) = 0.3;  // a start that is not zero
@@ -106,7 +106,7 @@ TEST(Sor, RetryStartsFromZeroInteriorAndKeepsTheSupplyPressure) {
   double omega = 0.5;
   zelbaros::bearing::sor(ref, expected, ref.b2.AP, ref.b2.AM, ref.b2.AZ, ref.nosrey_RS, omega);
 
-  bearing_rig::Recorder seen;
+  Recorder seen;
   ref.observer = &seen;
   Grid P = start;
   omega = 3.0;
@@ -128,7 +128,7 @@ struct Perturbation {
   // Coefficients of a plain segment; the static field is replaced by `p0`.
   explicit Perturbation(double p0) {
     double FX, FY;
-    bearing_rig::solve(ws, PlainSegment{.NFI = 24, .NZ = 4, .EPS = 0.5, .GAM = 2.0}, FX, FY);
+    solve(ws, PlainSegment{.NFI = 24, .NZ = 4, .EPS = 0.5, .GAM = 2.0}, FX, FY);
     for (int I = 1; I <= 25; ++I) {
       for (int J = 1; J <= 5; ++J) P(I, J) = p0;
     }
@@ -162,11 +162,11 @@ TEST(Sor1, PerturbationIsNotClampedButVanishesWhereTheFilmCavitates) {
 
 TEST(Sor1, StopsWithoutRecovery) {
   Perturbation t(1.0);
-  bearing_rig::Recorder seen;
+  Recorder seen;
   t.ws.observer = &seen;
   for (int I = 1; I <= 25; ++I) t.RHS(I) = 0.05;
   t.ws.b1.IMAX = 3;
-  EXPECT_EQ(rig::ending_of([&] { t.run(); }), rig::stopped(StopKind::PerturbationSolver));
+  EXPECT_EQ(ending_of([&] { t.run(); }), stopped(StopKind::PerturbationSolver));
   EXPECT_EQ(seen.log, std::vector<std::string>{});  // no retry: the first failure stops
   EXPECT_EQ(t.ws.sweeps, 2);
 }

@@ -9,14 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "tests/bearing/rig.hpp"
+#include "tests/support/bearing_file.hpp"
+#include "tests/support/bearing_routines.hpp"
 
 namespace {
 
 using zelbaros::bearing::Film;
 using zelbaros::BearingData;
 using zelbaros::StopKind;
-using namespace bearing_rig;
+using namespace zelbaros::test_support;
 
 constexpr double kObr = 3000.0;
 constexpr double kLoad = 1000.0;  // [N], about 0.064 FS of the plain bearing
@@ -26,7 +27,7 @@ constexpr double kLoad = 1000.0;  // [N], about 0.064 FS of the plain bearing
 Film film_at(const BearingData& d, double eps, double gam) {
   Rig rig;
   const Search s = search(rig.ws, d, 9, 0, 0.0, 0.0, eps, gam, kObr);
-  EXPECT_EQ(s.ending, rig::returned());
+  EXPECT_EQ(s.ending, returned());
   return s.FILM;
 }
 
@@ -71,14 +72,14 @@ TEST(IzomesKierunek, FilmAngleAndAttitudeStep) {
 }
 
 TEST(Izomes, ZeroLoadMakesOneEvaluationWithoutMap) {
-  BearingData d = rig::plain_bearing();
+  BearingData d = plain_bearing();
   d.PZ = 1.0E5;
   d.X0 = 2.0E-6;
   d.Y0 = -3.0E-6;
   Rig rig;
   const double eps = 0.3, gam = 200 * kDeg;
   const Search s = search(rig.ws, d, 1, 0, 0.0, 0.0, eps, gam, kObr);
-  ASSERT_EQ(s.ending, rig::returned());
+  ASSERT_EQ(s.ending, returned());
   EXPECT_EQ(s.EPS, eps);
   EXPECT_EQ(s.GAM, gam);
   EXPECT_EQ(rig.ws.evaluations, 1);
@@ -100,14 +101,14 @@ struct Limit {
   double eps;
   double wx, wy;
   double TOLG, TOLW;
-  rig::Ending ending;
+  Ending ending;
 };
 
 class IzomesLimits : public ::testing::TestWithParam<Limit> {};
 
 TEST_P(IzomesLimits, EqualityIsNotConvergence) {
   const Limit& t = GetParam();
-  BearingData d = rig::plain_bearing();
+  BearingData d = plain_bearing();
   // Not 270: a uniform film symmetric to the grid would make a perturbation
   // node exactly zero, where the relative test of sor1 never converges.
   const double gam = 273 * kDeg;
@@ -141,7 +142,7 @@ TEST_P(IzomesLimits, EqualityIsNotConvergence) {
   EXPECT_DOUBLE_EQ(step.FI, film_angle(film, alfa) / kDeg);
   EXPECT_DOUBLE_EQ(step.WX, sc.FS * film.FX);
   EXPECT_DOUBLE_EQ(step.WY, sc.FS * film.FY);
-  if (t.ending == rig::returned()) {
+  if (t.ending == returned()) {
     EXPECT_EQ(s.EPS, t.eps);
     EXPECT_EQ(s.GAM, gam);
   }
@@ -157,20 +158,20 @@ INSTANTIATE_TEST_SUITE_P(
     Tolerances, IzomesLimits,
     ::testing::Values(
         Limit{"direction error equal to TOLG", 0.3, kLoad, 0.0, 90.0, 1000.0,
-              rig::stopped(StopKind::AttitudeLimit, 3)},
-        Limit{"direction error below TOLG", 0.3, kLoad, 0.0, 90.000001, 1000.0, rig::returned()},
+              stopped(StopKind::AttitudeLimit, 3)},
+        Limit{"direction error below TOLG", 0.3, kLoad, 0.0, 90.000001, 1000.0, returned()},
         Limit{"load error equal to W0 TOLW", 1.0E-20, 0.0, -kLoad, 180.0, 1.0,
-              rig::stopped(StopKind::EccentricityLimit, 3)},
+              stopped(StopKind::EccentricityLimit, 3)},
         Limit{"load error below W0 TOLW", 1.0E-20, 0.0, -kLoad, 180.0, 1.000001,
-              rig::returned()}),
+              returned()}),
     limit_name);
 
 TEST(Izomes, FilmWithoutForceStopsTheSearch) {
   // A centred journal without supply pressure: the film force is exactly 0.
-  const BearingData d = rig::plain_bearing();
+  const BearingData d = plain_bearing();
   Rig rig;
   const Search s = search(rig.ws, d, 2, 0, 0.0, -kLoad, 0.0, 270 * kDeg, kObr);
-  EXPECT_EQ(s.ending, rig::stopped(StopKind::ZeroFilmForce, 2));
+  EXPECT_EQ(s.ending, stopped(StopKind::ZeroFilmForce, 2));
   // The search announced itself; the stop comes before any map line.
   EXPECT_EQ(rig.seen.log, std::vector<std::string>{"search_started 2"});
 }
@@ -178,7 +179,7 @@ TEST(Izomes, FilmWithoutForceStopsTheSearch) {
 TEST(Izomes, StepHalvesOnEveryReversalButNotOnTheFirstStep) {
   // TOLG = 180 degrees accepts every direction, so GAM stays and the film
   // force grows with EPS alone; one map line per eccentricity step.
-  BearingData d = rig::plain_bearing();
+  BearingData d = plain_bearing();
   const double gam = 300 * kDeg;
   const Film film = film_at(d, 0.47, gam);
   d.TOLG = 180.0;
@@ -187,7 +188,7 @@ TEST(Izomes, StepHalvesOnEveryReversalButNotOnTheFirstStep) {
   Rig rig;
   const double W = std::hypot(film.FX, film.FY) * Scales(d, kObr).FS;
   const Search s = search(rig.ws, d, 1, 0, 0.0, -W, 0.05, gam, kObr);
-  ASSERT_EQ(s.ending, rig::returned());
+  ASSERT_EQ(s.ending, returned());
   EXPECT_NEAR(s.EPS, 0.47, 1.0E-3);
   const std::vector<double> eps = map_eps(rig.seen);
   ASSERT_GE(eps.size(), 6u);
@@ -209,7 +210,7 @@ TEST(Izomes, StepBelowZeroStopsAtTheFloor) {
   // From EPS = 0.05 the film carries five times the load; the step of -0.1
   // lands at the floor (1E-6 in single precision), where the load error is
   // about W0 < 1.5 W0.
-  BearingData d = rig::plain_bearing();
+  BearingData d = plain_bearing();
   const double gam = 300 * kDeg;
   const Film film = film_at(d, 0.05, gam);
   d.TOLG = 180.0;
@@ -218,13 +219,13 @@ TEST(Izomes, StepBelowZeroStopsAtTheFloor) {
   Rig rig;
   const double W = std::hypot(film.FX, film.FY) * Scales(d, kObr).FS / 5;
   const Search s = search(rig.ws, d, 1, 0, 0.0, -W, 0.05, gam, kObr);
-  ASSERT_EQ(s.ending, rig::returned());
+  ASSERT_EQ(s.ending, returned());
   EXPECT_EQ(s.EPS, 9.999999974752427E-7);
   EXPECT_EQ(map_eps(rig.seen), (std::vector<double>{0.05, 9.999999974752427E-7}));
 }
 
 TEST(Izomes, FinalPassScalesTheCoefficientsAndGivesTheCharacteristics) {
-  BearingData d = rig::plain_bearing();
+  BearingData d = plain_bearing();
   d.PZ = 1.0E5;
   const Scales sc(d, kObr);
   const double W = 1.0 * sc.FS;
@@ -232,8 +233,8 @@ TEST(Izomes, FinalPassScalesTheCoefficientsAndGivesTheCharacteristics) {
   zelbaros::bearing::Final out;
   const Search a = search(plain.ws, d, 1, 0, 0.0, -W, 0.1, 270 * kDeg, kObr);
   const Search b = search(last.ws, d, 1, 1, 0.0, -W, 0.1, 270 * kDeg, kObr, &out);
-  ASSERT_EQ(a.ending, rig::returned());
-  ASSERT_EQ(b.ending, rig::returned());
+  ASSERT_EQ(a.ending, returned());
+  ASSERT_EQ(b.ending, returned());
   EXPECT_TRUE(plain.seen.chi.empty());
   // The same map; the final pass adds one report of the characteristics.
   std::vector<std::string> map = last.seen.log;
@@ -271,7 +272,7 @@ TEST(Izomes, FinalPassScalesTheCoefficientsAndGivesTheCharacteristics) {
 // units: the grid of the lobe, the film of the final position, and the
 // pressures from which the peak pressure and the thinnest film were taken.
 TEST(Izomes, FinalPassKeepsTheFieldOfEveryLobe) {
-  BearingData d = rig::plain_bearing();
+  BearingData d = plain_bearing();
   d.NSEG = 2;
   d.seg[0] = {10.0, 170.0, 0.0, -0.5, 36};
   d.seg[1] = {190.0, 350.0, 0.0, 0.5, 48};
@@ -281,7 +282,7 @@ TEST(Izomes, FinalPassKeepsTheFieldOfEveryLobe) {
   zelbaros::bearing::Final out;
   const Search s = search(rig.ws, d, 1, 1, 0.0, -Scales(d, kObr).FS, 0.1, 270 * kDeg, kObr,
                           &out, true);
-  ASSERT_EQ(s.ending, rig::returned());
+  ASSERT_EQ(s.ending, returned());
   ASSERT_EQ(out.segments.size(), 2u);
   double pmax = 0.0, hmin = std::numeric_limits<double>::infinity();
   for (std::size_t k = 0; k < 2; ++k) {
@@ -321,13 +322,13 @@ TEST(Izomes, FinalPassKeepsTheFieldOfEveryLobe) {
 
 TEST(Izomes, PlainBearingCarriesADownwardLoad) {
   // L/D = 1, loads of 0.2, 1 and 4 FS along -y, from a cold start.
-  const BearingData d = rig::plain_bearing();
+  const BearingData d = plain_bearing();
   const double FS = Scales(d, kObr).FS;
   double prev_eps = 0.0, prev_gam = 360.0;
   for (double W0 : {0.2, 1.0, 4.0}) {
     Rig rig;
     const Search s = search(rig.ws, d, 1, 0, 0.0, -W0 * FS, 0.1, 270 * kDeg, kObr);
-    ASSERT_EQ(s.ending, rig::returned()) << "W0 = " << W0;
+    ASSERT_EQ(s.ending, returned()) << "W0 = " << W0;
     const double carried = std::hypot(s.FILM.FX, s.FILM.FY);
     EXPECT_LT(std::fabs(carried - W0), W0 * d.TOLW * (1 + 1.0E-9)) << "W0 = " << W0;
     const double gam = s.GAM / kDeg;

@@ -11,15 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "tests/bearing/rig.hpp"
+#include "tests/support/bearing_file.hpp"
+#include "tests/support/film_force.hpp"
 
 namespace {
 
 using zelbaros::BearingData;
 using zelbaros::StopKind;
-using namespace bearing_rig;
+using namespace zelbaros::test_support;
 
-// One izomes_newton call, as bearing_rig::search makes one izomes call.
+// One izomes_newton call, as search makes one izomes call.
 Search newton(zelbaros::bearing::Workspace& ws, const BearingData& d, int lp, int last, double wx,
               double wy, double eps, double gam, double obr,
               zelbaros::bearing::Final* out = nullptr, bool keep_fields = false) {
@@ -42,7 +43,7 @@ double thinnest(const BearingData& d, double eps, double gam) {
 
 // The demo bearing: a full film from the supply hole at 95 degrees, L/D 0.5.
 BearingData fed_bearing() {
-  BearingData b = rig::plain_bearing();
+  BearingData b = plain_bearing();
   b.LB = 0.05;
   b.HLIM = 5.0E-6;
   b.seg[0] = {95.0, 445.0, 0.0, 0.0, 36};
@@ -98,7 +99,7 @@ TEST(IzomesNewton, FinishesWhereTheStandardSearchStopsAndBalancesTheLoad) {
     Rig rig;
     zelbaros::bearing::Final out;
     const Search n = newton(rig.ws, c.d, 1, 1, c.wx, c.wy, c.eps, c.gam * kDeg, c.obr, &out);
-    ASSERT_EQ(n.ending, rig::returned());
+    ASSERT_EQ(n.ending, returned());
     double fx = 0.0, fy = 0.0;
     film_force(c.d, c.obr, n.EPS, n.GAM, fx, fy);
     const double W = std::hypot(c.wx, c.wy);
@@ -111,7 +112,7 @@ TEST(IzomesNewton, FinishesWhereTheStandardSearchStopsAndBalancesTheLoad) {
 }
 
 TEST(IzomesNewton, AgreesWithTheStandardSearchWhereItFinishes) {
-  BearingData plain = rig::plain_bearing();
+  BearingData plain = plain_bearing();
   plain.TOLW = 1.0E-4;
   plain.TOLG = 0.01;
   plain.ITGMAX = 200;
@@ -136,9 +137,9 @@ TEST(IzomesNewton, AgreesWithTheStandardSearchWhereItFinishes) {
     SCOPED_TRACE(c.name);
     Rig standard, rig;
     const Search s = search(standard.ws, c.d, 1, 0, c.wx, c.wy, c.eps, c.gam * kDeg, c.obr);
-    ASSERT_EQ(s.ending, rig::returned());
+    ASSERT_EQ(s.ending, returned());
     const Search n = newton(rig.ws, c.d, 1, 0, c.wx, c.wy, c.eps, c.gam * kDeg, c.obr);
-    ASSERT_EQ(n.ending, rig::returned());
+    ASSERT_EQ(n.ending, returned());
     EXPECT_NEAR(n.EPS, s.EPS, 0.001);
     EXPECT_NEAR(std::remainder(n.GAM - s.GAM, 2 * kPi) / kDeg, 0.0, 0.1);
     EXPECT_LT(rig.ws.evaluations, standard.ws.evaluations);
@@ -189,7 +190,7 @@ TEST(IzomesNewton, LoadBeyondTheFilmFloorStopsOnlyInTheFinalPass) {
   {
     Rig rig;
     const Search n = newton(rig.ws, d, 2, 0, 0.0, -W, 0.5, 300 * kDeg, 3000.0);
-    ASSERT_EQ(n.ending, rig::returned());
+    ASSERT_EQ(n.ending, returned());
     ASSERT_GE(rig.seen.log.size(), 1u);
     EXPECT_EQ(rig.seen.log.back().rfind("no_equilibrium 2 ", 0), 0u) << rig.seen.log.back();
     double fx = 0.0, fy = 0.0;
@@ -222,7 +223,7 @@ TEST(IzomesNewton, AFloorAboveTheClearanceStopsAtOnce) {
 TEST(IzomesNewton, MapLinesNumberTheStepsAndTheirTrials) {
   Rig rig;
   const Search n = newton(rig.ws, fed_bearing(), 3, 0, 0.0, -2453.0, 0.5, 300 * kDeg, 3000.0);
-  ASSERT_EQ(n.ending, rig::returned());
+  ASSERT_EQ(n.ending, returned());
   ASSERT_EQ(rig.seen.log.front(), "search_started 3");
   ASSERT_GE(rig.seen.steps.size(), 3u);
   EXPECT_EQ(rig.seen.steps.front().ISO, 0);
@@ -248,7 +249,7 @@ TEST(IzomesNewton, AStepFarBeyondTheBoreIsHalvedUntilItLowersTheResidual) {
     BearingData d;
     double load;  // [FS], straight down
   } rows[] = {
-      {"plain bearing", rig::plain_bearing(), 10.0},
+      {"plain bearing", plain_bearing(), 10.0},
       {"two lobes offset by 0.25 C", lobed_bearing(0.25), 10.0},
   };
   for (const Row& r : rows) {
@@ -256,7 +257,7 @@ TEST(IzomesNewton, AStepFarBeyondTheBoreIsHalvedUntilItLowersTheResidual) {
     const double W = r.load * Scales(r.d, 3000.0).FS;
     Rig rig;
     const Search n = newton(rig.ws, r.d, 1, 0, 0.0, -W, 0.01, 90 * kDeg, 3000.0);
-    ASSERT_EQ(n.ending, rig::returned());
+    ASSERT_EQ(n.ending, returned());
     int most = 0;
     for (std::size_t k = 1; k < rig.seen.steps.size(); ++k) {
       EXPECT_GE(rig.seen.steps[k].ISO, rig.seen.steps[k - 1].ISO);
@@ -286,7 +287,7 @@ TEST(IzomesNewton, ZeroLoadFindsThePositionWithoutFilmForce) {
     SCOPED_TRACE(r.what);
     Rig rig;
     const Search n = newton(rig.ws, r.d, 1, 0, 0.0, 0.0, r.eps, r.gam * kDeg, 3000.0);
-    ASSERT_EQ(n.ending, rig::returned());
+    ASSERT_EQ(n.ending, returned());
     double fx = 0.0, fy = 0.0;
     film_force(r.d, 3000.0, n.EPS, n.GAM, fx, fy);
     const Scales sc(r.d, 3000.0);
@@ -298,7 +299,7 @@ TEST(IzomesNewton, StartOutsideTheBoreIsPulledIn) {
   BearingData d = fed_bearing();
   Rig rig;
   const Search n = newton(rig.ws, d, 1, 0, 0.0, -2453.0, 1.5, 300 * kDeg, 3000.0);
-  ASSERT_EQ(n.ending, rig::returned());
+  ASSERT_EQ(n.ending, returned());
   EXPECT_LT(rig.seen.steps.front().EPS, 1.0 - d.HLIM / d.C);
   EXPECT_EQ(std::count(rig.seen.log.begin(), rig.seen.log.end(), "film_floor"), 0);
 }
@@ -310,9 +311,9 @@ TEST(IzomesNewton, FinalPassGivesTheCharacteristicsAtThePositionFound) {
   Rig standard, rig;
   zelbaros::bearing::Final so, no;
   const Search s = search(standard.ws, d, 1, 1, 0.0, -2453.0, 0.5, 300 * kDeg, 3000.0, &so, true);
-  ASSERT_EQ(s.ending, rig::returned());
+  ASSERT_EQ(s.ending, returned());
   const Search n = newton(rig.ws, d, 1, 1, 0.0, -2453.0, s.EPS, s.GAM, 3000.0, &no, true);
-  ASSERT_EQ(n.ending, rig::returned());
+  ASSERT_EQ(n.ending, returned());
   ASSERT_EQ(rig.seen.chi.size(), 1u);
   EXPECT_EQ(rig.seen.chi[0].EPS, no.chi.EPS);
   EXPECT_EQ(no.chi.EPS, n.EPS);

@@ -1,5 +1,6 @@
-// The command line: every accepted form of the options, the usage errors with
-// their messages and status 64, and the statuses of the runs they start.
+// The command line: every accepted form of the options, the usage errors of
+// every command with their messages and status 64, and the statuses of the
+// runs they start.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,36 +8,25 @@
 #include <vector>
 
 #include "cli/cli.hpp"
-#include "tests/driver/case_fixture.hpp"
+#include "tests/support/case_builder.hpp"
+#include "tests/support/command_line.hpp"
+#include "tests/support/examples.hpp"
 #include "zelbaros/version.hpp"
 
 namespace {
 
-struct Outcome {
-  int status;
-  std::string out, err;  // standard output and standard error
-};
-
-Outcome zelbaros(std::vector<std::string> args) {
-  std::vector<std::string> argv_s = {"zelbaros"};
-  argv_s.insert(argv_s.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : argv_s) argv.push_back(a.data());
-  testing::internal::CaptureStdout();
-  testing::internal::CaptureStderr();
-  const int status = zelbaros::cli::run_program(static_cast<int>(argv.size()), argv.data());
-  Outcome o{status, testing::internal::GetCapturedStdout(), ""};
-  o.err = testing::internal::GetCapturedStderr();
-  return o;
-}
+using namespace zelbaros::test_support;
 
 bool has(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
+// Every command's usage errors: the message, the hint to the command's help,
+// status 64, nothing on standard output and nothing written.
 TEST(CommandLine, UsageErrorsNameTheProblemAndExitWith64) {
   ScratchDir d;
   const std::string dir = d.path().string();
+  const std::string c = copy_example(d, "demo_disc", "case").string();  // for dynamics
   struct Row {
     std::vector<std::string> args;
     const char* message;
@@ -58,38 +48,71 @@ TEST(CommandLine, UsageErrorsNameTheProblemAndExitWith64) {
       {{"-C", dir, "--search", "fast"}, "unknown search 'fast' (standard or newton)"},
       {{"-C", dir, "--search="}, "unknown search '' (standard or newton)"},
       {{"--search"}, "option '--search' needs a value (missing)"},
+      // sweep and batch
+      {{"sweep"}, "the speeds are missing (--speed)"},
+      {{"sweep", "--speed"}, "needs a value"},
+      {{"sweep", "--speed", "3000:1000:10"}, "TO is below FROM"},
+      {{"sweep", "--speed", "1000", "--jobs", "0"}, "give 1 to 1024 threads"},
+      {{"sweep", "--speed", "1000", "--jobs", "two"}, "not a whole number"},
+      {{"sweep", "--speed", "1000", "extra"}, "unexpected argument 'extra'"},
+      {{"sweep", "--speed=1000", "--keep=yes"}, "takes no value"},
+      {{"batch"}, "no case directory given"},
+      {{"batch", "--jobs", "-1", "a"}, "not a whole number"},
+      {{"batch", "a", "./a/"}, "is given twice"},
+      {{"batch", "--speed", "1000", "a"}, "unknown option '--speed'"},
+      {{"sweep", "--speed", "1000", "--search", "fast"}, "unknown search 'fast'"},
+      {{"batch", "--search", "Newton", "a"}, "unknown search 'Newton'"},
+      {{"batch", "--continuation", "a"}, "unknown option '--continuation'"},
+      {{"batch", "--out", "o", "--slurm", "j", "a"}, "not on a cluster"},
+      {{"batch", "--out", "", "a"}, "option '--out' needs a name, not an empty one"},
+      // dynamics
+      {{"dynamics", "-C", c}, "the speeds are missing (--speed)"},
+      {{"dynamics", "-C", c, "--speed", "3000", "--modes", "0"},
+       "--modes '0' is not a number of modes"},
+      {{"dynamics", "-C", c, "--speed", "3000", "--search", "fast"}, "unknown search 'fast'"},
+      {{"dynamics", "-C", c, "--speed", "3000", "--unbalance", "5"}, "is not NODE:AMOUNT[:PHASE]"},
+      {{"dynamics", "-C", c, "--speed", "3000", "--unbalance", "5:-1"},
+       "the amount is not a number of kg m"},
+      {{"dynamics", "-C", c, "--speed", "3000", "--unbalance", "x:1"}, "the node is not a node number"},
+      {{"dynamics", "-C", c, "--speed", "3000", "--unbalance", "5:1:north"}, "the phase is not a number"},
+      {{"dynamics", "-C", c, "--speed", "3000", "--unbalance", "14:1e-4"},
+       "the shaft of 'PRZYKLAD' has nodes 1 to 13"},
   };
   for (const Row& r : rows) {
-    const Outcome o = zelbaros(r.args);
+    const Ran o = command(r.args);
+    const std::string& name = r.args[0];
+    const bool own_help = name == "sweep" || name == "batch" || name == "dynamics";
     EXPECT_EQ(o.status, zelbaros::cli::kUsageError) << r.message;
     EXPECT_TRUE(has(o.err, r.message)) << o.err;
-    EXPECT_TRUE(has(o.err, "Try 'zelbaros --help'.")) << o.err;
+    EXPECT_TRUE(has(o.err, own_help ? "Try 'zelbaros " + name + " --help'." : "Try 'zelbaros --help'."))
+        << o.err;
     EXPECT_EQ(o.out, "") << r.message;
+    EXPECT_TRUE(std::filesystem::is_empty(d.path() / "WYN")) << "a usage error touches no case";
+    EXPECT_TRUE(std::filesystem::is_empty(std::filesystem::path(c) / "WYN")) << r.message;
   }
-  EXPECT_TRUE(std::filesystem::is_empty(d.path() / "WYN")) << "a usage error touches no case";
 }
 
 TEST(CommandLine, HelpVersionAndDirectories) {
   ScratchDir d;
   for (const char* h : {"--help", "-h", "run"}) {
-    const Outcome o = h == std::string("run") ? zelbaros({"run", "--help"}) : zelbaros({h});
+    const Ran o = h == std::string("run") ? command({"run", "--help"}) : command({h});
     EXPECT_EQ(o.status, 0) << h;
     EXPECT_TRUE(has(o.out, "Usage: zelbaros")) << h;
     EXPECT_TRUE(has(o.out, "64 command line not understood")) << h;
   }
-  EXPECT_EQ(zelbaros({"--version"}).out, "zelbaros " ZELBAROS_VERSION "\n");
+  EXPECT_EQ(command({"--version"}).out, "zelbaros " ZELBAROS_VERSION "\n");
 
-  const Outcome missing = zelbaros({"-C", (d.path() / "BRAK").string()});
+  const Ran missing = command({"-C", (d.path() / "BRAK").string()});
   EXPECT_EQ(missing.status, 1);
   EXPECT_TRUE(has(missing.err, "cannot use the case directory")) << missing.err;
   EXPECT_TRUE(has(missing.err, "no such directory")) << missing.err;
   d.put("plik", "x");
-  const Outcome file = zelbaros({"-C", (d.path() / "plik").string()});
+  const Ran file = command({"-C", (d.path() / "plik").string()});
   EXPECT_EQ(file.status, 1);
   EXPECT_TRUE(has(file.err, "not a directory")) << file.err;
 
   // No case in the directory: the program's own refusal, on standard output.
-  const Outcome none = zelbaros({"-C", d.path().string()});
+  const Ran none = command({"-C", d.path().string()});
   EXPECT_EQ(none.status, 1);
   EXPECT_EQ(none.out, " BRAK ZBIORU DAN/AANAZWA - KANAL 1\n");
 }
@@ -112,10 +135,10 @@ TEST(CommandLine, EveryFormOfTheOptionsRunsTheSameCase) {
   std::string first_console;
   for (std::size_t i = 0; i < forms("").size(); ++i) {
     ScratchDir d;
-    SmallCase c;
+    CaseFiles c;
     c.write(d);
     const auto args = forms(d.path().string())[i];
-    const Outcome o = zelbaros(args);
+    const Ran o = command(args);
     EXPECT_EQ(o.status, 0) << i;
     EXPECT_EQ(o.err, "") << i;
     EXPECT_TRUE(has(d.get("WYN/MALY0001.REA"), "*     PROBA")) << i;
@@ -140,8 +163,8 @@ TEST(CommandLine, CheckSummarisesRefusesAndWarnsWithoutWriting) {
       {"pass_limit", "Supports: 3"},
   };
   for (const Example& ex : examples) {
-    const std::filesystem::path dir = std::filesystem::path(ZELBAROS_EXAMPLES) / ex.name;
-    const Outcome o = zelbaros({"check", "-C", dir.string()});
+    const std::filesystem::path dir = example_dir(ex.name);
+    const Ran o = command({"check", "-C", dir.string()});
     EXPECT_EQ(o.status, 0) << ex.name << o.err;
     EXPECT_TRUE(has(o.out, ex.summary_part)) << o.out;
     EXPECT_TRUE(has(o.out, "Sommerfeld number")) << o.out;
@@ -150,10 +173,10 @@ TEST(CommandLine, CheckSummarisesRefusesAndWarnsWithoutWriting) {
 
   // A case with probable mistakes: each warning with its file and line.
   ScratchDir d;
-  SmallCase c;
-  c.E = "2.1E11 7850. 0,3 7";
+  CaseFiles c;
+  c.material = " 2.1E11 7850. 0,3 7 7850. 0.3";
   c.write(d);
-  const Outcome warned = zelbaros({"check", "-C" + d.path().string()});
+  const Ran warned = command({"check", "-C" + d.path().string()});
   EXPECT_EQ(warned.status, 0) << warned.err;
   EXPECT_TRUE(has(warned.out, "DAN/MALY0001.WIR line 12: '0,3': a comma between two digits"))
       << warned.out;
@@ -161,47 +184,47 @@ TEST(CommandLine, CheckSummarisesRefusesAndWarnsWithoutWriting) {
   EXPECT_TRUE(std::filesystem::is_empty(d.path() / "WYN")) << "check writes nothing";
 
   // A refused case: the run's message, exit 1, nothing written.
-  c.E = "-2.1E11";
+  c.material = " -2.1E11 7850. 0.3";
   c.write(d);
-  const Outcome refused = zelbaros({"check", "-C", d.path().string()});
+  const Ran refused = command({"check", "-C", d.path().string()});
   EXPECT_EQ(refused.status, 1);
   EXPECT_EQ(refused.out, " BLEDNE DANE: E = -2.1E+11 - KANAL 2, ZBIOR DAN/MALY0001.WIR, WIERSZ 12\n");
   EXPECT_TRUE(std::filesystem::is_empty(d.path() / "WYN"));
-  const Outcome run = zelbaros({"-C", d.path().string()});
+  const Ran run = command({"-C", d.path().string()});
   EXPECT_EQ(run.out, refused.out) << "check and run refuse alike";
 
   // The shared options may stand before the command's name; a command
   // without them refuses them as its own.
-  const Outcome before = zelbaros({"-C" + d.path().string(), "check"});
+  const Ran before = command({"-C" + d.path().string(), "check"});
   EXPECT_EQ(before.status, refused.status);
   EXPECT_EQ(before.out, refused.out);
-  const Outcome batch = zelbaros({"-C", d.path().string(), "batch", "x"});
+  const Ran batch = command({"-C", d.path().string(), "batch", "x"});
   EXPECT_EQ(batch.status, zelbaros::cli::kUsageError);
   EXPECT_TRUE(has(batch.err, "zelbaros batch: unknown option '-C'")) << batch.err;
 
-  EXPECT_EQ(zelbaros({"check", "--bogus"}).status, zelbaros::cli::kUsageError);
-  EXPECT_TRUE(has(zelbaros({"check", "--help"}).out, "Usage: zelbaros check"));
+  EXPECT_EQ(command({"check", "--bogus"}).status, zelbaros::cli::kUsageError);
+  EXPECT_TRUE(has(command({"check", "--help"}).out, "Usage: zelbaros check"));
 }
 
 // check: the warnings met before a refusal are printed after it; a clearance
 // not below the journal radius, which a run computes as given, is refused.
 TEST(CommandLine, CheckWarnsBeforeARefusalAndRefusesAnImpossibleClearance) {
   ScratchDir d;
-  SmallCase c;
-  c.E = "2.1E11 7850. 0,3 7\n";  // and a .WIR line left without its values
+  CaseFiles c;
+  c.material = " 2.1E11 7850. 0,3 7\n 7850. 0.3";  // and a .WIR line left without its values
   c.write(d);
   d.put("DAN/MALY0001.WIR", d.get("DAN/MALY0001.WIR").substr(0, d.get("DAN/MALY0001.WIR").find("elementy")));
-  const Outcome early = zelbaros({"check", "-C", d.path().string()});
+  const Ran early = command({"check", "-C", d.path().string()});
   EXPECT_EQ(early.status, 1);
   EXPECT_TRUE(has(early.out, " KONIEC ZBIORU PRZY ODCZYCIE - KANAL 2, ZBIOR DAN/MALY0001.WIR, WIERSZ 13\n"
                              "Warnings before the refusal: 2\n"
                              "  DAN/MALY0001.WIR line 12: '0,3'"))
       << early.out;
 
-  SmallCase wide;
+  CaseFiles wide;
   wide.bearing.C = 0.06;
   wide.write(d);
-  const Outcome o = zelbaros({"check", "-C", d.path().string()});
+  const Ran o = command({"check", "-C", d.path().string()});
   EXPECT_EQ(o.status, 1);
   EXPECT_TRUE(has(o.out, "Refused: DAN/MALY0001.II1 line 10: C = 0.06 m is not below the journal "
                          "radius D/2 = 0.05 m"))
@@ -214,7 +237,7 @@ TEST(CommandLine, CheckWarnsBeforeARefusalAndRefusesAnImpossibleClearance) {
 TEST(CommandLine, QuietPrintsOnlyTheClosingLineAndTheStopMessage) {
   struct Row {
     const char* what;
-    void (*change)(SmallCase&, const ScratchDir&);
+    void (*change)(CaseFiles&, const ScratchDir&);
     int status;
     std::vector<std::string> lines;  // what the quiet run prints
     std::vector<std::string> options = {};
@@ -223,16 +246,16 @@ TEST(CommandLine, QuietPrintsOnlyTheClosingLineAndTheStopMessage) {
   const std::string banner =
       "**          OBLICZENIA ZAKONCZONO POPRAWNIE   ----  PROG. ZELBAROS             *";
   const Row rows[] = {
-      {"finished", [](SmallCase&, const ScratchDir&) {}, 0, {banner}},
-      {"attitude limit", [](SmallCase& c, const ScratchDir&) { c.bearing.ITGMAX = 1; }, 2,
+      {"finished", [](CaseFiles&, const ScratchDir&) {}, 0, {banner}},
+      {"attitude limit", [](CaseFiles& c, const ScratchDir&) { c.bearing.ITGMAX = 1; }, 2,
        {"     OBLICZENIA PRZERWANO ITG.GT.ITGMAX - IZOMES NR POD.=  1"}},
-      {"pass limit", [](SmallCase&, const ScratchDir& d) {
+      {"pass limit", [](CaseFiles&, const ScratchDir& d) {
          d.put("DAN/MALY0001.DOK", nine_lines("dok") + " 0.8 0. 0. 1\n"); }, 2,
        {"      OBLICZENIA PRZERWANO  ITERG > ITERGM ", banner}},  // the record ends in a blank
-      {"refused", [](SmallCase& c, const ScratchDir&) { c.E = "-2.1E11"; }, 1,
+      {"refused", [](CaseFiles& c, const ScratchDir&) { c.material = " -2.1E11 7850. 0.3"; }, 1,
        {" BLEDNE DANE: E = -2.1E+11 - KANAL 2, ZBIOR DAN/MALY0001.WIR, WIERSZ 12"}},
       // A Newton search without equilibrium: the stop and every line of its advice.
-      {"no equilibrium", [](SmallCase& c, const ScratchDir&) { c.head = " 4  2  0  0  0  0.3"; }, 2,
+      {"no equilibrium", [](CaseFiles& c, const ScratchDir&) { c.head = " 4  2  0  0  0  0.3"; }, 2,
        {"     OBLICZENIA PRZERWANO - BRAK ZBIEZNOSCI METODY NEWTONA - IZOMES NR POD.= 1 RESZTA=",
         "      LOAD ", "      LEAST RESIDUAL ", "      CAPACITY ALONG THE LOAD ", "      CHANGE THE LOAD ",
         "      THE NEWTON STEPS FROM THE START "},
@@ -242,14 +265,14 @@ TEST(CommandLine, QuietPrintsOnlyTheClosingLineAndTheStopMessage) {
     std::string sld[2];
     for (int quiet = 0; quiet < 2; ++quiet) {
       ScratchDir d;
-      SmallCase c;
+      CaseFiles c;
       r.change(c, d);
       c.write(d);
       r.change(c, d);  // after write: a file the case writes anew
       std::vector<std::string> args = {"-C", d.path().string()};
       if (quiet) args.insert(args.begin(), "--quiet");
       args.insert(args.end(), r.options.begin(), r.options.end());
-      const Outcome o = zelbaros(args);
+      const Ran o = command(args);
       EXPECT_EQ(o.status, r.status) << r.what;
       if (std::filesystem::exists(d.path() / "WYN/MALY0001.SLD")) sld[quiet] = d.get("WYN/MALY0001.SLD");
       if (!quiet) {

@@ -5,10 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "cli/cli.hpp"
-#include "tests/driver/case_fixture.hpp"
+#include "tests/support/case_builder.hpp"
+#include "tests/support/command_line.hpp"
 
 namespace {
+
+using namespace zelbaros::test_support;
 
 struct Outcome {
   int status;
@@ -18,15 +20,11 @@ struct Outcome {
 
 Outcome run_with(const std::vector<std::string>& extra) {
   ScratchDir d;
-  SmallCase c;
-  c.write(d);
-  std::vector<std::string> args = {"zelbaros", "-C", d.path().string()};
+  small_case().write(d);
+  std::vector<std::string> args = {"-C", d.path().string()};
   args.insert(args.end(), extra.begin(), extra.end());
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  testing::internal::CaptureStdout();
-  const int status = zelbaros::cli::run_program(static_cast<int>(argv.size()), argv.data());
-  return {status, testing::internal::GetCapturedStdout(), d.get("WYN/MALY0001.SLD")};
+  const Ran r = command(args);
+  return {r.status, r.out, d.get("WYN/MALY0001.SLD")};
 }
 
 TEST(CommandLineSearch, StandardIsTheDefaultAndNewtonIsNamedInTheMap) {

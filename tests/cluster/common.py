@@ -1,6 +1,7 @@
 """Helpers of the cluster tests: scratch case directories with awkward names,
 running the program, comparing a collected sweep with the local one."""
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -39,6 +40,23 @@ def tables(case_dir):
     return out
 
 
+def summary(text, dirs):
+    """A study's summary as the lines that the local run and collect of the
+    same job share: each directory of `dirs` replaced by its place in it,
+    blanks collapsed, the times left out (each case's, and the work's:
+    threads or tasks); the local batch's own comparison file left out."""
+    lines = []
+    for line in text.splitlines():
+        if line.startswith("comparison: "):
+            continue
+        for k, d in sorted(enumerate(dirs), key=lambda kd: -len(kd[1])):
+            line = line.replace(d, f"DIR{k}")
+        line = re.sub(r"; \d+\.\d\d s (on \d+ threads|of work in \d+ tasks)$", "; WORK", line)
+        line = re.sub(r"(?<= )\d+\.\d{3}(?= )", "T", " " + " ".join(line.split()) + " ")
+        lines.append(line.strip())
+    return lines
+
+
 class Checks:
     """Counts failed checks and says each one."""
 
@@ -57,6 +75,16 @@ class Checks:
         for ext in TABLES:
             self.check(a.get(ext) is not None and a.get(ext) == b.get(ext),
                        f"{what}: {ext} equals the local sweep's byte for byte")
+
+    def same_summary(self, local, collected, local_dirs, cluster_dirs, what):
+        """local, collected: (exit status, standard output, standard error)
+        of the local run and of collect; the dirs in each one's summary."""
+        self.check(local[0] == collected[0],
+                   f"{what}: collect exits {collected[0]}, the local run {local[0]}")
+        for k, name in ((1, "standard output"), (2, "standard error")):
+            a, b = summary(local[k], local_dirs), summary(collected[k], cluster_dirs)
+            self.check(a != [] or k == 2, f"{what}: the local run prints a summary")
+            self.check(a == b, f"{what}: collect's {name} is the local run's:\n{a}\n{b}")
 
     def done(self):
         print("OK" if self.failed == 0 else f"{self.failed} checks failed", flush=True)

@@ -30,8 +30,8 @@ with tempfile.TemporaryDirectory() as tmp:
     local = copy_case(examples, "demo", os.path.join(tmp, "local"))
     case = copy_case(examples, "demo", os.path.join(tmp, AWKWARD))
     jobdir = os.path.join(tmp, "jobs " + AWKWARD)
-    st, out, err = run(zelbaros, "sweep", "-C", local, "--speed", SPEEDS, "--jobs", "2")
-    c.check(st == 2, f"local sweep exit 2 (200 stops): {st} {err}")
+    local_run = run(zelbaros, "sweep", "-C", local, "--speed", SPEEDS, "--jobs", "2")
+    c.check(local_run[0] == 2, f"local sweep exit 2 (200 stops): {local_run}")
 
     # 1. The job directory: manifest, scripts that the shell accepts, the case copied.
     st, out, err = run(zelbaros, "sweep", "-C", case, "--speed", SPEEDS, "--slurm", jobdir,
@@ -58,9 +58,9 @@ with tempfile.TemporaryDirectory() as tmp:
             "nothing in the names was run by the shell")
     c.check(sorted(os.listdir(os.path.join(jobdir, "parts"))) ==
             ["task-0.json", "task-1.json", "task-2.json"], "one part per task, nothing else")
-    st, out, err = run(zelbaros, "collect", jobdir)
-    c.check(st == 2, f"collect exits as the local sweep (2: a point stopped): {st} {err}")
-    c.check("5 speeds: 4 finished, 1 stopped" in out, f"collect summary: {out}")
+    collected = run(zelbaros, "collect", jobdir)
+    c.check("5 speeds: 4 finished, 1 stopped" in collected[1], f"collect summary: {collected}")
+    c.same_summary(local_run, collected, [local], [case], "collect")
     c.same_tables(local, case, "collect")
 
     # 3. A task run twice (a requeue) leaves the same results in its part.
@@ -88,8 +88,8 @@ with tempfile.TemporaryDirectory() as tmp:
     c.check(tables(case) == {}, "nothing written while a part is missing")
     st, out, err = run(zelbaros, "sweep", "--tasks", "1", jobdir)
     c.check(st == 0 and os.path.exists(part1), f"--tasks 1 runs the task here: {st} {err}")
-    st, out, err = run(zelbaros, "collect", jobdir)
-    c.check(st == 2 and "5 speeds" in out, f"collect after the rerun: {st} {err}")
+    collected = run(zelbaros, "collect", jobdir)
+    c.same_summary(local_run, collected, [local], [case], "collect after the rerun")
     c.same_tables(local, case, "collect after the rerun")
 
     # 5. A batch of two cases (one with the awkward name) as a job directory,
@@ -99,7 +99,7 @@ with tempfile.TemporaryDirectory() as tmp:
     b_case = [copy_case(examples, "demo", os.path.join(tmp, "bc", AWKWARD)),
               copy_case(examples, "chain", os.path.join(tmp, "bc", "chain"))]
     newton = ["--search", "newton", "--report"]
-    st, local_out, err = run(zelbaros, "batch", *b_local, "--jobs", "1", "--out", tmp, *newton)
+    local_run = run(zelbaros, "batch", *b_local, "--jobs", "1", "--out", tmp, *newton)
     c.check(os.path.isfile(os.path.join(b_local[0], "WYN", "PRZYKLAD.json")), "batch --report")
     bjob = os.path.join(tmp, "batchjob")
     st2, out, err = run(zelbaros, "batch", "--slurm", bjob, *newton, "--", *b_case)
@@ -108,15 +108,9 @@ with tempfile.TemporaryDirectory() as tmp:
     c.check(st2 == 0 and "2 cases in 2 array tasks of 1" in out, f"batch --slurm: {st2} {err}")
     for t in range(2):
         c.check(run_script(os.path.join(bjob, "job.sh"), t, tmp) == 0, f"batch task {t} ran")
-    st2, out, err = run(zelbaros, "collect", bjob)
-    c.check(st2 == st, f"batch collect exits as the local batch: {st2} vs {st} {err}")
-
-    def rows(text, dirs):
-        # the rows without the case column (the names differ) and the times
-        lines = text.splitlines()[1:-1]
-        return [re.sub(r"\s\d+\.\d{3}\s", " T ", ln.replace(d, "", 1)).split()
-                for ln, d in zip(lines, dirs)]
-    c.check(rows(local_out, b_local) == rows(out, b_case), f"batch rows:\n{local_out}\n{out}")
+    collected = run(zelbaros, "collect", bjob)
+    c.check("2 cases: 2 finished" in collected[1], f"batch collect: {collected}")
+    c.same_summary(local_run, collected, b_local, b_case, "batch collect")
     for a, b in zip(b_local, b_case):
         for name in sorted(os.listdir(os.path.join(a, "WYN"))):
             c.check(slurp(os.path.join(a, "WYN", name)) == slurp(os.path.join(b, "WYN", name)),
@@ -129,16 +123,17 @@ with tempfile.TemporaryDirectory() as tmp:
     s_local = copy_case(examples, "three_supports", os.path.join(tmp, "sl"))
     s_case = copy_case(examples, "three_supports", os.path.join(tmp, "sc " + AWKWARD))
     opts = ["--speed", "500:30000:2500", "--search", "newton", "--report", "--continuation"]
-    st, out, err = run(zelbaros, "sweep", "-C", s_local, *opts, "--jobs", "3")
-    c.check(st == 0 and "12 speeds: 12 finished" in out, f"local newton sweep: {st} {out} {err}")
+    local_run = run(zelbaros, "sweep", "-C", s_local, *opts, "--jobs", "3")
+    c.check(local_run[0] == 0 and "12 speeds: 12 finished" in local_run[1],
+            f"local newton sweep: {local_run}")
     sjob = os.path.join(tmp, "sweepjob")
     st, out, err = run(zelbaros, "sweep", "-C", s_case, *opts, "--slurm", sjob, "--chunk", "12")
     m = json.loads(slurp(os.path.join(sjob, "manifest.json")))
     c.check((m["search"], m["report"], m["keep"], m["continuation"]) == ("newton", True, True, True),
             f"sweep manifest: {m}")
     c.check(run_script(os.path.join(sjob, "job.sh"), 0, tmp) == 0, "newton sweep task ran")
-    st, out, err = run(zelbaros, "collect", sjob)
-    c.check(st == 0, f"newton sweep collect: {st} {err}")
+    collected = run(zelbaros, "collect", sjob)
+    c.same_summary(local_run, collected, [s_local], [s_case], "newton sweep collect")
     c.same_tables(s_local, s_case, "newton sweep")
     kept_local = os.path.join(s_local, "WYN", "sweep")
     kept_case = os.path.join(s_case, "WYN", "sweep")

@@ -26,8 +26,8 @@ with tempfile.TemporaryDirectory() as tmp:
     local = copy_case(examples, "demo", os.path.join(tmp, "local"))
     case = copy_case(examples, "demo", os.path.join(tmp, AWKWARD))
     jobdir = os.path.join(tmp, "job " + AWKWARD)
-    st, _, err = run(zelbaros, "sweep", "-C", local, "--speed", SPEEDS)
-    c.check(st == 0, f"local sweep: {st} {err}")
+    local_run = run(zelbaros, "sweep", "-C", local, "--speed", SPEEDS)
+    c.check(local_run[0] == 0, f"local sweep: {local_run}")
     try:
         cluster = SlurmCluster()
         cluster.__enter__()
@@ -50,6 +50,7 @@ with tempfile.TemporaryDirectory() as tmp:
         c.same_tables(local, case, "the follow-up step's collect")
         st, out, err = run(zelbaros, "collect", jobdir)
         c.check(st == 0 and "6 speeds: 6 finished" in out, f"collect: {st} {out} {err}")
+        c.same_summary(local_run, (st, out, err), [local], [case], "collect")
         c.same_tables(local, case, "collect")
         m = re.search(r"([\d.]+) s of work in 3 tasks", out)
         work = float(m.group(1)) if m else 0.0

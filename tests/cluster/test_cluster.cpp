@@ -8,11 +8,11 @@
 #include <limits>
 
 #include "cluster/cluster.hpp"
-#include "tests/study/fixture.hpp"
+#include "tests/support/examples.hpp"
 
 namespace {
 
-using namespace study_fixture;
+using namespace zelbaros::test_support;
 
 // What `sh` prints for printf %s QUOTED: the text the shell reads back.
 std::string through_shell(const std::string& quoted) {
@@ -138,6 +138,41 @@ TEST(Part, GivesBackEveryValueExactlyNonFiniteAndSignedZeroIncluded) {
                          b.chi.GM, b.chi.QC, b.chi.PMAX, b.chi.HMIN};
   for (std::size_t i = 0; i < std::size(got); ++i)
     EXPECT_TRUE(same_bits(got[i], want[i])) << i << ": " << got[i] << " vs " << want[i];
+}
+
+// Statuses, stop kinds and searches travel by name: each comes back as itself.
+TEST(Part, EveryStatusStopKindAndSearchIsReadBackByName) {
+  ScratchDir scratch;
+  using K = zelbaros::StopKind;
+  std::vector<zelbaros::study::SweepPoint> points;
+  std::vector<double> speeds;
+  for (int k = static_cast<int>(K::PassLimit); k <= static_cast<int>(K::DataRefused); ++k)
+    for (const zelbaros::Status status : {zelbaros::Status::Stopped, zelbaros::Status::Refused,
+                                          zelbaros::Status::OutOfMemory}) {
+      zelbaros::study::SweepPoint& pt = points.emplace_back();
+      pt.OBR = 1000.0 + static_cast<double>(points.size());
+      pt.result.status = status;
+      pt.result.search = k % 2 == 0 ? zelbaros::Search::Newton : zelbaros::Search::Standard;
+      pt.result.stop = {static_cast<K>(k), 0, "stop " + std::to_string(k), 0.5};
+      speeds.push_back(pt.OBR);
+    }
+  zelbaros::study::SweepPoint& finished = points.emplace_back();
+  finished.OBR = 5000.0;
+  finished.result.search = zelbaros::Search::Newton;
+  speeds.push_back(finished.OBR);
+  const zelbaros::cluster::Manifest m = sweep_manifest(speeds, speeds.size());
+  const auto file = scratch.path() / "part.json";
+  ASSERT_EQ(zelbaros::cluster::write_whole(file, zelbaros::cluster::part_text(m, 0, points)), "");
+  std::vector<zelbaros::study::SweepPoint> back;
+  ASSERT_EQ(zelbaros::cluster::read_part(file, m, 0, 0, back), "");
+  ASSERT_EQ(back.size(), points.size());
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const zelbaros::RunResult &a = points[i].result, &b = back[i].result;
+    EXPECT_EQ(b.status, a.status) << i;
+    EXPECT_EQ(b.search, a.search) << i;
+    EXPECT_EQ(b.stop.kind, a.stop.kind) << i;
+    EXPECT_EQ(b.stop.message, a.stop.message) << i;
+  }
 }
 
 TEST(Part, IsRefusedWhenItBelongsElsewhereOrIsDamaged) {

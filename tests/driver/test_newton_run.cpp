@@ -14,19 +14,21 @@
 #include <nlohmann/json.hpp>
 
 #include "report/report.hpp"
-#include "tests/bearing/rig.hpp"
-#include "tests/driver/case_fixture.hpp"
+#include "tests/support/case_builder.hpp"
+#include "tests/support/examples.hpp"
+#include "tests/support/film_force.hpp"
+#include "tests/support/records.hpp"
+#include "tests/support/run_reports.hpp"
 
 namespace {
+
+using namespace zelbaros::test_support;
 
 using zelbaros::Search;
 using zelbaros::Status;
 
-const std::filesystem::path kExamples =
-    std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "examples";
-
 zelbaros::CaseData example(const char* name) {
-  const zelbaros::ReadResult in = zelbaros::read_case(kExamples / name);
+  const zelbaros::ReadResult in = zelbaros::read_case(example_dir(name));
   EXPECT_EQ(in.status, zelbaros::ReadStatus::Read) << name << ": " << in.refusal;
   return in.data;
 }
@@ -54,7 +56,7 @@ zelbaros::CaseData tightened(zelbaros::CaseData data) {
 }
 
 double degrees_apart(double a, double b) {
-  return std::fabs(std::remainder(a - b, 2 * bearing_rig::kPi)) / bearing_rig::kDeg;
+  return std::fabs(std::remainder(a - b, 2 * kPi)) / kDeg;
 }
 
 // Every film of a finished run carries its load to TOLW (or the floor of a
@@ -65,9 +67,9 @@ void expect_balanced(const zelbaros::CaseData& data, const zelbaros::RunResult& 
     const zelbaros::BearingData& d = data.supports[s].bearing;
     const zelbaros::BearingResult& b = r.bearings[s];
     double fx = 0.0, fy = 0.0;
-    bearing_rig::film_force(d, data.OBR, b.EPS, b.GAM, fx, fy);
+    film_force(d, data.OBR, b.EPS, b.GAM, fx, fy);
     const double W = std::hypot(b.WX, b.WY);
-    const bearing_rig::Scales sc(d, data.OBR);
+    const Scales sc(d, data.OBR);
     EXPECT_LE(std::hypot(fx + b.WX, fy + b.WY), std::fmax(d.TOLW * W, 1.0E-6 * sc.FS))
         << "support " << s + 1;
   }
@@ -212,13 +214,13 @@ TEST(NewtonRun, ReportsSayOnceThatTheNewtonSearchIsUsed) {
   const std::string record =
       "     BEARING SEARCH: NEWTON (DAMPED NEWTON ITERATION ON THE JOURNAL CENTRE)";
   ScratchDir d;
-  std::filesystem::copy(kExamples / "demo" / "DAN", d.path() / "DAN");
+  copy_example("demo", d.path());
   zelbaros::ReportOptions opt;
   opt.keep_console = true;
   opt.search = Search::Newton;
   const zelbaros::ReportRun newton = zelbaros::write_reports(d.path(), opt);
   ASSERT_EQ(newton.status, Status::Finished);
-  const std::vector<std::string> c = rig::records(newton.console);
+  const std::vector<std::string> c = records(newton.console);
   EXPECT_EQ(std::count(c.begin(), c.end(), record), 1);
   // After the console heading (8 records and a blank), before the first block.
   ASSERT_GT(c.size(), 12u);
@@ -226,7 +228,7 @@ TEST(NewtonRun, ReportsSayOnceThatTheNewtonSearchIsUsed) {
   EXPECT_EQ(c[12], "  ITERG=  0");
   // .SLD holds the last pass only (it restarts after every unconverged one);
   // its map still begins with the record.
-  const std::vector<std::string> sld = rig::records(d.get("WYN/PRZYKLAD.SLD"));
+  const std::vector<std::string> sld = records(d.get("WYN/PRZYKLAD.SLD"));
   EXPECT_EQ(std::count(sld.begin(), sld.end(), record), 1);
   ASSERT_GT(sld.size(), 1u);
   EXPECT_EQ(sld[1], record);
@@ -243,7 +245,6 @@ TEST(NewtonRun, ReportsSayOnceThatTheNewtonSearchIsUsed) {
 namespace {
 
 using zelbaros::BearingData;
-using bearing_rig::kDeg;
 
 // A massless, stiff shaft of one element on two supports, its loads on the
 // support nodes: each bearing carries exactly its node's load. Support 1 has
@@ -310,7 +311,7 @@ void expect_equilibrium(const zelbaros::CaseData& c, const zelbaros::RunResult& 
   const BearingData& d = c.supports[s].bearing;
   const zelbaros::BearingResult& b = r.bearings[s];
   double fx = 0.0, fy = 0.0;
-  bearing_rig::film_force(d, c.OBR, b.EPS, b.GAM, fx, fy);
+  film_force(d, c.OBR, b.EPS, b.GAM, fx, fy);
   const double W = std::hypot(b.WX, b.WY);
   EXPECT_LE(std::hypot(fx + b.WX, fy + b.WY), d.TOLW * W) << "support " << s + 1;
   EXPECT_GT(b.chi.HMIN, d.HLIM) << "support " << s + 1;
@@ -436,7 +437,7 @@ TEST(NewtonRun, EachEndingOfTheNewtonStepsIsToldApart) {
     const std::string said = std::string("      THE NEWTON STEPS FROM THE START ENDED ") +
                              row.phrase + "; NO LATER ATTEMPT FOUND AN EQUILIBRIUM";
     for (const std::string& text : {run.console, out.get("NOSNOSC1.SLD")}) {
-      const std::vector<std::string> records = rig::records(text);
+      const std::vector<std::string> records = zelbaros::test_support::records(text);
       const auto stop = std::find_if(records.begin(), records.end(), [](const std::string& t) {
         return t.find("BRAK ZBIEZNOSCI METODY NEWTONA") != std::string::npos;
       });
@@ -489,7 +490,7 @@ TEST(NewtonRun, AFirstPassWithoutEquilibriumDoesNotStopTheRun) {
 // reads it as it always has.
 TEST(NewtonRun, ANegativeSpeedIsRefused) {
   ScratchDir d;
-  SmallCase c;
+  CaseFiles c;
   c.head = " 4  2  0  0  0  -3000.";
   c.write(d);
   d.put("WYN/MALY0001.PRZ", "kept");

@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "driver/driver.hpp"
-#include "tests/rig.hpp"
+#include "tests/support/records.hpp"
 
 namespace {
 
-using rig::records;
+using namespace zelbaros::test_support;
+
 using zelbaros::StopKind;
 
 const double kPi = 4.0 * std::atan(1.0);
@@ -360,7 +361,7 @@ TEST(ReportObserver, RecordsOfEveryStop) {
        142.1},
   };
   for (const Row& r : rows) {
-    SCOPED_TRACE(rig::name(r.kind));
+    SCOPED_TRACE(zelbaros::stop_kind_name(r.kind));
     zelbaros::Stop stop{r.kind, r.support, r.detail};
     stop.residual = r.residual;
     stop.message = zelbaros::driver::stop_message(stop);  // as the run forms it

@@ -17,20 +17,19 @@
 #include <string>
 
 #include "report/report.hpp"
-#include "tests/scratch_dir.hpp"
-#include "tests/small_fs.hpp"
+#include "tests/support/examples.hpp"
+#include "tests/support/run_reports.hpp"
+#include "tests/support/scratch_dir.hpp"
+#include "tests/support/small_fs.hpp"
 #include "zelbaros/output.hpp"
 #include "zelbaros/zelbaros.hpp"
 
 namespace {
 
+using namespace zelbaros::test_support;
+
 namespace fs = std::filesystem;
 using zelbaros::Status;
-
-std::string slurp(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), {});
-}
 
 // WYN/ as it stands: every file's bytes by name.
 std::map<std::string, std::string> wyn_of(const fs::path& dir) {
@@ -42,8 +41,7 @@ std::map<std::string, std::string> wyn_of(const fs::path& dir) {
 
 // The demo case in `dir`, run once: the earlier results.
 void earlier_run(const fs::path& dir) {
-  fs::create_directories(dir);
-  fs::copy(fs::path(ZELBAROS_EXAMPLES) / "demo/DAN", dir / "DAN", fs::copy_options::recursive);
+  copy_example("demo", dir);
   zelbaros::ReportOptions opt;
   opt.console = nullptr;
   ASSERT_EQ(zelbaros::write_reports(dir, opt).status, Status::Finished);
@@ -83,8 +81,7 @@ TEST(ResultFiles, AFileThatCannotBeWrittenLeavesTheEarlierResultsWhole) {
     r.fault(dir);
     const auto before = wyn_of(dir);
     zelbaros::ReportOptions opt;
-    opt.keep_console = true;
-    const zelbaros::ReportRun run = zelbaros::write_reports(dir, opt);
+    const zelbaros::ReportRun run = run_reports(dir, opt);
     const std::string& console = run.console;
     EXPECT_EQ(run.status, Status::Refused) << r.what;
     EXPECT_TRUE(console.ends_with(r.message)) << r.what << "\n" << console;
@@ -104,9 +101,8 @@ TEST(ResultFiles, AResultFileThatCannotBeWrittenRefusesTheRun) {
     earlier_run(dir);
     fs::create_directory(dir / "WYN" / blocked);
     zelbaros::ReportOptions opt;
-    opt.keep_console = true;
     zelbaros::report::add_report_files(opt);
-    const zelbaros::ReportRun run = zelbaros::write_reports(dir, opt);
+    const zelbaros::ReportRun run = run_reports(dir, opt);
     const std::string& console = run.console;
     EXPECT_EQ(run.status, Status::Refused) << blocked;
     EXPECT_TRUE(console.ends_with("zelbaros: cannot write " + (dir / "WYN" / blocked).string() +

@@ -11,15 +11,18 @@
 #include <string>
 #include <vector>
 
-#include "case_fixture.hpp"
+#include "tests/support/case_builder.hpp"
+#include "tests/support/records.hpp"
+#include "tests/support/run_reports.hpp"
 #include "driver/driver.hpp"
 
 namespace {
 
+using namespace zelbaros::test_support;
+
 using zelbaros::Status;
 using zelbaros::StopKind;
 
-const char* const kResultFiles[] = {".PRZ", ".GAB", ".REA", ".EPK", ".SLD", ".CHI"};
 const char* const kTables[] = {".PRZ", ".REA", ".GAB", ".EPK"};
 
 bool ends_with(const std::string& s, const std::string& tail) {
@@ -33,9 +36,9 @@ const std::string kBanner =
 
 TEST(Run, NormalEndWritesEveryTableAndTheBanner) {
   ScratchDir d;
-  SmallCase c;
+  CaseFiles c;
   c.write(d);
-  const Report o = write_reports(d, "PROBA");
+  const zelbaros::ReportRun o = run_reports(d, "PROBA");
   EXPECT_EQ(o.status, Status::Finished) << o.console;
   EXPECT_TRUE(ends_with(o.console, kBanner));
   EXPECT_TRUE(ends_with(d.get("WYN/MALY0001.SLD"), kBanner));
@@ -49,12 +52,12 @@ TEST(Run, NormalEndWritesEveryTableAndTheBanner) {
 // nowhere; the files are the same whichever.
 TEST(Run, ConsoleToAStreamToTextOrNowhere) {
   ScratchDir d;
-  SmallCase c;
+  CaseFiles c;
   c.write(d);
-  const Report text = write_reports(d);
+  const zelbaros::ReportRun text = run_reports(d);
   ASSERT_EQ(text.status, Status::Finished) << text.console;
   std::vector<std::string> files;
-  for (const char* ext : kResultFiles) files.push_back(d.get(std::string("WYN/MALY0001") + ext));
+  for (const char* ext : kReports) files.push_back(d.get(std::string("WYN/MALY0001") + ext));
 
   std::FILE* f = std::tmpfile();
   ASSERT_NE(f, nullptr);
@@ -72,33 +75,33 @@ TEST(Run, ConsoleToAStreamToTextOrNowhere) {
   EXPECT_EQ(zelbaros::write_reports(d.path(), opt).status, Status::Finished);
   EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
   for (std::size_t k = 0; k < files.size(); ++k)
-    EXPECT_EQ(d.get(std::string("WYN/MALY0001") + kResultFiles[k]), files[k]) << kResultFiles[k];
+    EXPECT_EQ(d.get(std::string("WYN/MALY0001") + kReports[k]), files[k]) << kReports[k];
 }
 
 TEST(Run, StopsInsideTheCalculationLeaveNoBannerAndNoTables) {
   struct Stop {
     const char* what;
-    void (*change)(SmallCase&);
+    void (*change)(CaseFiles&);
     StopKind kind;
     int support;
     const char* console_tail;
     const char* sld_tail;
   };
   const Stop stops[] = {
-      {"attitude limit of the bearing search", [](SmallCase& c) { c.bearing.ITGMAX = 1; },
+      {"attitude limit of the bearing search", [](CaseFiles& c) { c.bearing.ITGMAX = 1; },
        StopKind::AttitudeLimit, 1,
        "     OBLICZENIA PRZERWANO ITG.GT.ITGMAX - IZOMES NR POD.=  1\n\n\n",
        "     OBLICZENIA PRZERWANO ITG.GT.ITGMAX - IZOMES NR POD.=  1\n\n\n"},
-      {"zero pivot of the shaft solver", [](SmallCase& c) { c.E = "1.E-320"; }, StopKind::ZeroPivot, 0,
+      {"zero pivot of the shaft solver", [](CaseFiles& c) { c.material = " 1.E-320 7850. 0.3"; }, StopKind::ZeroPivot, 0,
        " ZERO NA GLOWNEJ PRZEKATNEJ W PROCEDURZE SOLVEGL\n",
        " ZERO NA GLOWNEJ PRZEKATNEJ W PROCEDURZE SOLVEGL \n"},
   };
   for (const Stop& s : stops) {
     ScratchDir d;
-    SmallCase c;
+    CaseFiles c;
     s.change(c);
     c.write(d);
-    const Report o = write_reports(d);
+    const zelbaros::ReportRun o = run_reports(d);
     EXPECT_EQ(o.status, Status::Stopped) << s.what;
     EXPECT_TRUE(ends_with(o.console, s.console_tail)) << s.what << "\n" << o.console;
     EXPECT_TRUE(ends_with(d.get("WYN/MALY0001.SLD"), s.sld_tail)) << s.what;
@@ -121,24 +124,24 @@ TEST(Run, StopsInsideTheCalculationLeaveNoBannerAndNoTables) {
 TEST(Run, BadBearingOrSupportDataIsRefusedBeforeAnyCalculation) {
   struct Refusal {
     const char* what;
-    void (*change)(const ScratchDir&, SmallCase&);
+    void (*change)(const ScratchDir&, CaseFiles&);
     const char* message;
   };
   const Refusal refusals[] = {
       {"missing bearing file",
-       [](const ScratchDir& d, SmallCase& c) {
+       [](const ScratchDir& d, CaseFiles& c) {
          c.write(d);
          std::filesystem::remove(d.path() / "DAN/MALY0001.II2");
        },
        " BRAK ZBIORU DAN/MALY0001.II2 - KANAL 5\n"},
       {"bad bearing data",
-       [](const ScratchDir& d, SmallCase& c) {
+       [](const ScratchDir& d, CaseFiles& c) {
          c.bearing.NZ = 3;
          c.write(d);
        },
        " BLEDNE DANE: NZ = 3 - KANAL 5, ZBIOR DAN/MALY0001.II1, WIERSZ 22\n"},
       {"support stiffness zero",
-       [](const ScratchDir& d, SmallCase& c) {
+       [](const ScratchDir& d, CaseFiles& c) {
          c.head = " 4  2  0  2  0  3000.";
          c.gaf = " 1.E9 0 0 1.E9 0 0 0 0\n 1.E9 0 0 0. 0 0 0 0\n";
          c.write(d);
@@ -147,9 +150,9 @@ TEST(Run, BadBearingOrSupportDataIsRefusedBeforeAnyCalculation) {
   };
   for (const Refusal& r : refusals) {
     ScratchDir d;
-    SmallCase c;
+    CaseFiles c;
     r.change(d, c);
-    const Report o = write_reports(d);
+    const zelbaros::ReportRun o = run_reports(d);
     EXPECT_EQ(o.status, Status::Refused) << r.what;
     EXPECT_EQ(o.console, r.message) << r.what;
     EXPECT_EQ(d.get("WYN/MALY0001.SLD"), "") << r.what;
@@ -161,7 +164,7 @@ TEST(Run, BadBearingOrSupportDataIsRefusedBeforeAnyCalculation) {
 // be made says why; a link planted in WYN/ is replaced, never written through.
 TEST(Run, ResultFilesAreMadeAnewAndTheCaseDirectoryIsHeldForTheRun) {
   ScratchDir d;
-  SmallCase c;
+  CaseFiles c;
   c.write(d);
 
   {  // Another run holds the directory.
@@ -169,7 +172,7 @@ TEST(Run, ResultFilesAreMadeAnewAndTheCaseDirectoryIsHeldForTheRun) {
     const int fd = ::open(d.path().c_str(), O_RDONLY | O_DIRECTORY);
     ASSERT_GE(fd, 0);
     ASSERT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
-    const Report held = write_reports(d);
+    const zelbaros::ReportRun held = run_reports(d);
     const zelbaros::CaseDirectoryLock second(d.path());
     EXPECT_TRUE(second.in_use());
     EXPECT_FALSE(second.held());
@@ -189,8 +192,7 @@ TEST(Run, ResultFilesAreMadeAnewAndTheCaseDirectoryIsHeldForTheRun) {
     EXPECT_TRUE(missing.cannot_open());
     EXPECT_EQ(missing.error(), "No such file or directory");
     zelbaros::ReportOptions opt;
-    opt.keep_console = true;
-    const zelbaros::ReportRun run = zelbaros::write_reports(d.path() / "none", opt);
+    const zelbaros::ReportRun run = run_reports(d.path() / "none", opt);
     EXPECT_EQ(run.status, Status::Refused);
     EXPECT_EQ(run.console, " " + run.message + "\n");
     EXPECT_EQ(run.message.find("in use"), std::string::npos) << run.message;
@@ -201,7 +203,7 @@ TEST(Run, ResultFilesAreMadeAnewAndTheCaseDirectoryIsHeldForTheRun) {
     std::filesystem::remove(d.path() / "WYN/MALY0001.GAB");
     std::filesystem::create_symlink(d.path() / "outside.txt", d.path() / "WYN/MALY0001.GAB");
     std::filesystem::create_hard_link(d.path() / "outside.txt", d.path() / "WYN/MALY0001.EPK");
-    const Report run = write_reports(d);
+    const zelbaros::ReportRun run = run_reports(d);
     EXPECT_EQ(run.status, Status::Finished);
     EXPECT_EQ(d.get("outside.txt"), "not a result\n");
     EXPECT_FALSE(std::filesystem::is_symlink(d.path() / "WYN/MALY0001.GAB"));
@@ -213,8 +215,7 @@ TEST(Run, ResultFilesAreMadeAnewAndTheCaseDirectoryIsHeldForTheRun) {
     std::filesystem::remove(d.path() / "WYN/MALY0001.CHI");
     std::filesystem::create_directory(d.path() / "WYN/MALY0001.CHI");
     zelbaros::ReportOptions opt;
-    opt.keep_console = true;
-    const zelbaros::ReportRun blocked = zelbaros::write_reports(d.path(), opt);
+    const zelbaros::ReportRun blocked = run_reports(d.path(), opt);
     EXPECT_EQ(blocked.status, Status::Refused);
     EXPECT_EQ(blocked.message,
               "NIE MOZNA UTWORZYC ZBIORU WYN/MALY0001.CHI - a directory stands in its place");
@@ -228,10 +229,10 @@ TEST(Run, ResultFilesAreMadeAnewAndTheCaseDirectoryIsHeldForTheRun) {
 // speed, set by a caller, makes a scale of the bearing model overflow.
 TEST(Run, ValuesThatAreNotFiniteNumbersNeverPassForResults) {
   ScratchDir d;
-  SmallCase c;
-  c.E = "1.E-300";
+  CaseFiles c;
+  c.material = " 1.E-300 7850. 0.3";
   c.write(d);
-  const Report o = write_reports(d);
+  const zelbaros::ReportRun o = run_reports(d);
   EXPECT_EQ(o.status, Status::Stopped);
   EXPECT_TRUE(ends_with(o.console,
                         "     OBLICZENIA PRZERWANO - WYNIKI NIE SA LICZBAMI SKONCZONYMI\n\n\n"))

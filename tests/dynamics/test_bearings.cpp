@@ -8,10 +8,13 @@
 #include <string>
 
 #include "dynamics/dynamics.hpp"
+#include "tests/support/examples.hpp"
 
 namespace zd = zelbaros::dynamics;
 
 namespace {
+
+using zelbaros::test_support::example_dir;
 
 constexpr double kPi = 3.14159265358979323846;
 
@@ -46,7 +49,7 @@ double first_crossing(const std::function<double(double)>& f, double from, doubl
 // The threshold is where the critical mass falls to m / 2; the rotor model's
 // threshold is where its least damped mode's decrement turns negative.
 TEST(RigidRotorStability, ThresholdAndWhirlRatioMatchCriticalJournalMass) {
-  zelbaros::ReadResult in = zelbaros::read_case(ZELBAROS_EXAMPLES "/demo");
+  zelbaros::ReadResult in = zelbaros::read_case(example_dir("demo"));
   ASSERT_EQ(in.status, zelbaros::ReadStatus::Read) << in.refusal;
   zelbaros::CaseData c = in.data;
   const double mass = 800.0;
@@ -105,7 +108,7 @@ TEST(RigidRotorStability, ThresholdAndWhirlRatioMatchCriticalJournalMass) {
 // The three-support example (supports in series with .GAF) at its speed: the
 // block Arnoldi iteration gives the dense solver's modes.
 TEST(Eigensolvers, ArnoldiMatchesDenseOnTheThreeSupportExample) {
-  zelbaros::ReadResult in = zelbaros::read_case(ZELBAROS_EXAMPLES "/three_supports");
+  zelbaros::ReadResult in = zelbaros::read_case(example_dir("three_supports"));
   ASSERT_EQ(in.status, zelbaros::ReadStatus::Read) << in.refusal;
   const zelbaros::RunResult r = zelbaros::run(in.data);
   ASSERT_EQ(r.status, zelbaros::Status::Finished);
@@ -128,7 +131,7 @@ TEST(Eigensolvers, ArnoldiMatchesDenseOnTheThreeSupportExample) {
 TEST(FormRotor, FilmsAndStructuresOfTheCase) {
   for (const char* name : {"demo", "three_supports"}) {
     SCOPED_TRACE(name);
-    zelbaros::ReadResult in = zelbaros::read_case(std::string(ZELBAROS_EXAMPLES "/") + name);
+    zelbaros::ReadResult in = zelbaros::read_case(example_dir(name));
     ASSERT_EQ(in.status, zelbaros::ReadStatus::Read) << in.refusal;
     const zelbaros::CaseData& c = in.data;
     const zelbaros::RunResult r = zelbaros::run(c);

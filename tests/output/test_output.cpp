@@ -12,10 +12,12 @@
 #include <vector>
 
 #include "zelbaros/output.hpp"
-#include "tests/scratch_dir.hpp"
-#include "tests/small_fs.hpp"
+#include "tests/support/scratch_dir.hpp"
+#include "tests/support/small_fs.hpp"
 
 namespace {
+
+using namespace zelbaros::test_support;
 
 namespace fs = std::filesystem;
 

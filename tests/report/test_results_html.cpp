@@ -8,9 +8,26 @@
 #include <nlohmann/json.hpp>
 
 #include "report/report.hpp"
-#include "tests/report/report_fixture.hpp"
+#include "tests/support/report_run.hpp"
 
 namespace {
+
+using namespace zelbaros::test_support;
+
+// The demo case renamed to `nazwa` (8 characters) with `remark` as the first
+// text line of its .WIR file.
+inline void hostile_case(const ScratchDir& scratch, const std::string& nazwa,
+                         const std::string& remark) {
+  copy_example("demo", scratch.path());
+  const std::filesystem::path dan = scratch.path() / "DAN";
+  for (const char* ext : {".WIR", ".DOK", ".EPP", ".II1", ".II2"})
+    std::filesystem::rename(dan / (std::string("PRZYKLAD") + ext), dan / (nazwa + ext));
+  std::string aanazwa = scratch.get("DAN/AANAZWA");
+  aanazwa.replace(aanazwa.find("PRZYKLAD"), 8, nazwa);
+  scratch.put("DAN/AANAZWA", aanazwa);
+  const std::string wir = scratch.get("DAN/" + nazwa + ".WIR");
+  scratch.put("DAN/" + nazwa + ".WIR", remark + wir.substr(wir.find('\n')));
+}
 
 std::size_t count(const std::string& text, const std::string& what) {
   std::size_t n = 0;
@@ -28,8 +45,7 @@ TEST(Page, CaseTextsAreEscaped) {
   zelbaros::ReportOptions opt;
   opt.notice = notice;
   zelbaros::report::add_report_files(opt);
-  opt.keep_console = true;
-  ASSERT_EQ(zelbaros::write_reports(scratch.path(), opt).status, zelbaros::Status::Finished);
+  ASSERT_EQ(run_reports(scratch.path(), opt).status, zelbaros::Status::Finished);
 
   const std::string html = scratch.get("WYN/" + nazwa + ".html");
   ASSERT_FALSE(html.empty());
@@ -81,7 +97,7 @@ class PagePlaces : public ::testing::TestWithParam<PageCase> {};
 TEST_P(PagePlaces, EveryFigureHasItsPlaceAndItsData) {
   const PageCase& c = GetParam();
   ScratchDir scratch;
-  const Outcome o = run_example(scratch, c.example, true);
+  const ExampleRun o = run_example(scratch, c.example, true);
   const std::string html = scratch.get("WYN/" + o.name + ".html");
   const std::string json = scratch.get("WYN/" + o.name + ".json");
   EXPECT_EQ(count(html, "<div id=\"rotor\">"), 1u);
@@ -116,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(Examples, PagePlaces,
 // in one turn, the angle the bore figure shows.
 TEST(Page, AnAttitudeBeyondATurnIsAlsoGivenInOneTurn) {
   ScratchDir scratch;
-  copy_example(scratch, "demo");
+  copy_example("demo", scratch.path());
   const zelbaros::ReadResult in = zelbaros::read_case(scratch.path());
   zelbaros::RunResult r = zelbaros::run(in.data);
   ASSERT_EQ(r.status, zelbaros::Status::Finished);

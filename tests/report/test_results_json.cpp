@@ -17,12 +17,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tests/report/report_fixture.hpp"
-#include "tests/study/fixture.hpp"
+#include "tests/support/examples.hpp"
+#include "tests/support/report_run.hpp"
 #include "zelbaros/version.hpp"
 #include "zelbaros/zelbaros.hpp"
 
 namespace {
+
+using namespace zelbaros::test_support;
 
 using nlohmann::json;
 namespace fs = std::filesystem;
@@ -328,10 +330,10 @@ TEST(ResultFileFields, EveryFieldIsTheRunsValueInItsUnit) {
   for (const Run& r : runs) {
     SCOPED_TRACE(std::string(r.example) + (r.speed ? std::string(" at ") + r.speed : ""));
     ScratchDir scratch;
-    copy_example(scratch, r.example);
+    copy_example(r.example, scratch.path());
     zelbaros::ReadResult in = zelbaros::read_case(scratch.path(), r.search);
     if (r.speed != nullptr)
-      study_fixture::set_speed_in_file(scratch.path() / "DAN" / (in.data.NAZWA + ".WIR"), r.speed);
+      set_speed_in_file(scratch.path() / "DAN" / (in.data.NAZWA + ".WIR"), r.speed);
     zelbaros::ReportOptions opt;
     opt.notice = notice;
     opt.search = r.search;
@@ -357,7 +359,7 @@ class ResultFile : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ResultFile, NumbersAgreeWithTheReports) {
   ScratchDir scratch;
-  const Outcome with = run_example(scratch, GetParam(), true);
+  const ExampleRun with = run_example(scratch, GetParam(), true);
   const json j = json::parse(scratch.get("WYN/" + with.name + ".json"));
   EXPECT_EQ(j["outcome"]["exit_status"], static_cast<int>(with.status));
 
@@ -410,8 +412,8 @@ TEST_P(ResultFile, NumbersAgreeWithTheReports) {
 
 TEST_P(ResultFile, ReportsConsoleAndStatusAreTheSameWithoutIt) {
   ScratchDir plain, with;
-  const Outcome a = run_example(plain, GetParam(), false);
-  const Outcome b = run_example(with, GetParam(), true);
+  const ExampleRun a = run_example(plain, GetParam(), false);
+  const ExampleRun b = run_example(with, GetParam(), true);
   EXPECT_EQ(a.status, b.status);
   EXPECT_EQ(a.console, b.console);
   for (const char* ext : {".PRZ", ".GAB", ".REA", ".EPK", ".SLD", ".CHI"})
@@ -429,7 +431,7 @@ INSTANTIATE_TEST_SUITE_P(Examples, ResultFile,
 // A stopped run: the passes made, the outcome and the message; no results.
 TEST(ResultFileStopped, PassLimitShowsThePassesAndTheMessage) {
   ScratchDir scratch;
-  const Outcome o = run_example(scratch, "pass_limit", true);
+  const ExampleRun o = run_example(scratch, "pass_limit", true);
   ASSERT_EQ(o.status, zelbaros::Status::Stopped);
   const json j = json::parse(scratch.get("WYN/" + o.name + ".json"));
   EXPECT_EQ(j["outcome"]["status"], "stopped");
@@ -448,12 +450,11 @@ TEST(ResultFileStopped, PassLimitShowsThePassesAndTheMessage) {
 // A refused case writes neither file.
 TEST(ResultFileRefused, NothingIsWrittenForARefusedCase) {
   ScratchDir scratch;
-  copy_example(scratch, "demo");
+  copy_example("demo", scratch.path());
   scratch.put("DAN/PRZYKLAD.DOK", "only one line\n");
   zelbaros::ReportOptions opt;
   zelbaros::report::add_report_files(opt);
-  opt.keep_console = true;
-  EXPECT_EQ(zelbaros::write_reports(scratch.path(), opt).status, zelbaros::Status::Refused);
+  EXPECT_EQ(run_reports(scratch.path(), opt).status, zelbaros::Status::Refused);
   EXPECT_FALSE(scratch.exists("WYN/PRZYKLAD.json"));
   EXPECT_FALSE(scratch.exists("WYN/PRZYKLAD.html"));
 }

@@ -12,9 +12,11 @@
 
 #include "report/page.hpp"
 #include "report/report.hpp"
-#include "tests/report/report_fixture.hpp"
+#include "tests/support/report_run.hpp"
 
 namespace {
+
+using namespace zelbaros::test_support;
 
 std::size_t count(const std::string& text, const std::string& what) {
   std::size_t n = 0;
@@ -31,7 +33,7 @@ struct LastSearch : zelbaros::Observer {
 
 // The demo at 9000 rev/min stops in the attitude correction at support 2.
 zelbaros::CaseData demo_at_9000(const ScratchDir& scratch) {
-  copy_example(scratch, "demo");
+  copy_example("demo", scratch.path());
   zelbaros::ReadResult in = zelbaros::read_case(scratch.path());
   in.data.OBR = 9000.0;
   return in.data;
@@ -57,7 +59,7 @@ TEST(StoppedRun, KeepsTheMapOfTheSearchThatStopped) {
   }
   // The same without an observer; and nothing kept when the stop is not a search's.
   EXPECT_EQ(zelbaros::run(data).stop_search.size(), seen.steps.size());
-  copy_example(scratch, "pass_limit");
+  copy_example("pass_limit", scratch.path());
   const zelbaros::RunResult p = zelbaros::run(zelbaros::read_case(scratch.path()).data);
   EXPECT_EQ(p.stop.kind, zelbaros::StopKind::PassLimit);
   EXPECT_TRUE(p.stop_search.empty());
@@ -136,7 +138,7 @@ TEST(StoppedRun, EveryStopHasItsSectionInTheGuide) {
 // heads the data of line 10.
 TEST(PageRemarks, LinesOneToEightWithoutTrailingBlanks) {
   ScratchDir scratch;
-  const Outcome o = run_example(scratch, "three_supports", true);
+  const ExampleRun o = run_example(scratch, "three_supports", true);
   const std::string html = scratch.get("WYN/" + o.name + ".html");
   const std::size_t at = html.find("<pre class=\"remarks\">"), end = html.find("</pre>", at);
   ASSERT_NE(at, std::string::npos);

@@ -9,16 +9,17 @@
 #include <vector>
 
 #include "shaft/shaft.hpp"
-#include "tests/rig.hpp"
-#include "tests/shaft/rig.hpp"
+#include "tests/support/ending.hpp"
+#include "tests/support/dense_solve.hpp"
 
 namespace {
+
+using namespace zelbaros::test_support;
 
 using zelbaros::common::IMat;
 using zelbaros::common::IVec;
 using zelbaros::common::Mat;
 using zelbaros::common::Vec;
-using shaft_rig::Dense;
 
 struct Load {
   int dof;
@@ -144,7 +145,7 @@ Reference dense_solution(const Model& m) {
     for (int j = 1; j <= m.NP2; ++j) b[a] -= A[ra][m.NOK(j) - 1] * m.UG(j);
     for (int c = 0; c < n; ++c) S[a][c] = A[ra][order[c] - 1];
   }
-  const std::vector<double> x = shaft_rig::dense_solve(S, b);
+  const std::vector<double> x = dense_solve(S, b);
   for (int a = 0; a < n; ++a) r.u[order[a] - 1] = x[a];
   for (int j = 1; j <= m.NP2; ++j) {
     const int row = m.NOK(j) - 1;
@@ -359,7 +360,7 @@ TEST(Glob, SingleElementUnderWeight) {
 // A singular model (no stiffness at all) stops the run through the solver.
 TEST(Glob, SingularModelStopsRun) {
   Model m({"", 0, repeat(3, 0.2), repeat(3, 0.05), repeat(3, 0.05), {1, 4}, {}, {{7, -10.0}}});
-  EXPECT_EQ(rig::ending_of([&] { m.solve(); }), rig::stopped(zelbaros::StopKind::ZeroPivot));
+  EXPECT_EQ(ending_of([&] { m.solve(); }), stopped(zelbaros::StopKind::ZeroPivot));
 }
 
 // obc: the weight of every element plus the concentrated loads, natural order.

@@ -7,10 +7,12 @@
 #include <vector>
 
 #include "shaft/shaft.hpp"
-#include "tests/rig.hpp"
-#include "tests/shaft/rig.hpp"
+#include "tests/support/ending.hpp"
+#include "tests/support/dense_solve.hpp"
 
 namespace {
+
+using namespace zelbaros::test_support;
 
 using zelbaros::common::Mat;
 using zelbaros::common::Vec;
@@ -57,7 +59,7 @@ TEST(Solvegl, MatchesDenseSolveOfBand) {
   for (int M : {2, 7, 8, 9, 25}) {
     const int N = M + 3;
     Mat A(N, 8);
-    shaft_rig::Dense full(M, std::vector<double>(M, 0.0));
+    Dense full(M, std::vector<double>(M, 0.0));
     unsigned seed = 12345u + M;
     auto rnd = [&] {
       seed = seed * 1103515245u + 12345u;
@@ -74,7 +76,7 @@ TEST(Solvegl, MatchesDenseSolveOfBand) {
     for (int i = 1; i <= M; ++i) B(i) = b[i - 1] = rnd();
     for (int i = M + 1; i <= N; ++i) B(i) = kMarker;
 
-    const std::vector<double> x = shaft_rig::dense_solve(full, b);
+    const std::vector<double> x = dense_solve(full, b);
 
     zelbaros::shaft::solvegl(N, M, B, A);
     for (int i = 1; i <= M; ++i) EXPECT_NEAR(B(i), x[i - 1], 1e-14 * (1.0 + std::fabs(x[i - 1]))) << M;
@@ -126,8 +128,8 @@ TEST(Solvegl, ZeroPivotStopsTheRun) {
       A(2, 1) = c.a21;
       B(2) = 2.0;
     }
-    EXPECT_EQ(rig::ending_of([&] { zelbaros::shaft::solvegl(c.M, c.M, B, A); }),
-              rig::stopped(zelbaros::StopKind::ZeroPivot))
+    EXPECT_EQ(ending_of([&] { zelbaros::shaft::solvegl(c.M, c.M, B, A); }),
+              stopped(zelbaros::StopKind::ZeroPivot))
         << c.what;
     if (c.a11 == 0.0) {  // stopped before row 1 changed anything
       EXPECT_EQ(B(1), 1.0) << c.what;

@@ -5,14 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "report/report.hpp"
 #include "study/study.hpp"
-#include "tests/study/fixture.hpp"
+#include "tests/support/examples.hpp"
 #include "zelbaros/zelbaros.hpp"
 
 namespace {
 
-using namespace study_fixture;
+using namespace zelbaros::test_support;
 
 TEST(Batch, ARefusedCaseIsReportedAndTheOthersRun) {
   ScratchDir scratch;
@@ -46,35 +45,6 @@ TEST(Batch, ARefusedCaseIsReportedAndTheOthersRun) {
   EXPECT_EQ(w, zelbaros::Status::Refused);
   EXPECT_EQ(zelbaros::study::worst(zelbaros::Status::Finished, zelbaros::Status::Stopped),
             zelbaros::Status::Stopped);
-}
-
-TEST(Batch, WithTheNewtonSearchAndResultFilesEachCaseWritesWhatItsSingleRunWrites) {
-  ScratchDir scratch;
-  const std::vector<std::string> examples = {"demo", "three_supports", "pass_limit"};
-  std::vector<fs::path> dirs, alone;
-  for (const std::string& ex : examples) {
-    dirs.push_back(copy_example(scratch, ex, ex + "-batch"));
-    alone.push_back(copy_example(scratch, ex, ex + "-alone"));
-  }
-  zelbaros::study::BatchOptions opt;
-  opt.search = zelbaros::Search::Newton;
-  opt.report = true;
-  const std::vector<zelbaros::study::BatchCase> cases = zelbaros::study::batch(dirs, 2, nullptr, opt);
-  for (std::size_t i = 0; i < dirs.size(); ++i) {
-    zelbaros::ReportOptions ro;
-    ro.keep_console = true;
-    ro.search = zelbaros::Search::Newton;
-    zelbaros::report::add_report_files(ro);
-    EXPECT_EQ(cases[i].status, zelbaros::write_reports(alone[i], ro).status) << examples[i];
-    const std::string name = cases[i].NAZWA;
-    for (const char* ext : {".PRZ", ".GAB", ".REA", ".EPK", ".SLD", ".CHI", ".json", ".html"}) {
-      EXPECT_TRUE(fs::exists(dirs[i] / "WYN" / (name + ext))) << examples[i] << ext;
-      EXPECT_TRUE(slurp(dirs[i] / "WYN" / (name + ext)) == slurp(alone[i] / "WYN" / (name + ext)))
-          << examples[i] << ext;
-    }
-    EXPECT_NE(slurp(dirs[i] / "WYN" / (name + ".json")).find("\"newton\""),
-              std::string::npos);
-  }
 }
 
 }  // namespace

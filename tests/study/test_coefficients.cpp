@@ -10,42 +10,15 @@
 #include <string>
 #include <vector>
 
-#include "bearing/bearing.hpp"
 #include "study/study.hpp"
-#include "tests/study/fixture.hpp"
+#include "tests/support/examples.hpp"
+#include "tests/support/film_force.hpp"
+#include "tests/support/run_reports.hpp"
 #include "zelbaros/zelbaros.hpp"
 
 namespace {
 
-using namespace study_fixture;
-
-// The film force on the journal [N] with its centre at (x, y) [m] from the
-// bearing centre, formed by the bearing routines as a search evaluation forms it.
-void film_force(const zelbaros::BearingData& d, double OBR, double x, double y, double& Fx,
-                double& Fy) {
-  zelbaros::bearing::Bearing B;
-  zelbaros::bearing::dane(d, OBR, B);
-  zelbaros::bearing::Workspace ws;
-  const double EPS = std::hypot(x, y) / d.C, GAM = std::atan2(y, x);
-  ws.b1.NZ = B.NZ;
-  ws.b1.NZ1 = B.NZ + 1;
-  ws.b1.DZ = 1.0 / B.NZ;
-  ws.b1.ACC = B.ACC;
-  ws.b1.IMAX = B.IMAX;
-  Fx = Fy = 0.0;
-  for (int i = 1; i <= B.NSEG; ++i) {
-    const double FI1 = B.FIP(i, 1), FI2 = B.FIP(i, 2);
-    ws.b1.NFI = B.NPTS(i);
-    ws.b1.NFI1 = ws.b1.NFI + 1;
-    ws.b1.DFI = (FI2 - FI1) / ws.b1.NFI;
-    zelbaros::bearing::szczel(ws, EPS, GAM, B.OFF(i, 1), B.OFF(i, 2), FI1, ws.b1.DFI, ws.b1.NFI1, ws.H,
-                    ws.DH, B.HMIN);
-    double fx = 0.0, fy = 0.0;
-    zelbaros::bearing::nosrey(ws, FI1, FI2, B.LD, ws.H, ws.DH, ws.P, fx, fy, B.PZB);
-    Fx += B.FS * fx;
-    Fy += B.FS * fy;
-  }
-}
+using namespace zelbaros::test_support;
 
 // A case read from an example with solvers tight enough for derivatives.
 zelbaros::CaseData tight_case(const ScratchDir& scratch, const char* example, bool no_supply) {
@@ -74,10 +47,10 @@ TEST(Frame, StiffnessIsMinusTheDerivativeOfTheFilmForce) {
       const zelbaros::BearingData& d = c.supports[s].bearing;
       const double h = 1.0e-3 * d.C;
       double fxp, fyp, fxm, fym, gxp, gyp, gxm, gym;
-      film_force(d, c.OBR, b.x + h, b.y, fxp, fyp);
-      film_force(d, c.OBR, b.x - h, b.y, fxm, fym);
-      film_force(d, c.OBR, b.x, b.y + h, gxp, gyp);
-      film_force(d, c.OBR, b.x, b.y - h, gxm, gym);
+      film_force_at(d, c.OBR, b.x + h, b.y, fxp, fyp);
+      film_force_at(d, c.OBR, b.x - h, b.y, fxm, fym);
+      film_force_at(d, c.OBR, b.x, b.y + h, gxp, gyp);
+      film_force_at(d, c.OBR, b.x, b.y - h, gxm, gym);
       // K = -dF/dx: column j is minus the change of F for a move along j.
       const double fd[4] = {-(fxp - fxm) / (2 * h), -(gxp - gxm) / (2 * h),
                             -(fyp - fym) / (2 * h), -(gyp - gym) / (2 * h)};
@@ -128,8 +101,7 @@ TEST(Frame, TableIsGabWithTheSignTurned) {
     ScratchDir scratch;
     const fs::path dir = copy_example(scratch, example, "case");
     zelbaros::ReportOptions ro;
-    ro.keep_console = true;
-    const zelbaros::ReportRun run = zelbaros::write_reports(dir, ro);
+    const zelbaros::ReportRun run = run_reports(dir, ro);
     const zelbaros::RunResult& r = run.result;
     ASSERT_EQ(run.status, zelbaros::Status::Finished) << example;
     const zelbaros::ReadResult in = zelbaros::read_case(dir);

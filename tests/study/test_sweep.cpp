@@ -11,12 +11,13 @@
 
 #include "report/report.hpp"
 #include "study/study.hpp"
-#include "tests/study/fixture.hpp"
+#include "tests/support/examples.hpp"
+#include "tests/support/run_reports.hpp"
 #include "zelbaros/zelbaros.hpp"
 
 namespace {
 
-using namespace study_fixture;
+using namespace zelbaros::test_support;
 
 TEST(Sweep, KeptPointsAreTheReportsOfSingleRunsAtThoseSpeeds) {
   // demo stops at 200 rev/min (attitude limit of the search) and finishes at
@@ -56,10 +57,9 @@ TEST(Sweep, KeptPointsAreTheReportsOfSingleRunsAtThoseSpeeds) {
       const fs::path single = copy_example(scratch, r.example, "single" + std::to_string(i));
       set_speed_in_file(single / "DAN" / r.wir, r.speeds[i]);
       zelbaros::ReportOptions ro;
-      ro.keep_console = true;
       ro.search = r.search;
       if (r.report) zelbaros::report::add_report_files(ro);
-      const zelbaros::ReportRun alone = zelbaros::write_reports(single, ro);
+      const zelbaros::ReportRun alone = run_reports(single, ro);
       const zelbaros::Status s = alone.status;
       const std::string& console = alone.console;
       EXPECT_EQ(points[i].result.status, s) << what;

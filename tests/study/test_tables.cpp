@@ -2,8 +2,8 @@
 // the run's result and the case with its unit factor, and checked cell by cell
 // on two kinds of points: a result made up so that every value differs (a
 // swapped pair of columns, a lost kW-to-W factor, rev/min in a rad/s column or
-// a coefficient with the .GAB sign all change some cell), and the tables the
-// sweep command writes for a real case against single runs at its speeds.
+// a coefficient with the .GAB sign all change some cell), and the tables a
+// sweep writes for a real case against single runs at its speeds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,14 +18,13 @@
 #include <vector>
 
 #include "study/study.hpp"
-#include "tests/cli/command_line.hpp"
-#include "tests/study/fixture.hpp"
+#include "tests/support/examples.hpp"
 #include "zelbaros/version.hpp"
 #include "zelbaros/zelbaros.hpp"
 
 namespace {
 
-using namespace study_fixture;
+using namespace zelbaros::test_support;
 using Json = nlohmann::json;
 
 // Two supports with a flexible structure; the values are all different.
@@ -392,32 +391,31 @@ TEST(Tables, EveryColumnIsItsQuantityInItsUnit) {
   }
 }
 
-// The tables the sweep command writes for the three-support case (node numbers
-// not the support numbers, a support structure of its own), one point stopped,
-// hold the values of single runs at each speed.
-TEST(Tables, TheSweepCommandsTablesHoldTheSingleRunsValues) {
+// The tables a sweep writes for the three-support case (node numbers not the
+// support numbers, a support structure of its own), one point stopped, hold
+// the values of single runs at each speed.
+TEST(Tables, ASweepsTablesHoldTheSingleRunsValues) {
   const std::vector<double> speeds = {5000.0, 6000.0, 2000.0};
-  for (const std::string search : {"standard", "newton"}) {
-    SCOPED_TRACE(search);
+  for (const zelbaros::Search search : {zelbaros::Search::Standard, zelbaros::Search::Newton}) {
+    const bool newton = search == zelbaros::Search::Newton;
+    SCOPED_TRACE(newton ? "newton" : "standard");
     ScratchDir scratch;
     const fs::path dir = copy_example(scratch, "three_supports", "case");
-    const Ran r = command({"sweep", "-C", dir.string(), "--speed", "5000,6000,2000", "--jobs", "2",
-                           "--search", search});
     const zelbaros::ReadResult in = zelbaros::read_case(dir);
     ASSERT_EQ(in.status, zelbaros::ReadStatus::Read);
     ASSERT_EQ(in.data.IGAF, 2);
-    const auto points = single_runs(
-        in.data, speeds, search == "newton" ? zelbaros::Search::Newton : zelbaros::Search::Standard);
-    int status = 0;
-    for (const auto& p : points) {
-      if (p.result.status != zelbaros::Status::Finished) status = 2;
-    }
-    EXPECT_EQ(r.status, status) << r.err;
-    if (search == "standard") {
+    zelbaros::study::SweepOptions opt;
+    opt.jobs = 2;
+    opt.search = search;
+    ASSERT_EQ(zelbaros::study::write_sweep_tables(dir / "WYN", in.data,
+                                                  zelbaros::study::sweep(in.data, speeds, opt)),
+              "");
+    const auto points = single_runs(in.data, speeds, search);
+    if (!newton) {
       ASSERT_EQ(points[1].result.status, zelbaros::Status::Stopped);
     }
     check_sweep_tables(in.data, points, slurp(dir / "WYN" / "TRZYPODP.sweep.csv"),
-                       slurp(dir / "WYN" / "TRZYPODP.sweep.json"), search);
+                       slurp(dir / "WYN" / "TRZYPODP.sweep.json"), newton ? "newton" : "standard");
   }
 }
 

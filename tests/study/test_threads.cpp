@@ -3,16 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "report/report.hpp"
 #include "study/study.hpp"
-#include "tests/study/fixture.hpp"
+#include "tests/support/examples.hpp"
+#include "tests/support/run_reports.hpp"
 #include "zelbaros/zelbaros.hpp"
 
 namespace {
 
-using namespace study_fixture;
+using namespace zelbaros::test_support;
 
 // Bitwise equality of every number of a bearing's result.
 bool same_bits(const zelbaros::BearingResult& a, const zelbaros::BearingResult& b) {
@@ -44,28 +47,53 @@ TEST(ThreadsSweep, PointsOnFourThreadsAreThoseOfSingleRunsInTurn) {
   }
 }
 
+// A batch's cases on threads write what their single runs write, byte for
+// byte: with the standard search, and with the Newton search and the result
+// files (which then name the search).
 TEST(ThreadsBatch, CasesOnThreadsWriteWhatSingleRunsWrite) {
-  ScratchDir scratch;
-  const std::vector<std::string> examples = {"demo", "three_supports", "pass_limit", "chain"};
-  std::vector<fs::path> dirs, alone;
-  for (const std::string& ex : examples) {
-    dirs.push_back(copy_example(scratch, ex, ex + "-batch"));
-    alone.push_back(copy_example(scratch, ex, ex + "-alone"));
-  }
-  const std::vector<zelbaros::study::BatchCase> cases = zelbaros::study::batch(dirs, 3, nullptr);
-  ASSERT_EQ(cases.size(), dirs.size());
-  for (std::size_t i = 0; i < dirs.size(); ++i) {
-    zelbaros::ReportOptions ro;
-    ro.keep_console = true;
-    const zelbaros::ReportRun single = zelbaros::write_reports(alone[i], ro);
-    const std::string& console = single.console;
-    EXPECT_EQ(cases[i].status, single.status) << examples[i];
-    const std::string name = zelbaros::read_case(alone[i]).data.NAZWA;
-    EXPECT_EQ(cases[i].NAZWA, name);
-    for (const char* ext : kReports)
-      EXPECT_TRUE(slurp(dirs[i] / "WYN" / (name + ext)) == slurp(alone[i] / "WYN" / (name + ext)))
-          << examples[i] << ext;
-    EXPECT_EQ(slurp(dirs[i] / "WYN" / (name + ".LOG")), console) << examples[i];
+  const struct {
+    std::vector<std::string> examples;
+    unsigned jobs;
+    zelbaros::Search search;
+    bool report;
+  } rows[] = {
+      {{"demo", "three_supports", "pass_limit", "chain"}, 3, zelbaros::Search::Standard, false},
+      {{"demo", "three_supports", "pass_limit"}, 2, zelbaros::Search::Newton, true},
+  };
+  for (const auto& r : rows) {
+    ScratchDir scratch;
+    std::vector<fs::path> dirs, alone;
+    for (const std::string& ex : r.examples) {
+      dirs.push_back(copy_example(scratch, ex, ex + "-batch"));
+      alone.push_back(copy_example(scratch, ex, ex + "-alone"));
+    }
+    zelbaros::study::BatchOptions opt;
+    opt.search = r.search;
+    opt.report = r.report;
+    const std::vector<zelbaros::study::BatchCase> cases = zelbaros::study::batch(dirs, r.jobs, nullptr, opt);
+    ASSERT_EQ(cases.size(), dirs.size());
+    for (std::size_t i = 0; i < dirs.size(); ++i) {
+      const std::string& what = r.examples[i];
+      zelbaros::ReportOptions ro;
+      ro.search = r.search;
+      if (r.report) zelbaros::report::add_report_files(ro);
+      const zelbaros::ReportRun single = run_reports(alone[i], ro);
+      EXPECT_EQ(cases[i].status, single.status) << what;
+      const std::string name = zelbaros::read_case(alone[i]).data.NAZWA;
+      EXPECT_EQ(cases[i].NAZWA, name) << what;
+      std::vector<std::string> files(std::begin(kReports), std::end(kReports));
+      if (r.report) files.insert(files.end(), {".json", ".html"});
+      for (const std::string& ext : files) {
+        EXPECT_TRUE(fs::exists(dirs[i] / "WYN" / (name + ext))) << what << ext;
+        EXPECT_TRUE(slurp(dirs[i] / "WYN" / (name + ext)) == slurp(alone[i] / "WYN" / (name + ext)))
+            << what << ext;
+      }
+      EXPECT_EQ(slurp(dirs[i] / "WYN" / (name + ".LOG")), single.console) << what;
+      if (r.report) {
+        EXPECT_NE(slurp(dirs[i] / "WYN" / (name + ".json")).find("\"newton\""), std::string::npos)
+            << what;
+      }
+    }
   }
 }
 

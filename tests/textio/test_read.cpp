@@ -9,11 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "tests/rig.hpp"
-#include "tests/scratch_dir.hpp"
+#include "tests/support/ending.hpp"
+#include "tests/support/scratch_dir.hpp"
 #include "textio/textio.hpp"
 
 namespace {
+
+using namespace zelbaros::test_support;
 
 constexpr int kUnit = 5;
 constexpr int kIntBefore = -7;       // what an int target holds before the read
@@ -35,7 +37,7 @@ class Reader : public ::testing::Test {
   template <class F>
   std::string report_of(F&& read) {
     testing::internal::CaptureStdout();
-    const rig::Ending e = rig::ending_of(read);
+    const Ending e = ending_of(read);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     EXPECT_NE(e.status, zelbaros::Status::Stopped);
     return e.refusal;
@@ -116,7 +118,7 @@ TEST_F(Reader, FreeFormatGroups) {
       if (c.kinds[k] == 'i') targets.emplace_back(ints[k]);
       else targets.emplace_back(reals[k]);
     }
-    ASSERT_EQ(rig::ending_of([&] { zelbaros::textio::read_targets(in, targets); }), rig::returned());
+    ASSERT_EQ(ending_of([&] { zelbaros::textio::read_targets(in, targets); }), returned());
     for (std::size_t k = 0; k < n; ++k) {
       SCOPED_TRACE(k);
       if (c.kinds[k] == 'i')
@@ -315,7 +317,7 @@ TEST_F(Reader, RandomBytes) {
       data.push_back(r < 200 ? alphabet[static_cast<std::size_t>(r) % alphabet.size()] : static_cast<char>(r));
     }
     open(data);
-    const rig::Ending e = rig::ending_of([&] {
+    const Ending e = ending_of([&] {
       for (;;) {
         zelbaros::textio::read_text(in_, 8);
         int i = 0, j = 0;

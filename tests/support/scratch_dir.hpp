@@ -2,6 +2,7 @@
 // everything in it when the object goes. The working directory is never
 // changed: the tests and benchmarks hand path() to the library, and put/get
 // take paths relative to it, so several may be in use at once in threads.
+// Also: a file read whole.
 #pragma once
 
 #include <unistd.h>
@@ -12,18 +13,28 @@
 #include <iterator>
 #include <string>
 
+namespace zelbaros::test_support {
+
+namespace fs = std::filesystem;
+
+// The bytes of the file `p`; empty when it does not exist.
+inline std::string slurp(const fs::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
 class ScratchDir {
  public:
   ScratchDir() {
-    std::string tmpl = (std::filesystem::temp_directory_path() / "zelbaros-XXXXXX").string();
+    std::string tmpl = (fs::temp_directory_path() / "zelbaros-XXXXXX").string();
     if (::mkdtemp(tmpl.data()) == nullptr) std::abort();
     dir_ = tmpl;
-    std::filesystem::create_directory(dir_ / "DAN");
-    std::filesystem::create_directory(dir_ / "WYN");
+    fs::create_directory(dir_ / "DAN");
+    fs::create_directory(dir_ / "WYN");
   }
   ~ScratchDir() {
     std::error_code ec;
-    std::filesystem::remove_all(dir_, ec);
+    fs::remove_all(dir_, ec);
   }
   ScratchDir(const ScratchDir&) = delete;
   ScratchDir& operator=(const ScratchDir&) = delete;
@@ -33,13 +44,12 @@ class ScratchDir {
     std::ofstream(dir_ / rel, std::ios::binary) << text;
   }
   // The contents of the file `rel`; empty when it does not exist.
-  std::string get(const std::string& rel) const {
-    std::ifstream f(dir_ / rel, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-  }
-  bool exists(const std::string& rel) const { return std::filesystem::exists(dir_ / rel); }
-  const std::filesystem::path& path() const { return dir_; }
+  std::string get(const std::string& rel) const { return slurp(dir_ / rel); }
+  bool exists(const std::string& rel) const { return fs::exists(dir_ / rel); }
+  const fs::path& path() const { return dir_; }
 
  private:
-  std::filesystem::path dir_;
+  fs::path dir_;
 };
+
+}  // namespace zelbaros::test_support

@@ -1,8 +1,9 @@
-// Rig of the bearing tests (and of the pressure-solver benchmark): the grid of
-// one segment set up in B1 as the equilibrium search sets it, a segment solved
-// from its film to its pressure, an observer that records what the routines
-// report, a workspace reporting to it, the entries of FILM by number, the
-// scales of a bearing and one call of the equilibrium search.
+// The bearing routines driven one by one (for the bearing tests and the
+// pressure-solver benchmark): the grid of one segment set up in B1 as the
+// equilibrium search sets it, a segment solved from its film to its pressure,
+// an observer that records what the routines report, a workspace reporting to
+// it, the entries of FILM by number, the scales of a bearing and one call of
+// the equilibrium search.
 #pragma once
 
 #include <cmath>
@@ -11,9 +12,9 @@
 #include <vector>
 
 #include "bearing/bearing.hpp"
-#include "tests/rig.hpp"
+#include "tests/support/ending.hpp"
 
-namespace bearing_rig {
+namespace zelbaros::test_support {
 
 inline const double kPi = 4.0 * std::atan(1.0);
 inline const double kDeg = kPi / 180.0;
@@ -44,7 +45,8 @@ struct PlainSegment {
 inline void solve(zelbaros::bearing::Workspace& ws, const PlainSegment& s, double& FX, double& FY) {
   set_grid(ws, s.FI1, s.FI2, s.NFI, s.NZ, s.ACC, s.IMAX);
   const double zero = 0.0;
-  zelbaros::bearing::szczel(ws, s.EPS, s.GAM, zero, zero, s.FI1, ws.b1.DFI, ws.b1.NFI1, ws.H, ws.DH, zero);
+  zelbaros::bearing::szczel(ws, s.EPS, s.GAM, zero, zero, s.FI1, ws.b1.DFI, ws.b1.NFI1, ws.H, ws.DH,
+                            zero);
   zelbaros::bearing::nosrey(ws, s.FI1, s.FI2, s.LD, ws.H, ws.DH, ws.P, FX, FY, s.PZB);
 }
 
@@ -62,8 +64,9 @@ struct Segment {
 // Film thickness and static field of the segment at (eps, gam) with lobe
 // offsets (o1, o2); returns the film force.
 inline void solve_static(zelbaros::bearing::Workspace& ws, const Segment& s, double eps, double gam,
-                         double o1, double o2, zelbaros::common::Line& H, zelbaros::common::Line& DH,
-                         zelbaros::common::Grid& P, double& FX, double& FY) {
+                         double o1, double o2, zelbaros::common::Line& H,
+                         zelbaros::common::Line& DH, zelbaros::common::Grid& P, double& FX,
+                         double& FY) {
   set_grid(ws, s.fi1, s.fi2, s.nfi, s.nz, s.acc, s.imax);
   const double hmin = 1.0E-3;
   zelbaros::bearing::szczel(ws, eps, gam, o1, o2, s.fi1, ws.b1.DFI, ws.b1.NFI1, H, DH, hmin);
@@ -88,7 +91,9 @@ class Recorder : public zelbaros::Observer {
   void no_equilibrium(int s, double residual) override {
     log.push_back("no_equilibrium " + std::to_string(s) + " " + values({residual}));
   }
-  void pressure_retry(int IOMEG) override { log.push_back("pressure_retry " + std::to_string(IOMEG)); }
+  void pressure_retry(int IOMEG) override {
+    log.push_back("pressure_retry " + std::to_string(IOMEG));
+  }
   void characteristics(int s, const zelbaros::Characteristics& c) override {
     chi.push_back(c);
     log.push_back("characteristics " + std::to_string(s) + " " +
@@ -123,10 +128,14 @@ struct Rig {
 
 // FILM(m), m = 1..12, in the order the search has always delivered them:
 // force, friction, flow, then the stiffness and damping coefficients.
-inline constexpr double zelbaros::bearing::Film::* kFilmEntries[12] = {
-    &zelbaros::bearing::Film::FX,     &zelbaros::bearing::Film::FY,     &zelbaros::bearing::Film::GM,     &zelbaros::bearing::Film::QC,
-    &zelbaros::bearing::Film::GAM11,  &zelbaros::bearing::Film::GAM21,  &zelbaros::bearing::Film::GAM12,  &zelbaros::bearing::Film::GAM22,
-    &zelbaros::bearing::Film::BETA11, &zelbaros::bearing::Film::BETA21, &zelbaros::bearing::Film::BETA12, &zelbaros::bearing::Film::BETA22};
+using FilmEntry = double zelbaros::bearing::Film::*;
+inline constexpr FilmEntry kFilmEntries[12] = {
+    &zelbaros::bearing::Film::FX,     &zelbaros::bearing::Film::FY,
+    &zelbaros::bearing::Film::GM,     &zelbaros::bearing::Film::QC,
+    &zelbaros::bearing::Film::GAM11,  &zelbaros::bearing::Film::GAM21,
+    &zelbaros::bearing::Film::GAM12,  &zelbaros::bearing::Film::GAM22,
+    &zelbaros::bearing::Film::BETA11, &zelbaros::bearing::Film::BETA21,
+    &zelbaros::bearing::Film::BETA12, &zelbaros::bearing::Film::BETA22};
 inline double& film_entry(zelbaros::bearing::Film& f, int m) { return f.*kFilmEntries[m - 1]; }
 inline double film_entry(const zelbaros::bearing::Film& f, int m) { return f.*kFilmEntries[m - 1]; }
 
@@ -147,7 +156,7 @@ struct Scales {
 
 // What one izomes call left: how it ended and its results.
 struct Search {
-  rig::Ending ending;
+  Ending ending;
   double X0 = 0.0, Y0 = 0.0, C = 0.0, EPS = 0.0, GAM = 0.0;
   zelbaros::bearing::Film FILM;
 };
@@ -155,8 +164,8 @@ struct Search {
 // One equilibrium search of support lp with bearing data d at speed obr,
 // from (eps, gam), under the load (wx, wy): the program's own search, or the
 // Newton search.
-inline Search search(zelbaros::bearing::Workspace& ws, const zelbaros::BearingData& d, int lp, int last,
-                     double wx, double wy, double eps, double gam, double obr,
+inline Search search(zelbaros::bearing::Workspace& ws, const zelbaros::BearingData& d, int lp,
+                     int last, double wx, double wy, double eps, double gam, double obr,
                      zelbaros::bearing::Final* out = nullptr, bool keep_fields = false,
                      zelbaros::Search which = zelbaros::Search::Standard) {
   zelbaros::bearing::Bearing B;
@@ -165,36 +174,12 @@ inline Search search(zelbaros::bearing::Workspace& ws, const zelbaros::BearingDa
   s.EPS = eps;
   s.GAM = gam;
   const auto routine =
-      which == zelbaros::Search::Newton ? zelbaros::bearing::izomes_newton : zelbaros::bearing::izomes;
-  s.ending = rig::ending_of([&] {
+      which == zelbaros::Search::Newton ? zelbaros::bearing::izomes_newton
+                                        : zelbaros::bearing::izomes;
+  s.ending = ending_of([&] {
     routine(ws, B, lp, last, wx, wy, s.X0, s.Y0, s.C, s.EPS, s.GAM, s.FILM, out, keep_fields);
   });
   return s;
 }
 
-// The film force [N] at (eps, gam [rad]) from szczel and nosrey of every
-// lobe, summed here and scaled by the force scale of the bearing data: an
-// evaluation that shares no code with the searches.
-inline void film_force(const zelbaros::BearingData& d, double obr, double eps, double gam,
-                       double& fx, double& fy) {
-  Rig rig;
-  const Scales sc(d, obr);
-  const double psi = 2 * d.C / d.D;
-  const double ps = d.ETA * (kPi * obr / 30) / (psi * psi);
-  fx = fy = 0.0;
-  for (int i = 0; i < d.NSEG; ++i) {
-    const Segment s{d.seg[i].FI1 * kDeg, d.seg[i].FI2 * kDeg, d.seg[i].NPTS, d.NZ,
-                    d.LB / d.D,          d.PZ / ps,           d.ACC,          d.IMAX};
-    zelbaros::common::Line H, DH;
-    zelbaros::common::Grid P;
-    double FX = 0.0, FY = 0.0;
-    set_grid(rig.ws, s.fi1, s.fi2, s.nfi, s.nz, s.acc, s.imax);
-    zelbaros::bearing::szczel(rig.ws, eps, gam, d.seg[i].OFF1, d.seg[i].OFF2, s.fi1, rig.ws.b1.DFI,
-                    rig.ws.b1.NFI1, H, DH, d.HLIM / d.C);
-    zelbaros::bearing::nosrey(rig.ws, s.fi1, s.fi2, s.ld, H, DH, P, FX, FY, s.pzb);
-    fx += sc.FS * FX;
-    fy += sc.FS * FY;
-  }
-}
-
-}  // namespace bearing_rig
+}  // namespace zelbaros::test_support

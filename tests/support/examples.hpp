@@ -1,26 +1,33 @@
-// Fixture of the study tests: example cases copied into scratch directories,
-// a case's speed changed in its .WIR file, files read whole.
+// The cases of the source tree's examples/ folder: where they are, a copy of
+// one in a scratch directory, and a copy's speed changed in its .WIR file.
 #pragma once
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <regex>
 #include <string>
 
-#include "tests/scratch_dir.hpp"
+#include "tests/support/scratch_dir.hpp"
 
 #ifndef ZELBAROS_EXAMPLES
 #error "ZELBAROS_EXAMPLES must name the examples folder"
 #endif
 
-namespace study_fixture {
+namespace zelbaros::test_support {
 
-namespace fs = std::filesystem;
+// examples/<name> of the source tree (the folder itself when `name` is empty).
+inline fs::path example_dir(const std::string& name = "") {
+  const fs::path examples(ZELBAROS_EXAMPLES);
+  return name.empty() ? examples : examples / name;
+}
 
-inline std::string slurp(const fs::path& p) {
-  std::ifstream f(p, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(f), {});
+// DAN/ of examples/<example> copied into `dir` (made when missing), in place
+// of any DAN/ there; returns `dir`.
+inline fs::path copy_example(const std::string& example, const fs::path& dir) {
+  fs::create_directories(dir);
+  fs::remove_all(dir / "DAN");
+  fs::copy(example_dir(example) / "DAN", dir / "DAN", fs::copy_options::recursive);
+  return dir;
 }
 
 // A copy of an example's DAN/ in scratch/as, with an empty WYN/.
@@ -28,9 +35,7 @@ inline fs::path copy_example(const ScratchDir& scratch, const std::string& examp
                              const std::string& as) {
   const fs::path dir = scratch.path() / as;
   fs::create_directories(dir / "WYN");
-  fs::copy(fs::path(ZELBAROS_EXAMPLES) / example / "DAN", dir / "DAN",
-           fs::copy_options::recursive);
-  return dir;
+  return copy_example(example, dir);
 }
 
 // The speed in the rotor data: the last value of the tenth line of .WIR.
@@ -44,6 +49,4 @@ inline void set_speed_in_file(const fs::path& wir, const std::string& speed) {
   std::ofstream(wir, std::ios::binary) << text.substr(0, pos) + line + text.substr(end);
 }
 
-inline const char* const kReports[] = {".PRZ", ".GAB", ".REA", ".EPK", ".SLD", ".CHI"};
-
-}  // namespace study_fixture
+}  // namespace zelbaros::test_support

@@ -1,5 +1,6 @@
-// The sweep and batch commands: their files, summaries and exit statuses, and
-// the command lines they refuse (status 64).
+// The sweep and batch commands: their files, summaries and exit statuses,
+// held directories and files that cannot be written (their usage errors are
+// in test_cli.cpp with those of every command).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
@@ -11,13 +12,13 @@
 
 #include "cli/cli.hpp"
 #include "study/study.hpp"
-#include "tests/cli/command_line.hpp"
-#include "tests/small_fs.hpp"
-#include "tests/study/fixture.hpp"
+#include "tests/support/command_line.hpp"
+#include "tests/support/small_fs.hpp"
+#include "tests/support/examples.hpp"
 
 namespace {
 
-using namespace study_fixture;
+using namespace zelbaros::test_support;
 
 TEST(Commands, SweepWritesItsTablesAndPageAndTellsOfStoppedPoints) {
   ScratchDir scratch;
@@ -193,35 +194,6 @@ TEST(Commands, HeldDirectoriesAndUnwritableFilesAreNeverReportedAsWritten) {
   EXPECT_NE(sweep.out.find("1 speeds: 0 finished, 0 stopped, 1 refused"), std::string::npos)
       << sweep.out;
   EXPECT_NE(sweep.err.find("No space left on device"), std::string::npos) << sweep.err;
-}
-
-TEST(Commands, CommandLinesThatCannotBeUnderstoodExit64) {
-  const struct {
-    std::vector<std::string> args;
-    const char* says;
-  } rows[] = {
-      {{"sweep"}, "the speeds are missing (--speed)"},
-      {{"sweep", "--speed"}, "needs a value"},
-      {{"sweep", "--speed", "3000:1000:10"}, "TO is below FROM"},
-      {{"sweep", "--speed", "1000", "--jobs", "0"}, "give 1 to 1024 threads"},
-      {{"sweep", "--speed", "1000", "--jobs", "two"}, "not a whole number"},
-      {{"sweep", "--speed", "1000", "extra"}, "unexpected argument 'extra'"},
-      {{"sweep", "--speed=1000", "--keep=yes"}, "takes no value"},
-      {{"batch"}, "no case directory given"},
-      {{"batch", "--jobs", "-1", "a"}, "not a whole number"},
-      {{"batch", "a", "./a/"}, "is given twice"},
-      {{"batch", "--speed", "1000", "a"}, "unknown option '--speed'"},
-      {{"sweep", "--speed", "1000", "--search", "fast"}, "unknown search 'fast'"},
-      {{"batch", "--search", "Newton", "a"}, "unknown search 'Newton'"},
-      {{"batch", "--continuation", "a"}, "unknown option '--continuation'"},
-      {{"batch", "--out", "o", "--slurm", "j", "a"}, "not on a cluster"},
-      {{"batch", "--out", "", "a"}, "option '--out' needs a name, not an empty one"},
-  };
-  for (const auto& r : rows) {
-    const Ran got = command(r.args);
-    EXPECT_EQ(got.status, 64) << r.args[0] << " " << r.says;
-    EXPECT_NE(got.err.find(r.says), std::string::npos) << got.err;
-  }
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <string>
 
+namespace zelbaros::test_support {
+
 class SmallFs {
  public:
   explicit SmallFs(std::size_t bytes) {
@@ -57,3 +59,5 @@ class SmallFs {
   bool mounted_ = false;
   std::string why_;
 };
+
+}  // namespace zelbaros::test_support

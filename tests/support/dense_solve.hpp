@@ -1,11 +1,11 @@
-// Rig of the shaft tests: the dense reference solver that the band solver
-// and the whole-shaft solution are checked against.
+// The dense reference solver that the band solver and the whole-shaft
+// solution of the shaft tests are checked against.
 #pragma once
 
 #include <cstddef>
 #include <vector>
 
-namespace shaft_rig {
+namespace zelbaros::test_support {
 
 using Dense = std::vector<std::vector<double>>;  // full matrix, 0-based rows
 
@@ -27,4 +27,4 @@ inline std::vector<double> dense_solve(Dense A, std::vector<double> b) {
   return b;
 }
 
-}  // namespace shaft_rig
+}  // namespace zelbaros::test_support

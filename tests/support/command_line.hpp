@@ -1,5 +1,5 @@
-// The whole command line run in the test's process, its standard output and
-// error kept: for the tests of the commands.
+// The whole command line run in the test's process, its exit status,
+// standard output and standard error kept: for the tests of the commands.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "cli/cli.hpp"
+
+namespace zelbaros::test_support {
 
 struct Ran {
   int status = 0;
@@ -27,3 +29,5 @@ inline Ran command(std::vector<std::string> args) {
   r.err = testing::internal::GetCapturedStderr();
   return r;
 }
+
+}  // namespace zelbaros::test_support

@@ -1,0 +1,100 @@
+// The dynamics command end to end on the demo with its disc: the same bytes
+// on 1 and 8 threads, the threshold between the grid speeds where the sign
+// changes, stopped speeds recorded and never interpolated across, tables
+// replaced together (its usage errors are in test_cli.cpp).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "tests/support/command_line.hpp"
+#include "tests/support/examples.hpp"
+
+namespace {
+
+using namespace zelbaros::test_support;
+
+// The demo with its disc: 203.87 kg at node 5, whose weight is the demo's load there.
+fs::path demo_with_disc(const ScratchDir& d, const std::string& as) {
+  return copy_example(d, "demo_disc", as);
+}
+
+TEST(DynamicsCommand, SameBytesOnOneAndEightThreadsAndTheThresholdBetweenItsSpeeds) {
+  ScratchDir d;
+  std::string bytes[2][4];
+  const char* const kFiles[] = {".dynamics.csv", ".dynamics.json", ".dynamics.html", ".unbalance.csv"};
+  for (int k = 0; k < 2; ++k) {
+    const fs::path dir = demo_with_disc(d, k == 0 ? "one" : "eight");
+    // 8500 and 9000 rev/min stop with the standard search (the demo's DEPS is too large there).
+    const Ran o = command({"dynamics", "-C", dir.string(), "--speed", "5000:9000:500",
+                                "--unbalance", "5:1e-4:90", "--jobs", k == 0 ? "1" : "8"});
+    EXPECT_EQ(o.status, 2) << o.out << o.err;
+    EXPECT_NE(o.out.find("threshold: 69"), std::string::npos) << o.out;
+    for (int f = 0; f < 4; ++f) bytes[k][f] = slurp(dir / ("WYN/PRZYKLAD" + std::string(kFiles[f])));
+  }
+  for (int f = 0; f < 4; ++f) EXPECT_EQ(bytes[0][f], bytes[1][f]) << kFiles[f];
+
+  const nlohmann::json j = nlohmann::json::parse(bytes[0][1]);
+  const nlohmann::json& t = j["threshold"];
+  ASSERT_EQ(t["status"], "found") << t.dump();
+  const double rpm = j["threshold_rpm"];
+  EXPECT_EQ(j["whirl"], "forward");
+  EXPECT_NEAR(j["whirl_frequency_ratio"].get<double>(), 0.5, 0.05);
+  // Between the grid speeds where the sign of the smallest decrement changes.
+  double below = 0.0, above = 0.0;
+  for (const auto& p : j["points"]) {
+    if (p["outcome"]["status"] != "finished") {
+      EXPECT_EQ(p["outcome"]["exit_status"], 2);
+      EXPECT_NE(p["outcome"]["stop"]["message"].get<std::string>().find("PRZERWANO"), std::string::npos);
+      EXPECT_TRUE(p["modes"].empty());
+      EXPECT_TRUE(p["min_log_decrement"].is_null());
+      continue;
+    }
+    const double s = p["speed_rpm"], dmin = p["min_log_decrement"];
+    if (dmin >= 0.0 && s < rpm) below = std::max(below, s);
+    if (dmin < 0.0 && (above == 0.0 || s < above)) above = s;
+  }
+  EXPECT_EQ(below, 6500.0);
+  EXPECT_EQ(above, 7000.0);
+  EXPECT_GT(rpm, below);
+  EXPECT_LT(rpm, above);
+  for (const auto& p : j["threshold_points"]) {
+    EXPECT_GT(p["speed_rpm"].get<double>(), below);
+    EXPECT_LT(p["speed_rpm"].get<double>(), above);
+  }
+  EXPECT_LE(t["first_unstable_rpm"].get<double>() - t["last_stable_rpm"].get<double>(), 0.5);
+  // Stopped speeds: a row each, no modes, no critical speed or peak bracketed across them.
+  const std::string csv = bytes[0][0];
+  EXPECT_NE(csv.find("\n8500,stopped,,,,,,,,,\"OBLICZENIA PRZERWANO"), std::string::npos) << csv;
+  for (const auto& c : j["critical_speeds"])
+    EXPECT_LT(c["between_rpm"][1].get<double>(), 8500.0) << c.dump();
+  for (const auto& n : j["response_peaks"])
+    for (const auto& k : n["peaks"]) EXPECT_LT(k["speed_rpm"].get<double>(), 8500.0);
+  // The mode shapes at the case's speed, all nodes.
+  ASSERT_FALSE(j["at_case_speed"]["modes"].empty());
+  EXPECT_EQ(j["at_case_speed"]["modes"][0]["shape"].size(), 13u);
+}
+
+// The tables and the page are replaced together: when one of them cannot be
+// written, the reason is said, the exit status is 1 and none is replaced.
+TEST(DynamicsCommand, TablesReplacedTogetherOrNotAtAll) {
+  ScratchDir d;
+  const fs::path dir = demo_with_disc(d, "case");
+  ASSERT_EQ(command({"dynamics", "-C", dir.string(), "--speed", "3000"}).status, 0);
+  const std::string csv = slurp(dir / "WYN/PRZYKLAD.dynamics.csv");
+  const std::string json = slurp(dir / "WYN/PRZYKLAD.dynamics.json");
+  fs::create_directory(dir / "WYN/PRZYKLAD.unbalance.csv");
+  const Ran o = command({"dynamics", "-C", dir.string(), "--speed", "3000,4000", "--unbalance", "5:1e-4"});
+  EXPECT_EQ(o.status, 1) << o.out << o.err;
+  EXPECT_NE(o.err.find("zelbaros dynamics: cannot write " + (dir / "WYN/PRZYKLAD.unbalance.csv").string() +
+                       ": a directory stands in its place"),
+            std::string::npos) << o.err;
+  EXPECT_EQ(slurp(dir / "WYN/PRZYKLAD.dynamics.csv"), csv);
+  EXPECT_EQ(slurp(dir / "WYN/PRZYKLAD.dynamics.json"), json);
+  for (const auto& e : fs::directory_iterator(dir / "WYN"))
+    EXPECT_EQ(e.path().filename().string().find("zelbaros-tmp"), std::string::npos) << e.path();
+}
+
+}  // namespace
