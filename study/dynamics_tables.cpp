@@ -302,7 +302,7 @@ std::string dynamics_html(const zelbaros::CaseData& data, const std::string& jso
   const ordered_json& pts = d["points"];
   std::size_t analysed = 0;
   for (const ordered_json& p : pts) analysed += p["outcome"]["status"] == "finished";
-  h += "<p class=\"meta\">zelbaros " ZELBAROS_VERSION " &#183; " + std::to_string(pts.size()) + " speeds, " +
+  h += "<p class=\"meta\">zelbaros " ZELBAROS_VERSION " &#183; " + std::to_string(pts.size()) + (pts.size() == 1 ? " speed, " : " speeds, ") +
        std::to_string(analysed) + " analysed &#183; case speed " + report::num(data.OBR, 6) +
        " rev/min &#183; " + std::to_string(data.discs.size()) +
        (data.discs.size() == 1 ? " disc" : " discs") + " &#183; " +

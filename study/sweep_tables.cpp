@@ -171,9 +171,11 @@ std::string sweep_html(const zelbaros::CaseData& data, const std::vector<SweepPo
        ".stops td+td,.stops th+th{text-align:left}"
        "svg .speed-label{font-size:12px;font-weight:600;stroke:#fff;stroke-width:3px;paint-order:stroke}\n";
   o += "</style></head>\n<body><main>\n<h1>Speed sweep of case <code>" + name + "</code></h1>\n";
-  o += "<p class=\"meta\">zelbaros " ZELBAROS_VERSION " &#183; " + std::to_string(points.size()) +
-       " speeds from " + (order.empty() ? std::string("-") : number_text(points[order.front()].OBR)) +
-       " to " + (order.empty() ? std::string("-") : number_text(points[order.back()].OBR)) +
+  const std::string first = order.empty() ? std::string("-") : number_text(points[order.front()].OBR);
+  const std::string last = order.empty() ? std::string("-") : number_text(points[order.back()].OBR);
+  o += "<p class=\"meta\">zelbaros " ZELBAROS_VERSION " &#183; " +
+       (points.size() == 1 ? "1 speed, " + first
+                           : std::to_string(points.size()) + " speeds from " + first + " to " + last) +
        " rev/min &#183; " + std::to_string(points.size() - stopped) + " finished, " +
        std::to_string(stopped) + " stopped</p>\n";
   if (stopped > 0)

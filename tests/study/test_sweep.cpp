@@ -232,6 +232,18 @@ TEST(SweepPage, NoCaseTextClosesAScriptElement) {
   EXPECT_NE(html.find("&lt;/SCRIPT&gt;&lt;script&gt;"), std::string::npos);  // the table of stops
 }
 
+// The page's summary line counts the speeds in words that fit the count.
+TEST(SweepPage, TheSummaryNamesOneSpeedOrTheRange) {
+  const zelbaros::CaseData data = zelbaros::read_case(fs::path(ZELBAROS_EXAMPLES) / "demo").data;
+  std::vector<zelbaros::study::SweepPoint> points(1);
+  points[0].OBR = 3000.0;
+  EXPECT_NE(zelbaros::study::sweep_html(data, points).find("1 speed, 3000 rev/min"), std::string::npos);
+  points.resize(2);
+  points[1].OBR = 1000.0;
+  EXPECT_NE(zelbaros::study::sweep_html(data, points).find("2 speeds from 1000 to 3000 rev/min"),
+            std::string::npos);
+}
+
 // The speeds that stopped, in increasing speed, a run of three or more
 // neighbours by its ends: a long sweep's gaps stay one readable line.
 TEST(SweepPage, StoppedSpeedsAreListedByRuns) {
