@@ -10,21 +10,6 @@
 namespace zelbaros::study {
 
 // batch_csv: the comparison of a batch's cases, one row per case and bearing.
-namespace {
-
-// A text field of CSV: quoted, inner quotes doubled, line ends as blanks.
-std::string field(const std::string& s) {
-  std::string q = "\"";
-  for (char ch : s) {
-    if (ch == '"') q += "\"\"";
-    else if (ch == '\n' || ch == '\r') q += ' ';
-    else q += ch;
-  }
-  return q + "\"";
-}
-
-}  // namespace
-
 std::string batch_csv(const std::vector<std::string>& given, const std::vector<BatchCase>& cases) {
   std::ostringstream out;
   out << "case,name,outcome,speed_rpm,support,node,eccentricity_ratio,attitude_deg,min_film_m,"
@@ -33,11 +18,11 @@ std::string batch_csv(const std::vector<std::string>& given, const std::vector<B
          "cxx_N_s_per_m,cxy_N_s_per_m,cyx_N_s_per_m,cyy_N_s_per_m,message\n";
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const BatchCase& c = cases[i];
-    const std::string head = field(i < given.size() ? given[i] : c.dir.string()) + "," +
-                             field(c.NAZWA) + "," + zelbaros::status_name(c.status) + "," +
+    const std::string head = csv_field(i < given.size() ? given[i] : c.dir.string()) + "," +
+                             csv_field(c.NAZWA) + "," + zelbaros::status_name(c.status) + "," +
                              (c.NAZWA.empty() ? std::string() : number_text(c.OBR)) + ",";
     if (c.status != zelbaros::Status::Finished || c.bearings.empty()) {
-      out << head << std::string(19, ',') << field(c.message) << '\n';
+      out << head << std::string(19, ',') << csv_field(c.message) << '\n';
       continue;
     }
     for (std::size_t s = 0; s < c.bearings.size(); ++s) {

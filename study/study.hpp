@@ -144,9 +144,11 @@ std::string_view sweep_page_script();
 std::string write_sweep_tables(const std::filesystem::path& wyn, const zelbaros::CaseData& data,
                                const std::vector<SweepPoint>& points);
 
-// A text field of CSV: quoted, inner quotes doubled, line ends as blanks,
-// trailing blanks cut.
+// A text field of CSV: quoted, inner quotes doubled, line ends as blanks;
+// csv_quoted cuts trailing blanks (a case's fixed-width texts), csv_field
+// keeps them (paths, names as given).
 std::string csv_quoted(const std::string& s);
+std::string csv_field(const std::string& s);
 
 // ---------------------------------------------------------------------------
 // Dynamics over speed: at every speed the static solution, then the damped

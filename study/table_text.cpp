@@ -15,14 +15,22 @@ std::string number_text(double v) {
   return std::string(buf, end);
 }
 
-// csv_quoted: a text field of the studies' CSV tables.
-std::string csv_quoted(const std::string& s) {
+// csv_field, csv_quoted: a text field of the studies' CSV tables, quoted,
+// inner quotes doubled, line ends as blanks; csv_quoted also drops trailing
+// blanks (the fixed-width texts of a case), csv_field keeps them (paths).
+std::string csv_field(const std::string& s) {
   std::string q = "\"";
   for (char ch : s) {
     if (ch == '"') q += "\"\"";
     else if (ch == '\n' || ch == '\r') q += ' ';
     else q += ch;
   }
+  return q + "\"";
+}
+
+std::string csv_quoted(const std::string& s) {
+  std::string q = csv_field(s);
+  q.pop_back();  // the closing quote
   while (q.size() > 1 && q.back() == ' ') q.pop_back();
   return q + "\"";
 }
