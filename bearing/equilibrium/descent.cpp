@@ -30,9 +30,11 @@ Ending newton(Problem& p, State& s) {
     // pressed on one line of its nodes pushes the journal one way wherever it
     // goes, and its stiffness, of rank one, gives 0 or a few units of
     // rounding by chance.
-    const double det = s.G11 * s.G22 - s.G12 * s.G21;
-    const double size = std::fabs(s.G11 * s.G22) + std::fabs(s.G12 * s.G21);
-    if (!(std::fabs(det) > kSingular * size) || !std::isfinite(det)) return Ending::Singular;
+    const double diagonal = s.G11 * s.G22, cross = s.G12 * s.G21;
+    const double det = diagonal - cross;
+    if (!(std::fabs(det) > kSingular * (std::fabs(diagonal) + std::fabs(cross))) ||
+        !std::isfinite(det))
+      return Ending::Singular;
     const double dx = -(s.G22 * s.RX - s.G12 * s.RY) / det;
     const double dy = -(s.G11 * s.RY - s.G21 * s.RX) / det;
     double lambda = 1.0;
