@@ -1,7 +1,8 @@
 // dynamics_study: a case's damped modes over speed: the grid of speeds on the
 // thread pool, the stability threshold narrowed between two grid speeds by
 // static solutions in between, the critical speeds, the unbalance response
-// and its resonance peaks.
+// and its resonance peaks (refined between grid speeds by response solutions
+// with the films' coefficients interpolated in speed).
 #include <algorithm>
 #include <cmath>
 #include <exception>
@@ -27,8 +28,7 @@ constexpr double kWidth = 0.5;
 constexpr int kSteps = 8;
 
 // The static solution at one speed and the dynamics about it.
-DynamicsPoint evaluate(const zelbaros::CaseData& data, double OBR, const DynamicsOptions& o,
-                       const std::vector<int>& response_nodes) {
+DynamicsPoint evaluate(const zelbaros::CaseData& data, double OBR, const DynamicsOptions& o) {
   DynamicsPoint pt;
   pt.OBR = OBR;
   const double t0 = now_seconds();
@@ -43,10 +43,7 @@ DynamicsPoint evaluate(const zelbaros::CaseData& data, double OBR, const Dynamic
       try {
         const dyn::RotorModel model = dyn::form_rotor(copy, pt.result, OBR);
         pt.modes = dyn::damped_modes(model, OBR, o.modes).modes;
-        if (!o.unbalances.empty()) {
-          const std::vector<dyn::NodeResponse> all = dyn::unbalance_response(model, OBR, o.unbalances);
-          for (int n : response_nodes) pt.response.push_back(all[static_cast<std::size_t>(n - 1)]);
-        }
+        if (!o.unbalances.empty()) pt.response = dyn::unbalance_response(model, OBR, o.unbalances);
         pt.analysed = true;
       } catch (const std::bad_alloc&) {
         throw;
@@ -175,18 +172,70 @@ void find_critical_speeds(const std::vector<const DynamicsPoint*>& grid, Dynamic
                    [](const CriticalSpeed& x, const CriticalSpeed& y) { return x.rpm < y.rpm; });
 }
 
-// The peaks of each response node, every run of analysed speeds on its own.
+// The response between two analysed grid speeds next to each other: every
+// film coefficient linear in speed between its values there. The shaft, the
+// discs and the structures are the same at both speeds, so the model's K and C
+// are the linear interpolation of the two models' (M and G do not depend on
+// the films).
+class Between {
+ public:
+  Between(const zelbaros::CaseData& data, const std::vector<const DynamicsPoint*>& run,
+          const std::vector<dyn::Unbalance>& unbalances)
+      : data_(data), run_(run), unbalances_(unbalances) {}
+
+  // The major semi-axis at `node` at a speed inside the run; NaN when the
+  // model or the response cannot be had.
+  double major(double rpm, int node) {
+    try {
+      std::size_t k = 0;
+      while (k + 2 < run_.size() && run_[k + 1]->OBR < rpm) ++k;
+      if (k != k_) {
+        a_ = dyn::form_rotor(data_, run_[k]->result, run_[k]->OBR);
+        b_ = dyn::form_rotor(data_, run_[k + 1]->result, run_[k + 1]->OBR);
+        at_ = a_;
+        k_ = k;
+      }
+      const double t = (rpm - run_[k]->OBR) / (run_[k + 1]->OBR - run_[k]->OBR);
+      for (std::size_t i = 0; i < at_.K.size(); ++i) {
+        at_.K[i] = (1.0 - t) * a_.K[i] + t * b_.K[i];
+        at_.C[i] = (1.0 - t) * a_.C[i] + t * b_.C[i];
+      }
+      at_.speed_rpm = rpm;
+      return dyn::unbalance_response(at_, rpm, unbalances_)[static_cast<std::size_t>(node - 1)].major;
+    } catch (const std::bad_alloc&) {
+      throw;
+    } catch (const std::exception&) {
+      return kNaN;
+    }
+  }
+
+ private:
+  const zelbaros::CaseData& data_;
+  const std::vector<const DynamicsPoint*>& run_;
+  const std::vector<dyn::Unbalance>& unbalances_;
+  std::size_t k_ = static_cast<std::size_t>(-1);
+  dyn::RotorModel a_, b_, at_;
+};
+
+// The peaks of each response node (on the pool), every run of analysed
+// speeds on its own, refined between the grid speeds.
 void find_peaks(const zelbaros::CaseData& data, const std::vector<const DynamicsPoint*>& grid,
-                DynamicsStudy& st) {
-  for (std::size_t n = 0; n < st.response_nodes.size(); ++n) {
-    NodePeaks np;
+                const DynamicsOptions& options, DynamicsStudy& st) {
+  st.peaks.assign(st.response_nodes.size(), NodePeaks{});
+  run_pool(st.response_nodes.size(), options.jobs, [&](std::size_t n) {
+    NodePeaks& np = st.peaks[n];
     np.node = st.response_nodes[n];
+    const std::size_t at = static_cast<std::size_t>(np.node - 1);
+    std::vector<const DynamicsPoint*> run;
     std::vector<double> s, a;
     auto flush = [&] {
       if (s.size() >= 3) {
-        std::vector<dyn::Peak> p = dyn::peak_analysis(s, a, data.OBR);
+        Between between(data, run, options.unbalances);
+        std::vector<dyn::Peak> p = dyn::peak_analysis(
+            s, a, data.OBR, [&](double rpm) { return between.major(rpm, np.node); });
         np.peaks.insert(np.peaks.end(), p.begin(), p.end());
       }
+      run.clear();
       s.clear();
       a.clear();
     };
@@ -195,11 +244,30 @@ void find_peaks(const zelbaros::CaseData& data, const std::vector<const Dynamics
         flush();
         continue;
       }
+      run.push_back(p);
       s.push_back(p->OBR);
-      a.push_back(p->response[n].major);
+      a.push_back(p->response[at].major);
     }
     flush();
-    st.peaks.push_back(std::move(np));
+  });
+}
+
+// Each node's phase over the grid with its jumps of 360 degrees taken out,
+// every run of analysed speeds from the phase of its first speed.
+void unwrap_phases(const std::vector<DynamicsPoint*>& grid) {
+  std::vector<double> last;
+  for (DynamicsPoint* p : grid) {
+    if (!p->analysed || p->response.empty()) {
+      last.clear();
+      continue;
+    }
+    p->phase_unwrapped_deg.resize(p->response.size());
+    for (std::size_t n = 0; n < p->response.size(); ++n) {
+      double v = p->response[n].phase_deg;
+      if (!last.empty()) v += 360.0 * std::round((last[n] - v) / 360.0);
+      p->phase_unwrapped_deg[n] = v;
+    }
+    last = p->phase_unwrapped_deg;
   }
 }
 
@@ -216,32 +284,40 @@ DynamicsStudy dynamics_study(const zelbaros::CaseData& data, const std::vector<d
   if (!options.unbalances.empty()) {
     for (const zelbaros::Support& s : data.supports) st.response_nodes.push_back(s.NWP);
     for (const zelbaros::Disc& d : data.discs) st.response_nodes.push_back(d.node);
+    st.response_nodes.insert(st.response_nodes.end(), options.probes.begin(), options.probes.end());
     std::sort(st.response_nodes.begin(), st.response_nodes.end());
     st.response_nodes.erase(std::unique(st.response_nodes.begin(), st.response_nodes.end()),
                             st.response_nodes.end());
+    st.table_nodes = st.response_nodes;
+    if (options.every_node) {
+      st.table_nodes.resize(data.elements.size() + 1);
+      std::iota(st.table_nodes.begin(), st.table_nodes.end(), 1);
+    }
   }
 
   // 1. The grid and the case's own speed, on the pool.
   st.points.resize(speeds.size());
   run_pool(speeds.size() + 1, options.jobs, [&](std::size_t i) {
     if (i == speeds.size()) {
-      st.at_case_speed = evaluate(data, data.OBR, options, st.response_nodes);
+      st.at_case_speed = evaluate(data, data.OBR, options);
       return;
     }
-    st.points[i] = evaluate(data, speeds[i], options, st.response_nodes);
+    st.points[i] = evaluate(data, speeds[i], options);
     if (options.progress != nullptr) options.progress->done(!st.points[i].analysed);
   });
 
   // 2. In increasing speed: the threshold, the critical speeds, the peaks.
-  std::vector<const DynamicsPoint*> grid;
-  for (const DynamicsPoint& p : st.points) grid.push_back(&p);
-  std::stable_sort(grid.begin(), grid.end(),
+  std::vector<DynamicsPoint*> in_order;
+  for (DynamicsPoint& p : st.points) in_order.push_back(&p);
+  std::stable_sort(in_order.begin(), in_order.end(),
                    [](const DynamicsPoint* a, const DynamicsPoint* b) { return a->OBR < b->OBR; });
+  unwrap_phases(in_order);
+  const std::vector<const DynamicsPoint*> grid(in_order.begin(), in_order.end());
   st.threshold = locate_threshold(
-      grid, [&](double s) { return evaluate(data, s, options, st.response_nodes); }, options.jobs,
+      grid, [&](double s) { return evaluate(data, s, options); }, options.jobs,
       st.refinement);
   find_critical_speeds(grid, st);
-  find_peaks(data, grid, st);
+  find_peaks(data, grid, options, st);
   return st;
 }
 

@@ -53,20 +53,26 @@ std::string dynamics_csv(const DynamicsStudy& study) {
 }
 
 std::string unbalance_csv(const DynamicsStudy& study) {
+  // The amplitudes are 0-peak (semi-axes); the peak-to-peak ones and the phase
+  // unwrapped over speed come after the message.
   std::string o =
       "speed_rpm,outcome,node,x_amp_m,x_phase_deg,y_amp_m,y_phase_deg,major_m,minor_m,"
-      "phase_deg,orbit,stable,message\n";
+      "phase_deg,orbit,stable,message,x_pp_m,y_pp_m,major_pp_m,phase_unwrapped_deg\n";
   for (const DynamicsPoint& p : study.points) {
-    for (std::size_t n = 0; n < study.response_nodes.size(); ++n) {
-      o += number_text(p.OBR) + ',' + outcome(p) + ',' + std::to_string(study.response_nodes[n]);
+    for (int node : study.table_nodes) {
+      o += number_text(p.OBR) + ',' + outcome(p) + ',' + std::to_string(node);
       if (!p.analysed) {
-        o += ",,,,,,,,,," + message(p) + '\n';
+        o += ",,,,,,,,,," + message(p) + ",,,,\n";
         continue;
       }
-      const dyn::NodeResponse& r = p.response[n];
+      const std::size_t k = static_cast<std::size_t>(node - 1);
+      const dyn::NodeResponse& r = p.response[k];
       for (double v : {r.x_amp, r.x_phase_deg, r.y_amp, r.y_phase_deg, r.major, r.minor, r.phase_deg})
         o += ',' + number_text(v);
-      o += std::string(r.forward ? ",forward," : ",backward,") + (p.unstable() ? "no" : "yes") + ",\n";
+      o += std::string(r.forward ? ",forward," : ",backward,") + (p.unstable() ? "no" : "yes") + ',';
+      for (double v : {2.0 * r.x_amp, 2.0 * r.y_amp, 2.0 * r.major}) o += ',' + number_text(v);
+      o += ',' + number_text(p.phase_unwrapped_deg.empty() ? r.phase_deg : p.phase_unwrapped_deg[k]) +
+           '\n';
     }
   }
   return o;
@@ -123,14 +129,19 @@ ordered_json point_json(const DynamicsPoint& p, const std::vector<int>& nodes, b
   j["modes"] = std::move(modes);
   if (!nodes.empty()) {
     ordered_json resp = ordered_json::array();
-    for (std::size_t n = 0; n < p.response.size(); ++n) {
-      const dyn::NodeResponse& q = p.response[n];
-      resp.push_back({{"node", nodes[n]},
-                      {"x_amp_m", q.x_amp}, {"x_phase_deg", q.x_phase_deg},
-                      {"y_amp_m", q.y_amp}, {"y_phase_deg", q.y_phase_deg},
-                      {"major_m", q.major}, {"minor_m", q.minor},
-                      {"phase_deg", q.phase_deg},
-                      {"orbit", q.forward ? "forward" : "backward"}});
+    for (std::size_t n = 0; n < nodes.size() && !p.response.empty(); ++n) {
+      const std::size_t k = static_cast<std::size_t>(nodes[n] - 1);
+      const dyn::NodeResponse& q = p.response[k];
+      ordered_json e = {{"node", nodes[n]},
+                        {"x_amp_m", q.x_amp}, {"x_phase_deg", q.x_phase_deg},
+                        {"y_amp_m", q.y_amp}, {"y_phase_deg", q.y_phase_deg},
+                        {"major_m", q.major}, {"minor_m", q.minor},
+                        {"phase_deg", q.phase_deg},
+                        {"orbit", q.forward ? "forward" : "backward"},
+                        {"x_pp_m", 2.0 * q.x_amp}, {"y_pp_m", 2.0 * q.y_amp},
+                        {"major_pp_m", 2.0 * q.major}};
+      if (!p.phase_unwrapped_deg.empty()) e["phase_unwrapped_deg"] = p.phase_unwrapped_deg[k];
+      resp.push_back(std::move(e));
     }
     j["response"] = std::move(resp);
   }
@@ -175,6 +186,32 @@ std::string dynamics_json(const zelbaros::CaseData& data, const DynamicsOptions&
   doc["options"] = {{"search", report::search_name(options.search)},
                     {"modes", options.modes},
                     {"unbalance", std::move(unb)}};
+  // What was asked beyond the plain unbalances, only when it was.
+  if (!options.standard_unbalances.empty()) {
+    ordered_json su = ordered_json::array();
+    for (const StandardUnbalance& u : options.standard_unbalances) {
+      ordered_json j;
+      j["rule"] = u.rule;
+      j["node"] = u.node;
+      j["place"] = u.place;
+      j["max_continuous_rpm"] = u.max_continuous_rpm;
+      if (u.rule == "grade") {
+        j["grade_mm_s"] = u.grade;
+        j["eccentricity_g_mm_per_kg"] = u.eccentricity_g_mm_per_kg;
+        j["rotor_mass_kg"] = u.rotor_mass_kg;
+      } else {
+        j["support"] = u.support;
+        j["support_load_kg"] = u.support_load_kg;
+        j["load_from"] = u.load_from;
+      }
+      j["amount_g_mm"] = u.amount_g_mm;
+      j["amount_kg_m"] = u.amount_g_mm * 1e-6;
+      su.push_back(std::move(j));
+    }
+    doc["options"]["standard_unbalance"] = std::move(su);
+  }
+  if (!options.probes.empty()) doc["options"]["probes"] = options.probes;
+  if (options.every_node) doc["options"]["every_node"] = true;
 
   // The answers first.
   const Threshold& t = st.threshold;
@@ -231,10 +268,16 @@ std::string dynamics_json(const zelbaros::CaseData& data, const DynamicsOptions&
                       {"n1_rpm", k.n1_rpm}, {"n2_rpm", k.n2_rpm},
                       {"amplification_factor", k.amplification},
                       {"separation_margin_pct", k.separation_margin},
-                      {"required_separation_margin_pct", k.required_separation_margin}});
-    bool support = false;
+                      {"required_separation_margin_pct", k.required_separation_margin},
+                      {"refined", k.refined},
+                      {"af_undefined_because", k.reason.empty() ? ordered_json(nullptr)
+                                                                : ordered_json(k.reason)}});
+    bool support = false, disc = false;
     for (const zelbaros::Support& s : data.supports) support = support || s.NWP == np.node;
-    peaks.push_back({{"node", np.node}, {"at", support ? "support" : "disc"}, {"peaks", std::move(list)}});
+    for (const zelbaros::Disc& d : data.discs) disc = disc || d.node == np.node;
+    peaks.push_back({{"node", np.node},
+                     {"at", support ? "support" : disc ? "disc" : "probe"},
+                     {"peaks", std::move(list)}});
   }
   doc["response_peaks"] = std::move(peaks);
 

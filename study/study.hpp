@@ -154,11 +154,30 @@ std::string csv_field(const std::string& s);
 // Dynamics over speed: at every speed the static solution, then the damped
 // modes of the rotor-bearing model about it (and the unbalance response).
 
+// An unbalance of a standard's rule, as it was worked out (it is also among
+// DynamicsOptions::unbalances).
+struct StandardUnbalance {
+  std::string rule;              // "grade": e = 9549 G / n; "api": U = 6350 W / N
+  double grade = 0.0;            // G [mm/s] (grade)
+  double max_continuous_rpm = 0.0;  // n, N: the top of the operating range
+  double eccentricity_g_mm_per_kg = 0.0;  // e (grade)
+  double rotor_mass_kg = 0.0;    // the shaft and its discs (grade)
+  int support = 0;               // the support nearest to the node, 1-based (api)
+  double support_load_kg = 0.0;  // W: its static load over gravity (api)
+  std::string load_from;         // where W comes from (api)
+  double amount_g_mm = 0.0;      // U
+  int node = 0;
+  std::string place;             // why at that node
+};
+
 struct DynamicsOptions {
   unsigned jobs = 0;  // threads; 0: available_cores()
   zelbaros::Search search = zelbaros::Search::Standard;
   int modes = 6;      // damped modes kept per speed
   std::vector<zelbaros::dynamics::Unbalance> unbalances;  // none: no response
+  std::vector<int> probes;  // nodes whose response is wanted besides the supports and discs
+  bool every_node = false;  // the unbalance table has every node, not the response nodes alone
+  std::vector<StandardUnbalance> standard_unbalances;  // how the standard ones were worked out
   Progress* progress = nullptr;  // told of every grid point that ends
 };
 
@@ -169,7 +188,8 @@ struct DynamicsPoint {
   bool analysed = false;       // static solution finished and modes found
   std::string failure;         // why the modes could not be found (finished statics)
   std::vector<zelbaros::dynamics::Mode> modes;  // ascending damped frequency
-  std::vector<zelbaros::dynamics::NodeResponse> response;  // at DynamicsStudy::response_nodes
+  std::vector<zelbaros::dynamics::NodeResponse> response;  // at every node, in node order
+  std::vector<double> phase_unwrapped_deg;  // of each node's response, unwrapped over the grid
   double seconds = 0.0;        // wall time of the point
   // The smallest logarithmic decrement of the modes (NaN when not analysed).
   double min_log_dec() const;
@@ -224,14 +244,18 @@ struct DynamicsStudy {
   DynamicsPoint at_case_speed;            // the case's own speed (OBR of .WIR)
   Threshold threshold;
   std::vector<CriticalSpeed> critical_speeds;  // ascending
-  std::vector<int> response_nodes;        // support and disc nodes, ascending (with unbalance)
+  std::vector<int> response_nodes;        // support, disc and probe nodes, ascending (with unbalance)
   std::vector<NodePeaks> peaks;           // per response node
+  std::vector<int> table_nodes;           // the nodes of the unbalance table
 };
 
 // The dynamics of `data` at every speed (each point a run from the case's
 // own start positions, then its modes), the threshold narrowed by static
 // solutions between the grid speeds, the critical speeds and the peaks of
-// the unbalance response. The result does not depend on options.jobs.
+// the unbalance response. A peak is refined by response solutions between
+// its grid speeds, the films' coefficients there linear in speed between
+// those of the two grid speeds around it (no static solution is needed).
+// The result does not depend on options.jobs.
 DynamicsStudy dynamics_study(const zelbaros::CaseData& data, const std::vector<double>& speeds,
                              const DynamicsOptions& options);
 

@@ -77,6 +77,10 @@ TEST(CommandLine, UsageErrorsNameTheProblemAndExitWith64) {
       {{"dynamics", "-C", c, "--speed", "3000", "--unbalance", "5:1:north"}, "the phase is not a number"},
       {{"dynamics", "-C", c, "--speed", "3000", "--unbalance", "14:1e-4"},
        "the shaft of 'PRZYKLAD' has nodes 1 to 13"},
+      {{"dynamics", "-C", c, "--speed", "3000", "--unbalance", "5:1e305"},
+       "unbalance at node 5: 1e+305 kg m at 3000 rev/min pulls with a force too large"},
+      {{"dynamics", "-C", c, "--speed", "10,20", "--unbalance", "5:1e306"},
+       "1e+306 kg m at 3000 rev/min pulls"},  // the case's own speed is analysed too
   };
   for (const Row& r : rows) {
     const Ran o = command(r.args);
