@@ -189,7 +189,8 @@ std::vector<Peak> peak_analysis(const std::vector<double>& s, const std::vector<
     };
     const double tol = kTolerance * std::fabs(s[i]) + 1e-12;
     double nc = kNaN, top = kNaN;
-    if (at && maximum(at, s[i - 1], s[i + 1], tol, nc, top) && top >= c) {
+    if (at && maximum(at, s[i - 1], s[i + 1], tol, nc, top)) {
+      if (top < c) nc = s[i], top = c;  // the grid speed itself is the highest found
       on_grid(nc, top);
       const double level = top / std::sqrt(2.0);
       const double n1 = lo.why != nullptr ? kNaN
