@@ -132,16 +132,17 @@ void check_node(const RotorModel& m, int node) {
 }  // namespace
 
 BearingCoefficients coefficients(const BearingResult& b, int node) {
+  const ElementCoefficients e = rotordynamic_coefficients(b);
   BearingCoefficients c;
   c.node = node;
-  c.kxx = -b.K[0];
-  c.kxy = -b.K[1];
-  c.kyx = -b.K[2];
-  c.kyy = -b.K[3];
-  c.cxx = -b.B[0];
-  c.cxy = -b.B[1];
-  c.cyx = -b.B[2];
-  c.cyy = -b.B[3];
+  c.kxx = e.kxx;
+  c.kxy = e.kxy;
+  c.kyx = e.kyx;
+  c.kyy = e.kyy;
+  c.cxx = e.cxx;
+  c.cxy = e.cxy;
+  c.cyx = e.cyx;
+  c.cyy = e.cyy;
   return c;
 }
 
@@ -245,12 +246,12 @@ void add_spring(RotorModel& m, int node, double k, double c) {
   add_support(m, b);
 }
 
-RotorModel form_rotor(const CaseData& data, const RunResult& result, double speed_rpm) {
+RotorModel form_rotor(const CaseData& data, const RunResult& result) {
   if (result.status != Status::Finished || result.bearings.size() != data.supports.size())
-    throw std::invalid_argument("the static solution at " + std::to_string(speed_rpm) +
+    throw std::invalid_argument("the static solution at " + std::to_string(data.OBR) +
                                 " rev/min has no film coefficients");
   RotorModel m = form_shaft(data);
-  m.speed_rpm = speed_rpm;
+  m.speed_rpm = data.OBR;
   for (const Disc& d : data.discs) add_disc(m, d);
   for (std::size_t s = 0; s < data.supports.size(); ++s) {
     const Support& sp = data.supports[s];

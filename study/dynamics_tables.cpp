@@ -35,10 +35,10 @@ const char* whirl_name(dyn::Whirl w) { return w == dyn::Whirl::Forward ? "forwar
 std::string dynamics_csv(const DynamicsStudy& study) {
   std::string o =
       "speed_rpm,outcome,mode,frequency_hz,frequency_rad_s,whirl,whirl_ratio,log_decrement,"
-      "damping_ratio,real_part_1_s,message\n";
+      "damping_ratio,real_part_1_s,message,forward_share\n";
   for (const DynamicsPoint& p : study.points) {
     if (!p.analysed) {
-      o += number_text(p.OBR) + ',' + outcome(p) + ",,,,,,,,," + message(p) + '\n';
+      o += number_text(p.OBR) + ',' + outcome(p) + ",,,,,,,,," + message(p) + ",\n";
       continue;
     }
     for (std::size_t k = 0; k < p.modes.size(); ++k) {
@@ -46,7 +46,8 @@ std::string dynamics_csv(const DynamicsStudy& study) {
       o += number_text(p.OBR) + ",finished," + std::to_string(k + 1) + ',' +
            number_text(m.freq_hz) + ',' + number_text(m.omega_d) + ',' + whirl_name(m.whirl) +
            ',' + number_text(m.omega_d / angular_speed(p.OBR)) + ',' + number_text(m.log_dec) +
-           ',' + number_text(m.damping_ratio) + ',' + number_text(m.lambda.real()) + ",\n";
+           ',' + number_text(m.damping_ratio) + ',' + number_text(m.lambda.real()) + ",," +
+           number_text(m.forward_share) + '\n';
     }
   }
   return o;
@@ -97,6 +98,7 @@ ordered_json mode_json(const dyn::Mode& m, std::size_t k, double OBR, bool with_
   j["log_decrement"] = m.log_dec;
   j["damping_ratio"] = m.damping_ratio;
   j["real_part_1_s"] = m.lambda.real();
+  j["forward_share"] = m.forward_share;
   if (with_shape) {
     // Complex amplitudes of the translations at every node, largest 1.
     ordered_json s = ordered_json::array();
@@ -123,6 +125,8 @@ ordered_json point_json(const DynamicsPoint& p, const std::vector<int>& nodes, b
   j["passes"] = r.passes.empty() ? 0 : r.passes.back().ITERG;
   j["stable"] = p.analysed ? ordered_json(!p.unstable()) : ordered_json(nullptr);
   j["min_log_decrement"] = p.min_log_dec();
+  j["diverges"] = p.analysed ? ordered_json(p.diverges()) : ordered_json(nullptr);
+  j["real_roots_1_s"] = p.real_roots;
   ordered_json modes = ordered_json::array();
   for (std::size_t k = 0; k < p.modes.size(); ++k)
     modes.push_back(mode_json(p.modes[k], k, p.OBR, with_shapes));
@@ -232,14 +236,22 @@ std::string dynamics_json(const zelbaros::CaseData& data, const DynamicsOptions&
     th["whirl"] = whirl_name(t.whirl);
   }
   doc["threshold"] = std::move(th);
-  ordered_json crit = ordered_json::array(), crit_rows = ordered_json::array();
+  auto crossing = [](const CriticalSpeed& k) {
+    return ordered_json{{"rpm", k.rpm}, {"forward_mode", k.forward_mode},
+                        {"between_rpm", {k.lo_rpm, k.hi_rpm}}, {"mode", k.mode},
+                        {"whirl", whirl_name(k.whirl)}, {"forward_share", k.forward_share},
+                        {"log_decrement", k.log_dec}, {"damping_ratio", k.damping_ratio}};
+  };
+  ordered_json crit = ordered_json::array(), crit_rows = ordered_json::array(),
+               damped = ordered_json::array();
   for (const CriticalSpeed& k : st.critical_speeds) {
     crit.push_back(k.rpm);
-    crit_rows.push_back({{"rpm", k.rpm}, {"forward_mode", k.forward_mode},
-                         {"between_rpm", {k.lo_rpm, k.hi_rpm}}});
+    crit_rows.push_back(crossing(k));
   }
+  for (const CriticalSpeed& k : st.critically_damped) damped.push_back(crossing(k));
   doc["critical_speeds_rpm"] = std::move(crit);
   doc["critical_speeds"] = std::move(crit_rows);
+  doc["critically_damped_crossings"] = std::move(damped);
 
   // Every speed; the mode shapes at the case's speed and at the threshold.
   ordered_json pts = ordered_json::array();
@@ -254,6 +266,7 @@ std::string dynamics_json(const zelbaros::CaseData& data, const DynamicsOptions&
     if (t.hi_point >= 0) hi = &st.refinement[static_cast<std::size_t>(t.hi_point)];
     for (const DynamicsPoint& p : st.points)
       if (hi == nullptr && p.OBR == t.hi_rpm) hi = &p;
+    if (hi == nullptr && st.at_case_speed.OBR == t.hi_rpm) hi = &st.at_case_speed;
     doc["at_threshold"] = hi != nullptr ? point_json(*hi, st.response_nodes, true) : ordered_json(nullptr);
   } else {
     doc["at_threshold"] = nullptr;
@@ -292,8 +305,12 @@ std::string modes_at_speed_json(const zelbaros::CaseData& data, const zelbaros::
   DynamicsPoint p;
   p.OBR = data.OBR;
   try {
-    const dyn::RotorModel model = dyn::form_rotor(data, result, data.OBR);
-    p.modes = dyn::damped_modes(model, data.OBR, modes).modes;
+    const dyn::RotorModel model = dyn::form_rotor(data, result);
+    dyn::ModeSet set = dyn::damped_modes(model, modes);
+    p.modes = set.modes;
+    p.tracked = std::move(set.modes);
+    p.real_roots = std::move(set.real_roots);
+    p.window_rad_s = set.window_rad_s;
     p.analysed = true;
   } catch (const std::exception& e) {
     p.failure = e.what();
@@ -380,6 +397,22 @@ std::string dynamics_html(const zelbaros::CaseData& data, const std::string& jso
 
   h += "<h2>Campbell diagram</h2>\n<div id=\"campbell\"></div>\n";
   h += "<h2>Logarithmic decrement</h2>\n<div id=\"decrement\"></div>\n";
+  // The modes at the operating speed in figures.
+  const ordered_json& op = d["at_case_speed"];
+  h += "<h2>Modes at the operating speed</h2>\n";
+  if (op["modes"].empty()) {
+    h += "<p>No modes at " + n(op["speed_rpm"], 6) + " rev/min.</p>\n";
+  } else {
+    h += "<table id=\"modes-at-speed\"><caption>Damped modes at " + n(op["speed_rpm"], 6) +
+         " rev/min</caption>\n<tr><th>mode</th><th>frequency [Hz]</th><th>log. decrement</th>"
+         "<th>damping ratio</th><th>whirl</th><th>forward share</th></tr>\n";
+    for (const ordered_json& m : op["modes"])
+      h += "<tr><td>" + std::to_string(m["mode"].get<int>()) + "</td><td>" + n(m["frequency_hz"], 5) +
+           "</td><td>" + n(m["log_decrement"], 4) + "</td><td>" + n(m["damping_ratio"], 3) +
+           "</td><td>" + report::html_escape(m["whirl"].get<std::string>()) + "</td><td>" +
+           (m.contains("forward_share") ? n(m["forward_share"], 3) : std::string("-")) + "</td></tr>\n";
+    h += "</table>\n";
+  }
   h += "<h2>Mode shapes at the case's speed</h2>\n<div id=\"shapes-case\" class=\"shapes\"></div>\n";
   if (!d["at_threshold"].is_null())
     h += "<h2>The mode going unstable, at the threshold</h2>\n<div id=\"shapes-threshold\" "
@@ -390,10 +423,24 @@ std::string dynamics_html(const zelbaros::CaseData& data, const std::string& jso
       h += " " + n(u["amount_kg_m"], 4) + " kg m at node " + std::to_string(u["node"].get<int>()) +
            " (phase " + n(u["phase_deg"], 4) + "&#176;);";
     h.back() = '.';
+    if (d["options"].contains("standard_unbalance"))
+      for (const ordered_json& u : d["options"]["standard_unbalance"])
+        h += u["rule"] == "grade"
+                 ? " Balance quality grade G" + n(u["grade_mm_s"], 4) + " at " +
+                       n(u["max_continuous_rpm"], 6) + " rev/min: e = " +
+                       n(u["eccentricity_g_mm_per_kg"], 4) + " g mm/kg times " +
+                       n(u["rotor_mass_kg"], 5) + " kg = " + n(u["amount_g_mm"], 5) +
+                       " g mm at node " + std::to_string(u["node"].get<int>()) + " (" +
+                       report::html_escape(u["place"].get<std::string>()) + ")."
+                 : " 6350 W / N at " + n(u["max_continuous_rpm"], 6) + " rev/min, W = " +
+                       n(u["support_load_kg"], 5) + " kg at support " +
+                       std::to_string(u["support"].get<int>()) + ": " + n(u["amount_g_mm"], 5) +
+                       " g mm at node " + std::to_string(u["node"].get<int>()) + " (" +
+                       report::html_escape(u["place"].get<std::string>()) + ").";
     h += "</p>\n<div id=\"bode\"></div>\n<table><caption>Resonance peaks (half-power method)"
          "</caption>\n<tr><th>node</th><th>at</th><th>speed [rev/min]</th><th>amplitude [&#181;m]"
          "</th><th>N1 [rev/min]</th><th>N2 [rev/min]</th><th>amplification factor</th>"
-         "<th>separation margin [%]</th><th>required [%]</th></tr>\n";
+         "<th>separation margin [%]</th><th>required [%]</th><th>note</th></tr>\n";
     for (const ordered_json& np : d["response_peaks"])
       for (const ordered_json& k : np["peaks"])
         h += "<tr><td>" + std::to_string(np["node"].get<int>()) + "</td><td>" +
@@ -402,7 +449,12 @@ std::string dynamics_html(const zelbaros::CaseData& data, const std::string& jso
                                            : std::string("-")) +
              "</td><td>" + n(k["n1_rpm"], 6) + "</td><td>" + n(k["n2_rpm"], 6) + "</td><td>" +
              n(k["amplification_factor"], 3) + "</td><td>" + n(k["separation_margin_pct"], 3) +
-             "</td><td>" + n(k["required_separation_margin_pct"], 3) + "</td></tr>\n";
+             "</td><td>" + n(k["required_separation_margin_pct"], 3) + "</td><td>" +
+             (k["af_undefined_because"].is_string()
+                  ? "no amplification factor: " +
+                        report::html_escape(k["af_undefined_because"].get<std::string>())
+                  : std::string(k["refined"] == true ? "refined between the grid speeds" : "")) +
+             "</td></tr>\n";
     h += "</table>\n";
   }
   std::string stopped;
