@@ -31,6 +31,7 @@ DynamicsPoint evaluate(const zelbaros::CaseData& data, double OBR, const Dynamic
                        const std::vector<int>& response_nodes) {
   DynamicsPoint pt;
   pt.OBR = OBR;
+  if (o.control != nullptr && o.control->cancelled()) return pt;
   const double t0 = now_seconds();
   try {
     zelbaros::CaseData copy = data;
@@ -230,7 +231,9 @@ DynamicsStudy dynamics_study(const zelbaros::CaseData& data, const std::vector<d
     }
     st.points[i] = evaluate(data, speeds[i], options, st.response_nodes);
     if (options.progress != nullptr) options.progress->done(!st.points[i].analysed);
+    if (options.control != nullptr) ++options.control->done;
   });
+  if (options.control != nullptr && options.control->cancelled()) return st;
 
   // 2. In increasing speed: the threshold, the critical speeds, the peaks.
   std::vector<const DynamicsPoint*> grid;
