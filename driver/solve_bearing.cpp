@@ -70,9 +70,11 @@ zelbaros::BearingSolution zelbaros::solve_bearing(const BearingData& data, doubl
     bearing::dane(data, OBR, B);
     // The start: 45 degrees past the load's direction in the sense of
     // rotation, unless given.
-    const double start_deg = std::isnan(opt.GAM0)
-                                 ? std::atan2(WY, WX) * (180.0 / std::numbers::pi) + 45.0
-                                 : opt.GAM0;
+    double start_deg = opt.GAM0;
+    if (std::isnan(start_deg)) {
+      start_deg = std::atan2(WY, WX) * (180.0 / std::numbers::pi) + 45.0;
+      if (start_deg < 0.0) start_deg += 360.0;
+    }
     const int LP = 1, LAST = 1;
     double X0 = 0.0, Y0 = 0.0, C = 0.0;
     double EPS = opt.EPS0, GAM = start_deg * driver::kDegToRad;

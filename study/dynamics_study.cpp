@@ -31,7 +31,7 @@ DynamicsPoint evaluate(const zelbaros::CaseData& data, double OBR, const Dynamic
                        const std::vector<int>& response_nodes) {
   DynamicsPoint pt;
   pt.OBR = OBR;
-  if (o.control != nullptr && o.control->cancelled()) return pt;
+  if (o.control != nullptr && o.control->cancelled()) return pt;  // a refinement after a cancel
   const double t0 = now_seconds();
   try {
     zelbaros::CaseData copy = data;
@@ -225,6 +225,7 @@ DynamicsStudy dynamics_study(const zelbaros::CaseData& data, const std::vector<d
   // 1. The grid and the case's own speed, on the pool.
   st.points.resize(speeds.size());
   run_pool(speeds.size() + 1, options.jobs, [&](std::size_t i) {
+    if (options.control != nullptr && options.control->cancelled()) return;
     if (i == speeds.size()) {
       st.at_case_speed = evaluate(data, data.OBR, options, st.response_nodes);
       return;
