@@ -53,8 +53,11 @@ std::optional<Refusal> bearing_refusal(const zelbaros::BearingData& b, const dou
       if (b.NSEG < 1 || b.NSEG > 4) return of("NSEG", b.NSEG);
       return scales(b, OBR, false);
     case 2:
+      // A lobe lies on the bore: it ends after it starts and spans at most
+      // the whole circle.
       for (int k = 1; k <= b.NSEG; ++k)
-        if (!(b.seg[k - 1].FI2 > b.seg[k - 1].FI1)) return of(entry("FIP", k, 2), b.seg[k - 1].FI2);
+        if (!(b.seg[k - 1].FI2 > b.seg[k - 1].FI1) || b.seg[k - 1].FI2 - b.seg[k - 1].FI1 > 360.0)
+          return of(entry("FIP", k, 2), b.seg[k - 1].FI2);
       return scales(b, OBR, true);
     case 4:
       // Simpson's rule needs an even count; the grid holds at most 73 nodes.
