@@ -235,7 +235,7 @@ struct BearingState {
 };
 
 py::dict bearing_dict(const BearingState& s) {
-  const zelbaros::study::Coefficients c = zelbaros::study::coefficients(s.b);
+  const zelbaros::study::Coefficients c = zelbaros::rotordynamic_coefficients(s.b);
   py::dict d;
   d["eps"] = s.b.EPS;
   d["attitude_deg"] = zelbaros::study::attitude_deg(s.b.chi.GAM);
@@ -617,11 +617,11 @@ PYBIND11_MODULE(_core, m) {
         return a;
       }, "load on the bearing (x, y) [N]")
       .def_property_readonly("K", [](const BearingState& s) {
-        const auto c = zelbaros::study::coefficients(s.b);
+        const auto c = zelbaros::rotordynamic_coefficients(s.b);
         return matrix2(c.kxx, c.kxy, c.kyx, c.kyy);
       }, "stiffness [N/m]: F = -K x - C xdot")
       .def_property_readonly("C", [](const BearingState& s) {
-        const auto c = zelbaros::study::coefficients(s.b);
+        const auto c = zelbaros::rotordynamic_coefficients(s.b);
         return matrix2(c.cxx, c.cxy, c.cyx, c.cyy);
       }, "damping [N s/m]: F = -K x - C xdot")
       .def_property_readonly("friction_power_W", [](const BearingState& s) { return s.b.chi.GM * 1000.0; })
@@ -829,7 +829,7 @@ PYBIND11_MODULE(_core, m) {
         auto r = a.mutable_unchecked<3>();
         for (std::size_t i = 0; i < c.solutions.size(); ++i) {
           const bool ok = c.solutions[i].status == zelbaros::Status::Finished;
-          const auto k = zelbaros::study::coefficients(c.solutions[i].bearing);
+          const auto k = zelbaros::rotordynamic_coefficients(c.solutions[i].bearing);
           const double nan = std::numeric_limits<double>::quiet_NaN();
           const auto n = static_cast<py::ssize_t>(i);
           r(n, 0, 0) = ok ? k.kxx : nan;
@@ -844,7 +844,7 @@ PYBIND11_MODULE(_core, m) {
         auto r = a.mutable_unchecked<3>();
         for (std::size_t i = 0; i < c.solutions.size(); ++i) {
           const bool ok = c.solutions[i].status == zelbaros::Status::Finished;
-          const auto k = zelbaros::study::coefficients(c.solutions[i].bearing);
+          const auto k = zelbaros::rotordynamic_coefficients(c.solutions[i].bearing);
           const double nan = std::numeric_limits<double>::quiet_NaN();
           const auto n = static_cast<py::ssize_t>(i);
           r(n, 0, 0) = ok ? k.cxx : nan;
