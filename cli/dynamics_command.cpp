@@ -21,7 +21,7 @@ namespace {
 
 constexpr const char* kHelp =
     "Usage: zelbaros dynamics --speed FROM:TO:STEP|S1,S2,... [-C DIR] [--jobs N]\n"
-    "                         [--search standard|newton] [--modes N]\n"
+    "                         [--search standard|newton] [--modes N] [--thermal]\n"
     "                         [--unbalance NODE:AMOUNT[:PHASE] ...]\n"
     "                         [--unbalance-grade G[:NODE]] [--unbalance-api[=NODE]]\n"
     "                         [--probe NODE ...] [--every-node]\n"
@@ -51,6 +51,9 @@ constexpr const char* kHelp =
     "  --jobs N              threads (default: the processors available)\n"
     "  --search standard|newton\n"
     "                        the bearing search of the static solutions\n"
+    "  --thermal             every static solution at its running temperature (as\n"
+    "                        `zelbaros run --thermal`, docs/thermal.md): the film\n"
+    "                        coefficients, and so the threshold, at that temperature\n"
     "  --modes N             damped modes kept at each speed (default 6)\n"
     "  --unbalance NODE:AMOUNT[:PHASE]\n"
     "                        an unbalance of AMOUNT [kg m] at NODE, at PHASE\n"
@@ -78,7 +81,7 @@ constexpr Option kOptions[] = {
     {"search", 0, true},      {"modes", 0, true},     {"unbalance", 0, true},
     {"unbalance-grade", 0, true}, {"unbalance-api", 0, false, false, true},
     {"probe", 0, true},       {"every-node", 0, false},
-    {"help", 'h', false},
+    {"thermal", 0, false},    {"help", 'h', false},
 };
 
 constexpr int kMaxModes = 200;
@@ -201,6 +204,7 @@ std::string standard_unbalances(const Parsed& p, const zelbaros::CaseData& data,
       zelbaros::RunOptions ro;
       ro.keep_fields = false;
       ro.search = opt.search;
+      ro.thermal = opt.thermal;
       const zelbaros::RunResult r = zelbaros::run(copy, ro);
       std::array<double, 2> q{};
       if (r.status == zelbaros::Status::Finished && s < r.reactions.size()) {
@@ -307,7 +311,9 @@ int dynamics_command(const std::vector<std::string>& args) {
   // 1. The case directory, for this study alone; the case, read once.
   std::optional<zelbaros::CaseDirectoryLock> lock;
   zelbaros::ReadResult in;
-  if (const int status = read_study_case(kName, dir, lock, in); status >= 0) return status;
+  opt.thermal = p.has("thermal");
+  if (const int status = read_study_case(kName, dir, lock, in, opt.thermal); status >= 0)
+    return status;
   const zelbaros::CaseData& data = in.data;
   const int nodes = static_cast<int>(data.elements.size()) + 1;
   for (const zelbaros::dynamics::Unbalance& u : opt.unbalances)
