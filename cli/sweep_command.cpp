@@ -16,7 +16,7 @@ namespace {
 
 constexpr const char* kHelp =
     "Usage: zelbaros sweep --speed FROM:TO:STEP [-C DIR] [--jobs N] [--keep] [--report]\n"
-    "                      [--search standard|newton] [--continuation]\n"
+    "                      [--search standard|newton] [--continuation] [--thermal]\n"
     "       zelbaros sweep --speed S1,S2,... ...\n"
     "\n"
     "Runs the case of DIR (the working directory unless given) at every speed\n"
@@ -56,6 +56,9 @@ constexpr const char* kHelp =
     "                        instead of the case's own: the points then run one after\n"
     "                        another on one thread (--jobs does not change them), and\n"
     "                        their results may differ from single runs\n"
+    "  --thermal             every point at its running temperature (as `zelbaros run\n"
+    "                        --thermal`, docs/thermal.md); the tables then also give\n"
+    "                        T_eff_C, T_out_C, viscosity_Pa_s, supply_flow_m3_per_s\n"
     "  -h, --help            this text\n"
     "\n"
     "On a Slurm cluster (docs/cluster.md):\n"
@@ -67,7 +70,7 @@ constexpr const char* kHelp =
     "  --task I JOBDIR       run array task I of JOBDIR here (what the job script does)\n"
     "  --tasks LIST JOBDIR   run the tasks LIST (\"2,5-7\" or \"all\") here, or with\n"
     "                        --submit submit them again\n"
-    "The tasks apply --search, --keep, --report and --continuation as given (each\n"
+    "The tasks apply --search, --keep, --report, --continuation and --thermal as given (each\n"
     "task's points one chain).\n"
     "\n"
     "A progress line is shown on standard error when it is a terminal; a summary\n"
@@ -81,6 +84,7 @@ constexpr Option kOptions[] = {
     {"slurm", 0, true, true},       {"chunk", 0, true},      {"sbatch", 0, true},
     {"submit", 0, false},     {"task", 0, true},       {"tasks", 0, true},
     {"search", 0, true},      {"report", 0, false},    {"continuation", 0, false},
+    {"thermal", 0, false},
 };
 
 }  // namespace
@@ -104,7 +108,9 @@ int sweep_command(const std::vector<std::string>& args) {
   // 1. The case directory, for this sweep alone; the case, read once.
   std::optional<zelbaros::CaseDirectoryLock> lock;
   zelbaros::ReadResult in;
-  if (const int status = read_study_case(kName, dir, lock, in); status >= 0) return status;
+  const bool thermal = p.has("thermal");
+  if (const int status = read_study_case(kName, dir, lock, in, thermal); status >= 0)
+    return status;
   const zelbaros::CaseData& data = in.data;
   if (p.has("slurm")) {
     cluster::Manifest m;
@@ -114,6 +120,7 @@ int sweep_command(const std::vector<std::string>& args) {
     m.report = p.has("report");
     m.keep = keep;
     m.continuation = p.has("continuation");
+    m.thermal = thermal;
     return write_job(kName, p, m, std::filesystem::path(dir) / "DAN");
   }
   const std::filesystem::path wyn = std::filesystem::path(dir) / "WYN";
@@ -127,6 +134,7 @@ int sweep_command(const std::vector<std::string>& args) {
   opt.search = search;
   opt.report = p.has("report");
   opt.continuation = p.has("continuation");
+  opt.thermal = thermal;
   const double t0 = study::now_seconds();
   std::vector<study::SweepPoint> points;
   {

@@ -1,9 +1,10 @@
 // fuzz_case: the reading of a whole case from bytes, through the library's
 // case reader. The input is split at each byte 0x1E into the files .WIR,
-// .DOK, .EPP, .GAF, .II1 ... .II9 and .TAR of the case FUZZCASE (.TAR only
-// when the input reaches it: a case without discs has none); every input
-// must end in a case or a refusal with its message, never in a crash or a
-// hang.
+// .DOK, .EPP, .GAF, .II1 ... .II9, .OLE and .TAR of the case FUZZCASE (an
+// empty .OLE part leaves the case without its oil, an empty .TAR part
+// without discs); the case is read with its oil,
+// as a run at the running temperature reads it. Every input must end in a
+// case or a refusal with its message, never in a crash or a hang.
 #include <unistd.h>
 
 #include <cstdint>
@@ -35,26 +36,22 @@ fs::path scratch_dir() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static const fs::path dir = scratch_dir();  // one case directory per fuzzing process
   static const char* const kExt[] = {".WIR", ".DOK", ".EPP", ".GAF", ".II1", ".II2", ".II3",
-                                     ".II4", ".II5", ".II6", ".II7", ".II8", ".II9", ".TAR"};
+                                     ".II4", ".II5", ".II6", ".II7", ".II8", ".II9", ".OLE", ".TAR"};
   std::string_view rest(reinterpret_cast<const char*>(data), size);
-  bool reached = true;  // the input holds this file's part
   for (const char* ext : kExt) {
-    const fs::path file = dir / "DAN" / (std::string("FUZZCASE") + ext);
-    if (std::string_view(ext) == ".TAR" && !reached) {
-      std::error_code ec;
-      fs::remove(file, ec);
-      break;
-    }
     const std::size_t cut = rest.find('\x1e');
     const std::string_view part = rest.substr(0, cut);
-    if (std::FILE* f = std::fopen(file.c_str(), "wb")) {
+    const fs::path file = dir / "DAN" / (std::string("FUZZCASE") + ext);
+    std::error_code ignored;
+    if (part.empty() && (std::string_view(ext) == ".OLE" || std::string_view(ext) == ".TAR")) {
+      fs::remove(file, ignored);
+    } else if (std::FILE* f = std::fopen(file.c_str(), "wb")) {
       std::fwrite(part.data(), 1, part.size(), f);
       std::fclose(f);
     }
-    reached = cut != std::string_view::npos;
-    rest = reached ? rest.substr(cut + 1) : std::string_view();
+    rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
   }
-  const zelbaros::ReadResult r = zelbaros::read_case(dir);
+  const zelbaros::ReadResult r = zelbaros::read_case(dir, zelbaros::Search::Standard, true);
   if (r.status != zelbaros::ReadStatus::Read && r.refusal.empty()) __builtin_trap();
   return 0;
 }
