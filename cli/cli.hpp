@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "zelbaros/commands.hpp"
 #include "zelbaros/zelbaros.hpp"
 
 namespace zelbaros::study {

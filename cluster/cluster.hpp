@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "study/study.hpp"
+#include "zelbaros/commands.hpp"
 #include "zelbaros/zelbaros.hpp"
 
 namespace zelbaros::cluster {

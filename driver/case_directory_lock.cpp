@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "zelbaros/commands.hpp"
 #include "zelbaros/zelbaros.hpp"
 
 zelbaros::CaseDirectoryLock::CaseDirectoryLock(const std::filesystem::path& dir)

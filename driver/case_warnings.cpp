@@ -1,4 +1,4 @@
-// case_warnings, first_loads: what the case check says about a case as a
+// case_warnings: what the case check says about a case as a
 // whole, beyond the notes of each file: the Sommerfeld number of every bearing
 // at the first load estimate, and a start position that lies outside a
 // preloaded bore.
@@ -72,20 +72,3 @@ void case_warnings(const zelbaros::CaseData& cs, const std::vector<SupportLines>
 }
 
 }  // namespace zelbaros::driver
-
-std::vector<std::array<double, 2>> zelbaros::first_loads(const CaseData& cs) {
-  driver::Model m;
-  driver::form_model(cs, m);
-  shaft::obc(m.NE, m.NDOF, m.NW, m.L, m.DZM, m.DWM, m.RO, m.NQ, m.NKQ, m.QQ, m.F);
-  shaft::rekzer(m.NDOF, m.NP2, m.NOK, m.L, m.F, m.RE1);
-  std::vector<std::array<double, 2>> w;
-  for (int LP = 1; LP <= m.NP; ++LP)
-    w.push_back({-m.RE1(common::ix(LP)), -m.RE1(common::iy(LP))});
-  return w;
-}
-
-double zelbaros::sommerfeld(const BearingData& b, double OBR, double W) {
-  // S = ETA N D LB / W (R / C)^2, N in rev/s.
-  const double R = b.D / 2.0;
-  return b.ETA * std::fabs(OBR / 60.0) * b.LB * b.D / W * ((R / b.C) * (R / b.C));
-}

@@ -14,6 +14,7 @@
 #include "common/arrays.hpp"
 #include "common/index.hpp"
 #include "textio/textio.hpp"
+#include "zelbaros/commands.hpp"
 #include "zelbaros/zelbaros.hpp"
 
 namespace zelbaros::driver {

@@ -2,6 +2,7 @@
 // the files, its words on a page and the exit status of the command.
 #include <cstddef>
 
+#include "zelbaros/commands.hpp"
 #include "zelbaros/zelbaros.hpp"
 
 namespace {

@@ -66,7 +66,6 @@ struct RotorModel {
   double speed_rpm = 0.0;
   std::vector<double> M, K, C, G;  // mass, stiffness, damping, gyroscopic (per rad/s)
   std::vector<SupportModel> supports;
-  std::vector<int> disc_nodes;     // nodes that carry a disc
   // Index of dof `k` (0: x, 1: rotation in x plane, 2: y, 3: rotation in y plane)
   // of node n (1-based).
   static int dof(int node, int k) { return 4 * (node - 1) + k; }

@@ -195,7 +195,6 @@ void add_disc(RotorModel& m, const Disc& d) {
   m.at(m.M, ry, ry) += d.Id;
   m.at(m.G, rx, ry) += d.Ip;
   m.at(m.G, ry, rx) -= d.Ip;
-  m.disc_nodes.push_back(d.node);
 }
 
 void add_support(RotorModel& m, const BearingCoefficients& c) {

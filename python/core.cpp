@@ -23,6 +23,7 @@
 #include "study/study.hpp"
 #include "zelbaros/output.hpp"
 #include "zelbaros/version.hpp"
+#include "zelbaros/commands.hpp"
 #include "zelbaros/zelbaros.hpp"
 
 namespace py = pybind11;

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "zelbaros/commands.hpp"
 #include "zelbaros/zelbaros.hpp"
 
 namespace zelbaros::report {

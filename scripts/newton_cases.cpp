@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "zelbaros/commands.hpp"
 #include "zelbaros/zelbaros.hpp"
 
 using zelbaros::CaseData;

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "dynamics/dynamics.hpp"
+#include "zelbaros/commands.hpp"
 #include "zelbaros/zelbaros.hpp"
 
 namespace zelbaros::study {

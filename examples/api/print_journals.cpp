@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "zelbaros/commands.hpp"
 #include "zelbaros/zelbaros.hpp"
 
 int main(int argc, char** argv) {

@@ -16,6 +16,10 @@
 // and the console log) are one writer of a run: write_reports() reads, runs
 // and writes them exactly as the zelbaros command does.
 //
+// What only the zelbaros commands need beside this (the names of statuses
+// and stops in their files, exit statuses, the figures the case check shows,
+// the lock of a case directory) is in zelbaros/commands.hpp.
+//
 // Units are SI: metres, newtons, pascals, seconds; angles in radians unless a
 // name or comment says degrees. Names in capitals are those of the case files
 // and the reports.
@@ -165,14 +169,6 @@ enum class Status {
   OutOfMemory,  // storage for the run could not be obtained
 };
 
-// The one name of each status in the files of the library's writers
-// ("finished", "refused", "stopped", "out_of_memory"), its words on a page,
-// and the exit status of the zelbaros command after a run that ended so
-// (0 finished, 2 stopped, 1 otherwise).
-const char* status_name(Status status);
-const char* status_text(Status status);
-int exit_status(Status status);
-
 // What the case files hold that the format accepts but that is probably a
 // mistake (a decimal comma, values left over on a line, a spring entered with
 // the wrong sign, a journal started outside its bore, ...).
@@ -217,7 +213,7 @@ ReadResult read_case(const std::filesystem::path& dir, Search search = Search::S
                      bool oil = false);
 
 // ---------------------------------------------------------------------------
-// Figures of a case as the run computes them (what `zelbaros check` shows)
+// The shaft's weight
 
 // The gravity [m/s^2] with which a run weighs the shaft (9.81 in single
 // precision, as the calculation has always taken it). A disc of .TAR adds no
@@ -225,31 +221,8 @@ ReadResult read_case(const std::filesystem::path& dir, Search search = Search::S
 // discs with the same gravity to compare them with those loads.
 inline constexpr double kGravity = double(9.81f);
 
-// The rotor's own weight [N], as the run loads the shaft with it (with the
-// calculation's own constants), and its mass [kg]: the weight over kGravity.
-
-struct RotorWeight {
-  double weight = 0.0;
-  double mass = 0.0;
-};
-RotorWeight rotor_weight(const CaseData& data);
-
-// The first estimate of each bearing's load, as the first pass takes it (the
-// negated reactions of the lever rule): x and y [N] per support.
-std::vector<std::array<double, 2>> first_loads(const CaseData& data);
-
-// The Sommerfeld number ETA N D LB / W (R / C)^2 (N in rev/s) of a bearing at
-// speed OBR [rev/min] under the load W [N].
-double sommerfeld(const BearingData& bearing, double OBR, double W);
-
-// Preload of a lobe: how far its centre of curvature is set from the bearing
-// centre towards the far side of the bore, in units of C (0 for a plain bore).
-double lobe_preload(const Segment& lobe);
-
-// The thinnest film of a lobe in units of C with the journal centre at EPS
-// (units of C) and GAM [degrees] from the bearing centre; 0 or below when the
-// journal lies beyond the lobe's arc of the bore.
-double thinnest_film(const Segment& lobe, double EPS, double GAM);
+// ---------------------------------------------------------------------------
+// The oil
 
 // The oil's dynamic viscosity [Pa s] at T [deg C] (Walther: log10 log10 (nu +
 // 0.7) = A - B log10 T, nu in mm^2/s, T in K, through the oil's two points or
@@ -284,10 +257,6 @@ enum class StopKind {
   ThermalBalance,     // a bearing's heat balance found no temperature (RunOptions::thermal)
 };
 
-// The name of a stop in the result files of the library's writers
-// ("pass_limit", "attitude_limit", ..., "not_finite"; "none").
-const char* stop_kind_name(StopKind kind);
-
 // How the Newton steps from the start of a search without equilibrium ended
 // (its first attempt; the later attempts found no equilibrium either).
 enum class NewtonEnding {
@@ -295,10 +264,6 @@ enum class NewtonEnding {
   Singular,     // the film stiffness had no inverse
   NoDescent,    // no admissible trial of a step lowered the residual
 };
-
-// The name of an ending in the result files of the library's writers
-// ("step_limit", "singular_stiffness", "no_descent").
-const char* newton_ending_name(NewtonEnding ending);
 
 // What a Newton search that found no equilibrium knows about its load.
 struct NoEquilibrium {
@@ -613,33 +578,6 @@ struct ReportRun {
   std::string console; // the console log, when kept (keep_console, write_log)
   std::filesystem::path log;  // the .LOG written, or empty (none asked for, a case refused
                               // before its name was read, a directory held by another run)
-};
-
-// A case directory held for one run (an advisory lock on the directory
-// itself, released when the object goes, whatever the ending): a second run in
-// the same directory finds it held and is refused at once instead of writing
-// the same files. write_reports takes it; so do the studies.
-class CaseDirectoryLock {
- public:
-  explicit CaseDirectoryLock(const std::filesystem::path& dir);
-  ~CaseDirectoryLock();
-  CaseDirectoryLock(const CaseDirectoryLock&) = delete;
-  CaseDirectoryLock& operator=(const CaseDirectoryLock&) = delete;
-  // True when this run holds the directory, or when the file system keeps
-  // no locks (the run goes on as before there); false when another run holds
-  // it or when the directory cannot be opened.
-  bool held() const { return state_ == State::Held || state_ == State::NoLocks; }
-  // False only when another run holds the directory.
-  bool in_use() const { return state_ == State::InUse; }
-  // The directory could not be opened; error() says why.
-  bool cannot_open() const { return state_ == State::CannotOpen; }
-  const std::string& error() const { return error_; }
-
- private:
-  enum class State { Held, NoLocks, InUse, CannotOpen };
-  int fd_ = -1;
-  State state_ = State::CannotOpen;
-  std::string error_;
 };
 
 // What the zelbaros command does with a case directory: reads the case,

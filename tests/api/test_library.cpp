@@ -16,6 +16,7 @@
 
 #include "tests/support/examples.hpp"
 #include "tests/support/run_reports.hpp"
+#include "zelbaros/commands.hpp"
 #include "zelbaros/zelbaros.hpp"
 
 namespace {

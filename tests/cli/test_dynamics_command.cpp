@@ -12,6 +12,7 @@
 
 #include "tests/support/command_line.hpp"
 #include "tests/support/examples.hpp"
+#include "zelbaros/commands.hpp"
 #include "zelbaros/zelbaros.hpp"
 
 namespace {

@@ -22,6 +22,7 @@
 #include "tests/support/scratch_dir.hpp"
 #include "tests/support/small_fs.hpp"
 #include "zelbaros/output.hpp"
+#include "zelbaros/commands.hpp"
 #include "zelbaros/zelbaros.hpp"
 
 namespace {

@@ -11,6 +11,7 @@
 
 #include "tests/support/case_builder.hpp"
 #include "tests/support/scratch_dir.hpp"
+#include "zelbaros/commands.hpp"
 #include "zelbaros/zelbaros.hpp"
 
 namespace {

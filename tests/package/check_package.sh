@@ -23,7 +23,7 @@ quiet cmake -S "$source/tests/package" -B "$scratch/subdirectory" -DCMAKE_CXX_CO
 echo "configured as a subdirectory"
 
 quiet cmake --install "$build" --prefix "$scratch/prefix"
-for f in include/zelbaros/zelbaros.hpp include/zelbaros/version.hpp; do
+for f in include/zelbaros/zelbaros.hpp include/zelbaros/commands.hpp include/zelbaros/version.hpp; do
   [ -f "$scratch/prefix/$f" ] || { echo "not installed: $f"; exit 1; }
 done
 config=$(find "$scratch/prefix" -name zelbarosConfig.cmake)

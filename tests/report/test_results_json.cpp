@@ -20,6 +20,7 @@
 #include "tests/support/examples.hpp"
 #include "tests/support/report_run.hpp"
 #include "zelbaros/version.hpp"
+#include "zelbaros/commands.hpp"
 #include "zelbaros/zelbaros.hpp"
 
 namespace {

@@ -20,6 +20,7 @@
 #include "study/study.hpp"
 #include "tests/support/examples.hpp"
 #include "zelbaros/version.hpp"
+#include "zelbaros/commands.hpp"
 #include "zelbaros/zelbaros.hpp"
 
 namespace {
