@@ -101,6 +101,14 @@ void add_spring(RotorModel& model, int node, double k, double c = 0.0);
 // damping, .GAB layout) in series with the film.
 RotorModel form_rotor(const CaseData& data, const RunResult& result, double speed_rpm);
 
+// The `count` lowest undamped critical speeds [rev/min] of a model without
+// housings whose supports are isotropic springs (add_spring): the speeds at
+// which the undamped rotor whirls forward, circularly, in step with its spin
+// (the gyroscopic moments included); ascending, fewer when the model has
+// fewer. Throws std::invalid_argument for a model with housings and
+// std::runtime_error when its stiffness does not hold the shaft.
+std::vector<double> undamped_critical_speeds(const RotorModel& model, int count);
+
 enum class Whirl { Forward, Backward };
 
 struct NodeShape {
@@ -179,6 +187,11 @@ struct Peak {
   double separation_margin = 0.0;           // [%]
   double required_separation_margin = 0.0;  // [%]; 0 when none is required; NaN when AF is
 };
+
+// The separation margin [%] the industry's rotordynamic standards require of a
+// resonance of amplification factor `af` below (or above) the operating
+// speeds: 0 below AF 2.5, NaN when af is NaN.
+double required_separation_margin(double af, bool below);
 
 // Speeds ascending, one amplitude each; a NaN amplitude (a stopped point)
 // breaks the curve: no half-power point is sought across it. A peak is a

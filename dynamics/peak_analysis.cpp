@@ -44,14 +44,14 @@ double crossing(const std::vector<double>& s, const std::vector<double>& a, std:
   return kNaN;
 }
 
-double required_margin(double af, bool below) {
+}  // namespace
+
+double required_separation_margin(double af, bool below) {
   if (std::isnan(af)) return kNaN;
   if (af < 2.5) return 0.0;
   const double r = 17.0 * (1.0 - 1.0 / (af - 1.5));
   return below ? std::min(16.0, r) : std::min(26.0, 10.0 + r);
 }
-
-}  // namespace
 
 std::vector<Peak> peak_analysis(const std::vector<double>& s, const std::vector<double>& a,
                                 double operating_rpm) {
@@ -79,7 +79,7 @@ std::vector<Peak> peak_analysis(const std::vector<double>& s, const std::vector<
     p.n2_rpm = crossing(s, a, i, +1, level);
     p.amplification = p.speed_rpm / (p.n2_rpm - p.n1_rpm);
     p.separation_margin = 100.0 * std::abs(p.speed_rpm - operating_rpm) / operating_rpm;
-    p.required_separation_margin = required_margin(p.amplification, p.speed_rpm < operating_rpm);
+    p.required_separation_margin = required_separation_margin(p.amplification, p.speed_rpm < operating_rpm);
     out.push_back(p);
   }
   return out;

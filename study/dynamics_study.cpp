@@ -210,18 +210,20 @@ double DynamicsPoint::min_log_dec() const {
   return least_damped(*this).log_dec;
 }
 
-DynamicsStudy dynamics_study(const zelbaros::CaseData& data, const std::vector<double>& speeds,
+DynamicsStudy dynamics_study(const zelbaros::CaseData& data, const std::vector<double>& given,
                              const DynamicsOptions& options) {
   DynamicsStudy st;
   if (!options.unbalances.empty()) {
     for (const zelbaros::Support& s : data.supports) st.response_nodes.push_back(s.NWP);
     for (const zelbaros::Disc& d : data.discs) st.response_nodes.push_back(d.node);
+    for (const RunningClearance& c : options.verdict.clearances) st.response_nodes.push_back(c.node);
     std::sort(st.response_nodes.begin(), st.response_nodes.end());
     st.response_nodes.erase(std::unique(st.response_nodes.begin(), st.response_nodes.end()),
                             st.response_nodes.end());
   }
 
-  // 1. The grid and the case's own speed, on the pool.
+  // 1. The grid (with the operating speeds) and the case's own speed, on the pool.
+  const std::vector<double> speeds = dynamics_grid(data, given, options.verdict);
   st.points.resize(speeds.size());
   run_pool(speeds.size() + 1, options.jobs, [&](std::size_t i) {
     if (i == speeds.size()) {
@@ -242,6 +244,9 @@ DynamicsStudy dynamics_study(const zelbaros::CaseData& data, const std::vector<d
       st.refinement);
   find_critical_speeds(grid, st);
   find_peaks(data, grid, st);
+  st.verdict = assess(data, options, st);
+  if (options.critical_map_modes > 0)
+    st.critical_map = critical_map(data, st, options.critical_map_modes, options.jobs);
   return st;
 }
 

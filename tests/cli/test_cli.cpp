@@ -77,6 +77,22 @@ TEST(CommandLine, UsageErrorsNameTheProblemAndExitWith64) {
       {{"dynamics", "-C", c, "--speed", "3000", "--unbalance", "5:1:north"}, "the phase is not a number"},
       {{"dynamics", "-C", c, "--speed", "3000", "--unbalance", "14:1e-4"},
        "the shaft of 'PRZYKLAD' has nodes 1 to 13"},
+      {{"dynamics", "-C", c, "--speed", "3000", "--operating", "0"}, "is not a speed above 0"},
+      {{"dynamics", "-C", c, "--speed", "3000", "--range", "3000"}, "is not MIN:MAX"},
+      {{"dynamics", "-C", c, "--speed", "3000", "--range", "3200:2800"}, "MIN <= MAX"},
+      {{"dynamics", "-C", c, "--speed", "3000", "--range", "3200:3400"},
+       "the operating speed 3000 rev/min lies outside --range 3200:3400"},
+      {{"dynamics", "-C", c, "--speed", "3000", "--min-log-dec", "high"}, "is not a number"},
+      {{"dynamics", "-C", c, "--speed", "3000", "--running-clearance", "5"}, "is not NODE:MICRONS"},
+      {{"dynamics", "-C", c, "--speed", "3000", "--running-clearance", "5:0"},
+       "the clearance is not a number of micrometres above 0"},
+      {{"dynamics", "-C", c, "--speed", "3000", "--running-clearance", "14:200"},
+       "running clearance at node 14: the shaft of 'PRZYKLAD' has nodes 1 to 13"},
+      {{"dynamics", "-C", c, "--speed", "3000", "--tag", "a/b"}, "may hold only letters, digits"},
+      {{"dynamics", "-C", c, "--speed", "3000", "--tag", ".."}, "may hold only letters, digits"},
+      {{"dynamics", "-C", c, "--speed", "3000", "--tag=-x"}, "may not begin with '-'"},
+      {{"dynamics", "-C", c, "--speed", "3000", "--tag", std::string(65, 't')}, "is not 1 to 64 characters"},
+      {{"sweep", "-C", c, "--speed", "3000", "--tag", "x y"}, "may hold only letters, digits"},
   };
   for (const Row& r : rows) {
     const Ran o = command(r.args);
