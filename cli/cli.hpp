@@ -127,4 +127,8 @@ std::string cluster_option_problem(const Parsed& p);
 // The whole command line: picks the command by its first argument.
 int run_program(int argc, char** argv);
 
+// The heat balances of a run at the running temperature on standard output,
+// one line per bearing; nothing for a run without them.
+void print_thermal_summary(const zelbaros::RunResult& r);
+
 }  // namespace zelbaros::cli

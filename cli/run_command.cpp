@@ -17,7 +17,7 @@ namespace {
 
 constexpr const char* kHelp =
     "Usage: zelbaros [run] [-C DIR] [--notice TEXT] [--search standard|newton]\n"
-    "                [--report] [--quiet]\n"
+    "                [--report] [--thermal] [--quiet]\n"
     "       zelbaros [-C DIR] COMMAND [OPTIONS]   (zelbaros COMMAND --help)\n"
     "       zelbaros --help | --version\n"
     "\n"
@@ -52,6 +52,10 @@ constexpr const char* kHelp =
     "                       precision, docs/results-json.md) and WYN/NAZWA.html\n"
     "                       (figures and tables, opens in any browser), with the\n"
     "                       damped modes at the run's speed (docs/dynamics.md)\n"
+    "  --thermal            run the bearings at their running temperature: the oil\n"
+    "                       of DAN/NAZWA.OLE replaces their viscosities, and each\n"
+    "                       bearing's heat balance sets its viscosity from pass to\n"
+    "                       pass; a summary of the balances follows (docs/thermal.md)\n"
     "  --quiet              print only the closing line, or the message that\n"
     "                       stopped or refused the run, not the iteration map\n"
     "                       (WYN/NAZWA.SLD keeps it)\n"
@@ -72,6 +76,7 @@ constexpr Option kOptions[] = {
     {"notice", 0, true},
     {"search", 0, true},
     {"report", 0, false},
+    {"thermal", 0, false},
     {"quiet", 0, false},
     {"help", 'h', false},
     {"version", 0, false},
@@ -157,15 +162,19 @@ int run_command(const std::vector<std::string>& args) {
     report::add_report_files(opt, [](const zelbaros::CaseData& data, const zelbaros::RunResult& r) {
       return study::modes_at_speed_json(data, r, 6);
     });
+  opt.thermal = p.has("thermal");
   const std::string dir = p.value("directory", ".");
   if (!usable_directory("", dir)) return zelbaros::exit_status(zelbaros::Status::Refused);
   if (!p.has("quiet")) {
     opt.console = stdout;
-    return zelbaros::exit_status(zelbaros::write_reports(dir, opt).status);
+    const zelbaros::ReportRun run = zelbaros::write_reports(dir, opt);
+    if (run.status == zelbaros::Status::Finished) print_thermal_summary(run.result);
+    return zelbaros::exit_status(run.status);
   }
   opt.keep_console = true;
   const zelbaros::ReportRun run = zelbaros::write_reports(dir, opt);
   std::fputs(quiet_console(run.console, run.status, run.result).c_str(), stdout);
+  if (run.status == zelbaros::Status::Finished) print_thermal_summary(run.result);
   return zelbaros::exit_status(run.status);
 }
 

@@ -1,6 +1,6 @@
 // The summaries of studies on standard output, each made by one function for
 // the local run and for collect: a sweep's points (with its tables written
-// first), a batch's cases.
+// first), a batch's cases; a run's heat balances.
 #include <algorithm>
 #include <cstdio>
 
@@ -88,6 +88,26 @@ zelbaros::Status print_batch_summary(const std::vector<std::string>& given,
   std::printf("%zu cases: %zu finished, %zu stopped, %zu refused; %s\n", rows.size(), counts[0],
               counts[2], counts[1], work.c_str());
   return worst;
+}
+
+void print_thermal_summary(const zelbaros::RunResult& r) {
+  if (r.bearings.empty() || !r.bearings.front().thermal.has_value()) return;
+  const int passes = r.passes.empty() ? 0 : r.passes.back().ITERG;
+  std::printf("\nThe bearings at their running temperature (adiabatic heat balance), "
+              "%d passes:\n", passes);
+  std::printf("%7s %8s %8s %8s %8s %11s %9s %10s %10s %10s %6s\n", "support", "T_in", "T_out",
+              "T_eff", "rise", "viscosity", "friction", "inflow", "side flow", "supply",
+              "passes");
+  std::printf("%7s %8s %8s %8s %8s %11s %9s %10s %10s %10s %6s\n", "", "[C]", "[C]", "[C]",
+              "[K]", "[Pa s]", "[kW]", "[l/min]", "[l/min]", "[l/min]", "");
+  constexpr double kLitresPerMinute = 60000.0;  // per m^3/s
+  for (std::size_t s = 0; s < r.bearings.size(); ++s) {
+    const zelbaros::BearingThermal& t = *r.bearings[s].thermal;
+    std::printf("%7zu %8.2f %8.2f %8.2f %8.2f %11.5f %9.3f %10.3f %10.3f %10.3f %6d\n", s + 1,
+                t.T_in, t.T_out, t.T_eff, t.delta_T, t.viscosity, t.friction / 1000.0,
+                t.inflow * kLitresPerMinute, t.side_flow * kLitresPerMinute,
+                t.supply_flow * kLitresPerMinute, t.passes);
+  }
 }
 
 }  // namespace zelbaros::cli

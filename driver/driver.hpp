@@ -69,6 +69,11 @@ void case_warnings(const zelbaros::CaseData& cs, const std::vector<SupportLines>
 // of support LP, relative to the case directory.
 std::string bearing_file(const std::string& NAZWA, int LP);
 
+// The oil's file DAN/NAZWA.OLE (open on `ole`, at its start) into cs.oil,
+// refusing what the heat balance cannot take (textio::Refused) and noting
+// what is unusual.
+void read_oil(textio::Input& ole, zelbaros::CaseData& cs);
+
 // Obtains every array of the model with the sizes NE, NP, NQ of m (zeroed);
 // throws std::bad_alloc when they cannot be had.
 void obtain_arrays(Model& m);
@@ -77,13 +82,55 @@ void obtain_arrays(Model& m);
 // supports, NOK and the start positions EPSGAM (angles in radians).
 void form_model(const zelbaros::CaseData& data, Model& m);
 
+// A run at the running temperature: each support's oil between passes.
+struct ThermalState {
+  double T_sup = 0.0;     // supply temperature [deg C]
+  double T_eff = 0.0;     // effective temperature of the viscosity in use
+  double T_before = 0.0;  // that of the pass before
+  double T_next = 0.0;    // the balance of this pass: the next pass's
+  double ETA = 0.0;       // viscosity in use [Pa s]
+  zelbaros::BearingThermal out;  // the balance of the last pass solved
+};
+struct Thermal {
+  const zelbaros::Oil* oil = nullptr;
+  double OBR = 0.0;
+  std::vector<zelbaros::BearingData> data;  // each support's bearing, with the viscosity in use
+  std::vector<ThermalState> s;
+};
+
+// The film of a bearing at the journal position EPS, GAM solved once more:
+// its friction power P_f [W], side flow Q_s and inflow at the leading edges
+// of the lobes Q_in [m^3/s].
+void film_flows(bearing::Workspace& ws, const bearing::Bearing& B, double EPS, double GAM,
+                double& P_f, double& Q_s, double& Q_in);
+// Every bearing at the viscosity of its supply temperature (data.oil given).
+void thermal_start(const zelbaros::CaseData& data, Thermal& t,
+                   std::vector<bearing::Bearing>& bearings);
+// The heat balance of support LP at its journal position: the effective
+// temperature of the next pass, or (final) the balance the results carry.
+// A balance without a solution stops the run (StopKind::ThermalBalance).
+void thermal_balance(bearing::Workspace& ws, const bearing::Bearing& B, int LP, double EPS,
+                     double GAM, Thermal& t, bool final);
+// After pass ITERG: every bearing takes the viscosity of its balance; true
+// when no effective temperature moved by kThermalTolerance or more.
+bool thermal_update(Thermal& t, std::vector<bearing::Bearing>& bearings, int ITERG);
+// The first support whose effective temperature still moved in the last
+// update, or 0.
+int thermal_unsettled(const Thermal& t);
+// A temperature as the messages show it (two decimals).
+std::string thermal_degrees(double T);
+// The balances into the bearings' results.
+void thermal_results(const Thermal& t, std::vector<zelbaros::BearingResult>& finals);
+
 // The global equilibrium loop. Returns true after the final pass and false
 // at the pass limit; a stop inside a called routine throws common::RunStopped. Every map block is recorded
 // in `passes` and reported to the observer; the final pass fills `finals`.
-bool global_loop(Model& m, const std::vector<bearing::Bearing>& bearings,
+// With `thermal`, every pass ends with the bearings' heat balances and the
+// next takes their viscosities; the loop converges when they settle too.
+bool global_loop(Model& m, std::vector<bearing::Bearing>& bearings,
                  bearing::Workspace& ws, const zelbaros::RunOptions& opt,
                  std::vector<zelbaros::Pass>& passes,
-                 std::vector<zelbaros::BearingResult>& finals);
+                 std::vector<zelbaros::BearingResult>& finals, Thermal* thermal = nullptr);
 
 // True when every scale of a bearing at the run's speed is a finite number
 // other than zero, and when every value of a run's final results is finite.

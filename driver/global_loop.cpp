@@ -4,16 +4,26 @@
 // and compares the new reactions with those of the previous pass. Once they
 // agree, one final pass (LAST = 1) computes the film coefficients.
 //
-// In:  bearings (each support's bearing at the shaft speed), opt (observer,
-//      bearing search: izomes, or izomes_newton with the relaxation rule below).
+// In:  opt (observer, bearing search: izomes, or izomes_newton with the
+//      relaxation rule below).
+// In/out: bearings (each support's bearing at the shaft speed; with
+//      `thermal`, at the viscosity of its last heat balance), thermal (a run
+//      at the running temperature, or null).
 // In/out: m (the arrays of the model; on return GAMBET, EPSGAM, RE1, DISP
 //      hold the final pass), ws (the bearing workspace).
 // Out: passes (every map block, ITERG = 0 first), finals (per support: the
-//      load, characteristics and fields of the final pass).
+//      load, characteristics and fields of the final pass, and with
+//      `thermal` its heat balance).
+// With `thermal`, each pass ends with every bearing's heat balance at its
+// journal position, the next pass runs at the viscosities found, and a pass
+// converges only when no effective temperature moved by kThermalTolerance;
+// at the pass limit a temperature still moving stops the run
+// (StopKind::ThermalBalance) instead of the pass limit.
 // Returns true after the final pass, false at the pass limit (after its map
 // block and the restart of the map); the called routines stop the run by
 // throwing common::RunStopped.
 #include <cmath>
+#include <string>
 #include <utility>
 
 #include "driver/driver.hpp"
@@ -46,10 +56,10 @@ zelbaros::Pass map_block(const Model& m, int ITERG, bool final, const Vec& Q) {
 
 }  // namespace
 
-bool global_loop(Model& m, const std::vector<bearing::Bearing>& bearings,
+bool global_loop(Model& m, std::vector<bearing::Bearing>& bearings,
                  bearing::Workspace& ws, const zelbaros::RunOptions& opt,
                  std::vector<zelbaros::Pass>& passes,
-                 std::vector<zelbaros::BearingResult>& finals) {
+                 std::vector<zelbaros::BearingResult>& finals, Thermal* thermal) {
   zelbaros::Observer* const obs = opt.observer;
   const int NP2 = m.NP2;
 
@@ -113,6 +123,7 @@ bool global_loop(Model& m, const std::vector<bearing::Bearing>& bearings,
         b.WX = WX;
         b.WY = WY;
       }
+      if (thermal != nullptr) thermal_balance(ws, B, LP, EPS, GAM, *thermal, LAST != 0);
       m.UG(ix(LP)) = (EPS * C) * std::cos(GAM) + X0 + m.UF(ix(LP));
       m.UG(iy(LP)) = (EPS * C) * std::sin(GAM) + Y0 + m.UF(iy(LP));
       m.EPSGAM(LP, 1) = EPS;
@@ -128,7 +139,10 @@ bool global_loop(Model& m, const std::vector<bearing::Bearing>& bearings,
     if (obs != nullptr) obs->pass_done(passes.back());
 
     // 5. The final pass ends the loop.
-    if (LAST != 0) return true;
+    if (LAST != 0) {
+      if (thermal != nullptr) thermal_results(*thermal, finals);
+      return true;
+    }
 
     // 6. Convergence test, stopping at the first entry that fails.
     bool converged = true;
@@ -138,6 +152,8 @@ bool global_loop(Model& m, const std::vector<bearing::Bearing>& bearings,
         break;
       }
     }
+    // The next pass at the viscosities of this one's heat balances.
+    if (thermal != nullptr && !thermal_update(*thermal, bearings, ITERG)) converged = false;
 
     // 7. Converged: one final pass with the new reactions taken whole.
     if (converged) {
@@ -159,7 +175,20 @@ bool global_loop(Model& m, const std::vector<bearing::Bearing>& bearings,
     }
     ITERG = ITERG + 1;
     if (obs != nullptr) obs->pass_unconverged(ITERG);
-    if (ITERG > m.ITERGM) return false;
+    if (ITERG > m.ITERGM) {
+      if (thermal != nullptr) {
+        if (const int LP = thermal_unsettled(*thermal); LP != 0) {
+          const ThermalState& t = thermal->s[static_cast<std::size_t>(LP - 1)];
+          common::RunStopped s{zelbaros::StopKind::ThermalBalance, LP};
+          s.message = "the heat balance of the bearing of support " + std::to_string(LP) +
+                      " did not converge within ITERGM = " + std::to_string(m.ITERGM) +
+                      " passes; its effective temperature was " + thermal_degrees(t.T_before) +
+                      " C and then " + thermal_degrees(t.T_eff) + " C";
+          throw s;
+        }
+      }
+      return false;
+    }
   }
 }
 

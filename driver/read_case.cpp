@@ -1,7 +1,8 @@
 // read_case: a case directory read into a CaseData value. Reads the case name
 // from DAN/AANAZWA, then .WIR, .DOK, .EPP, every support's bearing data file,
-// when IGAF is 2 the .GAF stiffnesses, and the discs of .TAR when there is
-// one (they matter to the rotor's dynamics only), refusing the first thing that the
+// when IGAF is 2 the .GAF stiffnesses, the discs of .TAR when there is
+// one (they matter to the rotor's dynamics only) and, when asked for, the oil
+// of .OLE when there is one (runs at the running temperature), refusing the first thing that the
 // model cannot take: a missing file, a case name that could lead outside DAN/
 // or WYN/, a value that breaks the rules of the data, a file that ends too
 // early. Every path is formed from the directory given; the messages name the
@@ -27,6 +28,7 @@ constexpr int kMaxPasses = 10000;  // ITERGM: unconverged passes of the global l
 constexpr double kLongest = 20.0;   // an element, or the whole rotor [m]
 constexpr double kWidest = 5.0;     // a diameter [m]
 constexpr int kTarUnit = 41;       // channel of the discs' file .TAR
+constexpr int kOleUnit = 42;       // channel of the oil's file .OLE
 
 // A case name becomes part of paths: it must not name a directory or leave DAN/, WYN/.
 bool safe_name(const std::string& name) {
@@ -45,13 +47,13 @@ std::string shown_name(const std::string& name) {
 // The reading of one case directory.
 class Reader {
  public:
-  Reader(const fs::path& dir, zelbaros::ReadResult& out, zelbaros::Search search)
-      : dir_(dir), out_(out), search_(search) {}
+  Reader(const fs::path& dir, zelbaros::ReadResult& out, zelbaros::Search search, bool oil)
+      : dir_(dir), out_(out), search_(search), oil_(oil) {}
   void read();
   // After a refusal: the notes of the file that was being read, so that the
   // case check shows what it met before the refusal.
   void keep_pending_notes() {
-    for (textio::Input* in : {&wir_, &dok_, &epp_, &in5_, &gaf_, &tar_})
+    for (textio::Input* in : {&wir_, &dok_, &epp_, &in5_, &gaf_, &tar_, &ole_})
       if (in->is_open()) keep_notes(*in);
   }
 
@@ -81,9 +83,10 @@ class Reader {
   fs::path dir_;
   zelbaros::ReadResult& out_;
   zelbaros::Search search_;
+  bool oil_;
   std::string dan_;
   int NE_ = 0, NQ_ = 0;
-  textio::Input wir_, dok_, epp_, in5_, gaf_, tar_;
+  textio::Input wir_, dok_, epp_, in5_, gaf_, tar_, ole_;
   std::vector<SupportLines> lines_;  // where each support's values stand
   std::vector<int> load_lines_;  // the .WIR line of each load
 };
@@ -197,6 +200,17 @@ void Reader::read() {
 
   // 11. The discs, when the case has them.
   if (tar_present) read_tar(tar);
+
+  // 12. The oil, when it is asked for and the case has it.
+  if (oil_) {
+    textio::Input& ole = ole_;
+    if (ole.open((dir_ / (dan_ + ".OLE")).string(), kOleUnit, dan_ + ".OLE")) {
+      read_oil(ole, cs);
+      keep_notes(ole);
+    } else if (ole.not_regular()) {
+      missing(ole, dan_ + ".OLE", kOleUnit);
+    }
+  }
 }
 
 void Reader::read_wir(textio::Input& wir) {
@@ -387,9 +401,10 @@ std::string bearing_file(const std::string& NAZWA, int LP) {
 
 }  // namespace zelbaros::driver
 
-zelbaros::ReadResult zelbaros::read_case(const std::filesystem::path& dir, Search search) {
+zelbaros::ReadResult zelbaros::read_case(const std::filesystem::path& dir, Search search,
+                                         bool oil) {
   ReadResult out;
-  driver::Reader reader(dir, out, search);
+  driver::Reader reader(dir, out, search, oil);
   try {
     reader.read();
   } catch (const textio::Refused& r) {

@@ -86,6 +86,21 @@ zelbaros::RunResult zelbaros::run(const CaseData& data, const RunOptions& opt) {
     if (opt.observer != nullptr) opt.observer->stopped(r.stop);
     return r;
   }
+  // A run at the running temperature needs the oil, and takes the film's
+  // leading edges as the lobes' starts (the shaft turning from x towards y).
+  if (opt.thermal && (!data.oil.has_value() || data.OBR < 0.0)) {
+    r.status = Status::Refused;
+    r.stop = {StopKind::DataRefused, 0,
+              !data.oil.has_value()
+                  ? std::string("a run at the running temperature (--thermal) needs the oil of "
+                                "the bearings: the file DAN/") +
+                        data.NAZWA + ".OLE"
+                  : "a negative speed (OBR = " + textio::shown(data.OBR) +
+                        ") cannot be run at the running temperature: the shaft turns from x "
+                        "towards y; mirror the case instead"};
+    if (opt.observer != nullptr) opt.observer->stopped(r.stop);
+    return r;
+  }
   driver::SearchRecorder recorder(opt.observer);
   RunOptions ropt = opt;
   ropt.observer = &recorder;
@@ -103,13 +118,16 @@ zelbaros::RunResult zelbaros::run(const CaseData& data, const RunOptions& opt) {
         throw common::RunStopped{StopKind::NotFinite, static_cast<int>(s) + 1};
     }
     r.bearings.resize(data.supports.size());
+    driver::Thermal thermal;
+    if (opt.thermal) driver::thermal_start(data, thermal, bearings);
 
     // 2. The global loop.
     if (opt.observer != nullptr) {
       opt.observer->started(data);
       opt.observer->search_used(opt.search);
     }
-    if (!driver::global_loop(m, bearings, ws, ropt, r.passes, r.bearings)) {
+    if (!driver::global_loop(m, bearings, ws, ropt, r.passes, r.bearings,
+                             opt.thermal ? &thermal : nullptr)) {
       // The pass limit: a stop like the others, handled below. It is not
       // thrown: the first exception of a static executable costs about a
       // millisecond of unwinding tables.
@@ -129,7 +147,7 @@ zelbaros::RunResult zelbaros::run(const CaseData& data, const RunOptions& opt) {
     }
   } catch (const common::RunStopped& s) {
     r.status = Status::Stopped;
-    r.stop = {s.kind, s.support, "", s.residual, s.newton, ""};
+    r.stop = {s.kind, s.support, s.message, s.residual, s.newton, ""};
   } catch (const std::bad_alloc&) {
     r.status = Status::OutOfMemory;
     r.stop = {StopKind::OutOfMemory, 0, ""};

@@ -48,6 +48,7 @@ constexpr StopKindRow kStops[] = {
      R"(//5X,"OBLICZENIA PRZERWANO - WYNIKI NIE SA LICZBAMI SKONCZONYMI"//)", A::None, nullptr,
      StopChannels::ConsoleAndMap, false},
     {K::DataRefused, "data_refused", {}, A::Message, "", StopChannels::Console, false},
+    {K::ThermalBalance, "thermal_balance", {}, A::Message, "", StopChannels::Console, false},
 };
 
 constexpr NewtonEndingRow kEndings[] = {

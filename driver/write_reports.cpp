@@ -115,6 +115,7 @@ void run_into(Files& files, const zelbaros::CaseData& data, const zelbaros::Repo
   ro.observer = &observer;
   ro.keep_fields = opt.keep_fields;
   ro.search = opt.search;
+  ro.thermal = opt.thermal;
   run.result = zelbaros::run(data, ro);
   const zelbaros::RunResult& r = run.result;
   if (r.status == zelbaros::Status::Finished) {
@@ -163,7 +164,7 @@ zelbaros::ReportRun zelbaros::write_reports(const std::filesystem::path& dir,
     }
     return driver::finish(files, std::move(run));
   }
-  ReadResult in = read_case(dir, opt.search);
+  ReadResult in = read_case(dir, opt.search, opt.thermal);
   const std::string wyn = "WYN/" + in.data.NAZWA;
   // A refused case leaves the result files of WYN/ exactly as they were: the
   // whole case is read and checked before any is touched. Its log is written

@@ -29,6 +29,7 @@ std::string_view heading(zelbaros::StopKind kind) {
     case K::NewtonNoConvergence: return "### `BRAK ZBIEZNOSCI METODY NEWTONA`";
     case K::NotFinite: return "### `WYNIKI NIE SA LICZBAMI SKONCZONYMI`";
     case K::DataRefused: return "### A value outside its range";
+    case K::ThermalBalance: return "### The heat balance of a bearing";
     case K::None: break;
   }
   return {};

@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,24 @@ struct Disc {
   double Ip = 0.0;    // polar moment of inertia [kg m^2]
 };
 
+// The oil of the bearings (optional DAN/NAZWA.OLE), for runs at the running
+// temperature (RunOptions::thermal). Viscosity against temperature follows
+// the Walther relation through two points (oil_viscosity); the density is
+// taken as constant.
+struct Oil {
+  int GRADE = 0;         // ISO VG grade (22, 32, 46, 68, 100, 150), or 0: the two points
+  double T1 = 0.0;       // first point: temperature [deg C]
+  double ETA1 = 0.0;     //   and dynamic viscosity [Pa s]
+  double T2 = 0.0;       // second point
+  double ETA2 = 0.0;
+  double RHO15 = 0.0;    // density at 15 deg C [kg/m^3]
+  double CP = 0.0;       // specific heat [J/(kg K)]
+  double TSUP = 0.0;     // supply temperature [deg C]
+  double LAMBDA = 0.0;   // fraction of the hot oil leaving a lobe carried over to its inlet
+  double KEFF = 0.0;     // effective temperature: inlet + KEFF times the rise
+  std::vector<double> supply;  // one supply temperature per support [deg C], or empty: TSUP
+};
+
 // Everything a case directory holds.
 struct CaseData {
   std::string NAZWA;         // case name, 8 characters, blanks included
@@ -119,6 +138,7 @@ struct CaseData {
   int ITERGM = 0;            // largest number of unconverged passes
   std::vector<std::string> remarks;  // the text lines 1-9 of .WIR, trailing blanks cut
   std::vector<Disc> discs;  // .TAR, in the order of the file; empty when it is absent
+  std::optional<Oil> oil;   // .OLE, when it was asked for (read_case with oil) and is there
 };
 
 // How reading a case ended.
@@ -181,7 +201,10 @@ enum class Search {
 // through the working directory, and nothing is written.
 // With Search::Newton a negative speed OBR is refused too (that search
 // takes the sense of rotation as fixed, from x towards y).
-ReadResult read_case(const std::filesystem::path& dir, Search search = Search::Standard);
+// With `oil`, DAN/NAZWA.OLE is read too when the case has one (a run at the
+// running temperature needs it); without, it is left unread.
+ReadResult read_case(const std::filesystem::path& dir, Search search = Search::Standard,
+                     bool oil = false);
 
 // ---------------------------------------------------------------------------
 // Figures of a case as the run computes them (what `zelbaros check` shows)
@@ -215,6 +238,16 @@ double lobe_preload(const Segment& lobe);
 // journal lies beyond the lobe's arc of the bore.
 double thinnest_film(const Segment& lobe, double EPS, double GAM);
 
+// The oil's dynamic viscosity [Pa s] at T [deg C] (Walther: log10 log10 (nu +
+// 0.7) = A - B log10 T, nu in mm^2/s, T in K, through the oil's two points or
+// its grade's values at 40 and 100 deg C, the density RHO15).
+double oil_viscosity(const Oil& oil, double T);
+// The kinematic viscosities [mm^2/s] at 40 and 100 deg C of an ISO VG grade
+// (a mineral oil of viscosity index about 100); false for another grade.
+bool grade_viscosities(int grade, double& nu40, double& nu100);
+// The supply temperature of support s (1..NP) [deg C].
+double supply_temperature(const Oil& oil, int s);
+
 // ---------------------------------------------------------------------------
 // The results
 
@@ -235,6 +268,7 @@ enum class StopKind {
                         // steps ended and what the film carries along the load)
   NotFinite,          // a scale of the bearing model or a result is not a finite number
   DataRefused,        // the data cannot be run as asked (a negative speed with the Newton search)
+  ThermalBalance,     // a bearing's heat balance found no temperature (RunOptions::thermal)
 };
 
 // The name of a stop in the result files of the library's writers
@@ -326,6 +360,21 @@ struct SegmentField {
   std::vector<double> p;       // pressure [Pa], node (i, j) at p[i + NFI1 * j]
 };
 
+// A bearing's heat balance at the end of a run at the running temperature
+// (adiabatic: the friction power heats the oil that passes the film).
+struct BearingThermal {
+  double T_in = 0.0;        // oil entering the film [deg C]
+  double T_out = 0.0;       // oil leaving it [deg C]
+  double T_eff = 0.0;       // effective temperature of the film [deg C]
+  double delta_T = 0.0;     // T_out - T_in [K]
+  double viscosity = 0.0;   // the viscosity the film was computed with [Pa s]
+  double inflow = 0.0;      // flow into the film at the leading edges of the lobes [m^3/s]
+  double side_flow = 0.0;   // flow out of its sides [m^3/s]
+  double supply_flow = 0.0; // fresh oil: inflow less the hot oil carried over [m^3/s]
+  double friction = 0.0;    // friction power [W]
+  int passes = 0;           // passes until its effective temperature settled
+};
+
 // A support's bearing after the final pass.
 struct BearingResult {
   double EPS = 0.0, GAM = 0.0;  // eccentricity ratio, attitude angle [rad]
@@ -337,6 +386,7 @@ struct BearingResult {
   std::array<double, 4> K{}, B{};
   Characteristics chi;
   std::vector<SegmentField> segments;
+  std::optional<BearingThermal> thermal;  // with RunOptions::thermal
 };
 
 // A node after the final pass, in node order.
@@ -405,7 +455,16 @@ struct RunOptions {
   bool keep_fields = true;       // keep the pressure fields in the result
   Search search = Search::Standard;
   Relaxation relaxation = Relaxation::BySearch;  // adapts with Search::Newton only
+  // Run at the running temperature: the oil of data.oil replaces every
+  // bearing's viscosity, each bearing's viscosity follows its heat balance
+  // from pass to pass, and the loop converges when the effective
+  // temperatures also move by less than kThermalTolerance. A case without
+  // oil is refused.
+  bool thermal = false;
 };
+
+// How far the effective temperatures may still move in a converged pass [K].
+inline constexpr double kThermalTolerance = 0.05;
 
 // Runs a case. Never throws for anything the case holds; an exhausted memory
 // ends the run with status Refused.
@@ -425,6 +484,7 @@ struct ReportOptions {
   // Keep the console log and also write it as WYN/NAZWA.LOG (out/NAZWA.LOG
   // for a case in memory) when the run ends; ReportRun::log names it.
   bool write_log = false;
+  bool thermal = false;           // read DAN/NAZWA.OLE and run at the running temperature
   // Called once the six result files are in place (the run finished or
   // stopped), with the stem of their paths (dir/WYN/NAZWA, out/NAZWA), the
   // case and the result: the place for further files of a run, such as the
