@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bearing/bearing.hpp"
@@ -33,6 +34,7 @@ constexpr double kTightest = 0.0003;   // relative clearance 2C/D
 constexpr double kLoosest = 0.01;
 constexpr double kThinnest = 1.0e-4;   // viscosity [Pa s]
 constexpr double kThickest = 1.0;
+constexpr double kFarthestCentre = 10.0;  // bearing centre X0, Y0 off the shaft's line [clearances]
 
 // "FIP(2,1)", "NPTS(3)": the name of a table entry for a refusal.
 std::string entry(const char* name, int k, int col = 0) {
@@ -130,6 +132,11 @@ void read_bearing(textio::Input& in, zelbaros::BearingData& data, const double& 
     in.note("ETA = " + textio::shown(b.ETA) +
             " Pa s is outside 1E-4 ... 1 Pa s, where oils lie; the viscosity is in Pa s "
             "(20 mPa s is 0.02)");
+  for (const auto& [name, v] : {std::pair{"X0", b.X0}, std::pair{"Y0", b.Y0}})
+    if (!(std::fabs(v) < kFarthestCentre * b.C))
+      in.note(std::string(name) + " = " + textio::shown(v) + " m sets the bearing centre " +
+              textio::shown(v / b.C) +
+              " clearances off the shaft's line; it is a small offset (an alignment), in metres");
   if (b.HLIM >= b.C)
     in.note("HLIM = " + textio::shown(b.HLIM) + " is not below the clearance C = " +
             textio::shown(b.C) + ": every film would be raised to it");
@@ -148,6 +155,14 @@ void read_bearing(textio::Input& in, zelbaros::BearingData& data, const double& 
   for (int k = 1; k <= b.NSEG; ++k) {
     if (!(b.seg[k - 1].FI2 > b.seg[k - 1].FI1))
       textio::refuse(in, entry("FIP", k, 2), b.seg[k - 1].FI2);
+    // A lobe lies on the bore: it spans at most the whole circle.
+    if (b.seg[k - 1].FI2 - b.seg[k - 1].FI1 > 360.0) {
+      in.note("lobe " + std::to_string(k) + " spans " +
+                  textio::shown(b.seg[k - 1].FI2 - b.seg[k - 1].FI1) +
+                  " degrees: a lobe spans at most 360",
+              true);
+      textio::refuse(in, entry("FIP", k, 2), b.seg[k - 1].FI2);
+    }
   }
   check_scales(in, b, OBR, true);
   // The lobes follow one another round the bore, a groove between neighbours.

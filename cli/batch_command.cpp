@@ -125,8 +125,15 @@ int batch_command(const std::vector<std::string>& args) {
     std::error_code ec;
     std::filesystem::create_directories(out, ec);
     if (!std::filesystem::is_directory(out)) {
+      // A link whose directory is missing makes the creation say "File exists".
+      std::error_code lc;
+      const bool dangling = std::filesystem::is_symlink(std::filesystem::symlink_status(out, lc)) &&
+                            !std::filesystem::exists(out, lc);
+      const std::string why = dangling  ? "a link to a missing directory"
+                              : ec      ? ec.message()
+                                        : "not a directory";
       std::fprintf(stderr, "zelbaros batch: cannot use --out '%s': %s; no case was run\n",
-                   out.c_str(), ec ? ec.message().c_str() : "not a directory");
+                   out.c_str(), why.c_str());
       return static_cast<int>(zelbaros::Status::Refused);
     }
   }

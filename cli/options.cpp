@@ -1,6 +1,7 @@
 // The options of the command line: the conventions every command follows, the
 // values shared by several commands (--jobs, --search), and the start of the
 // studies of one case over speed.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -118,9 +119,11 @@ bool usable_directory(std::string_view command, const std::string& dir) {
 
 // jobs_problem: the value of --jobs, the number of threads of a sweep or a batch.
 std::string jobs_problem(const std::string& text, unsigned& jobs) {
-  if (text.empty() || text.size() > 4 || text.find_first_not_of("0123456789") != std::string::npos)
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
     return "--jobs '" + text + "' is not a whole number of threads";
-  const unsigned long v = std::stoul(text);
+  // Digits beyond the fourth (leading zeros aside) are more than 1024.
+  const std::size_t first = std::min(text.find_first_not_of('0'), text.size());
+  const unsigned long v = text.size() - first > 4 ? 1025 : std::stoul("0" + text.substr(first));
   if (v < 1 || v > 1024) return "--jobs " + text + ": give 1 to 1024 threads";
   jobs = static_cast<unsigned>(v);
   return {};

@@ -111,6 +111,15 @@ std::string text(const json& v, const std::string& where) {
   return v.get<std::string>();
 }
 
+std::string shown_text(const json& v, const std::string& where) {
+  std::string s = text(v, where);
+  for (char& ch : s) {
+    const unsigned char u = static_cast<unsigned char>(ch);
+    if ((u < 0x20 && ch != '\t' && ch != '\n') || u > 0x7e) ch = '?';
+  }
+  return s;
+}
+
 double exact(const json& v, const std::string& where) {
   if (v.is_number()) return v.get<double>();
   if (v.is_string()) {

@@ -26,6 +26,11 @@ std::string at(const std::string& where, std::size_t index);
 std::uint64_t whole(const json& v, const std::string& where, std::uint64_t lo, std::uint64_t hi);
 // A text.
 std::string text(const json& v, const std::string& where);
+// A text that is shown (on the console, in the tables): every byte outside
+// printable ASCII other than tab and line feed comes back as '?', as the
+// pages show case texts, so no control sequence of a tampered file reaches a
+// terminal.
+std::string shown_text(const json& v, const std::string& where);
 // A double as a part holds it: a JSON number, or "nan", "inf", "-inf", "-nan".
 double exact(const json& v, const std::string& where);
 // The same, finite and within [lo, hi].

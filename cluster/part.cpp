@@ -204,7 +204,7 @@ void read_point(const json& p, const std::string& w, std::size_t supports, study
                         &report::stop_kind_named);
     r.stop.support =
         static_cast<int>(whole(field(s, ws, "support"), at(ws, "support"), 0, supports));
-    r.stop.message = text(field(s, ws, "message"), at(ws, "message"));
+    r.stop.message = shown_text(field(s, ws, "message"), at(ws, "message"));
     r.stop.residual = exact(field(s, ws, "residual"), at(ws, "residual"));
   }
   if (const json& last = field(p, w, "last_pass"); !last.is_null()) {
@@ -283,12 +283,12 @@ std::string read_part(const std::filesystem::path& file, const Manifest& m, std:
         cases.clear();
         return "the part " + file.string() + " holds another case than the manifest";
       }
-      bc.NAZWA = text(field(c, w, "NAZWA"), at(w, "NAZWA"));
+      bc.NAZWA = shown_text(field(c, w, "NAZWA"), at(w, "NAZWA"));
       bc.status = named(field(c, w, "status"), at(w, "status"), "a status", &report::status_named);
       bc.passes = static_cast<int>(whole(field(c, w, "passes"), at(w, "passes"), 0, INT_MAX));
       bc.seconds = finite(field(c, w, "seconds"), at(w, "seconds"), 0.0, kMaxSeconds);
-      bc.message = text(field(c, w, "message"), at(w, "message"));
-      bc.log = text(field(c, w, "log"), at(w, "log"));
+      bc.message = shown_text(field(c, w, "message"), at(w, "message"));
+      bc.log = shown_text(field(c, w, "log"), at(w, "log"));
     }
   } catch (const BadField& e) {
     cases.clear();

@@ -223,6 +223,11 @@ class ReportObserver : public zelbaros::Observer {
   bool newton_ = false;  // the run uses the Newton search
 };
 
+// An angle [degrees] for a field of the reports' `format` (F7.3, F6.2): as it
+// is when it fits; one too wide for the field (it would print as asterisks)
+// as the same direction reduced by whole turns into [0, 360).
+double angle_for_field(std::string_view format, double degrees);
+
 // The result tables .PRZ, .REA, .GAB, .EPK after the final pass, headings included.
 void write_results(Files& files, const zelbaros::CaseData& data, const zelbaros::RunResult& r,
                    const std::string& notice);

@@ -81,9 +81,12 @@ void ReportObserver::pressure_retry(int IOMEG) {
                      {IOMEG});
 }
 
+// The angles as .EPK gives them: as they are where they fit their fields,
+// else by whole turns into [0, 360).
 void ReportObserver::characteristics(int /*support*/, const zelbaros::Characteristics& c) {
   textio::write(f_.out11, R"(2X,F6.4,5X,F6.2,5X,F6.2,5X,E9.4,2X,E9.4,2X,E9.4,4X,E9.4)",
-                {c.EPS, c.GAM, c.FI, c.GM, c.QC, c.PMAX, c.HMIN});
+                {c.EPS, angle_for_field("F6.2", c.GAM), angle_for_field("F6.2", c.FI), c.GM, c.QC,
+                 c.PMAX, c.HMIN});
 }
 
 // The stop message on the console, then in .SLD. The pass limit ends like a

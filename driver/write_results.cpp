@@ -53,12 +53,14 @@ void write_results(Files& files, const zelbaros::CaseData& data, const zelbaros:
   // read back as one. An angle too wide for its field (below -99.9995 or from
   // 999.9995 degrees on) is written as the same direction reduced by whole
   // turns into [0, 360); every other angle as it is.
-  for (const zelbaros::BearingResult& b : r.bearings) {
-    double GAM = b.GAM * kRadToDeg;
-    if (textio::render("F7.3", {GAM}).front().find('*') != std::string::npos)
-      GAM = GAM - 360.0 * std::floor(GAM / 360.0);
-    textio::write(files.out9, R"(6X,F7.5,5X,F7.3)", {b.EPS, GAM});
-  }
+  for (const zelbaros::BearingResult& b : r.bearings)
+    textio::write(files.out9, R"(6X,F7.5,5X,F7.3)",
+                  {b.EPS, angle_for_field("F7.3", b.GAM * kRadToDeg)});
+}
+
+double angle_for_field(std::string_view format, double degrees) {
+  if (textio::render(format, {degrees}).front().find('*') == std::string::npos) return degrees;
+  return degrees - 360.0 * std::floor(degrees / 360.0);
 }
 
 }  // namespace zelbaros::driver

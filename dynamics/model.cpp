@@ -128,16 +128,17 @@ void check_node(const RotorModel& m, int node) {
 }  // namespace
 
 BearingCoefficients coefficients(const BearingResult& b, int node) {
+  const ElementCoefficients e = rotordynamic_coefficients(b);
   BearingCoefficients c;
   c.node = node;
-  c.kxx = -b.K[0];
-  c.kxy = -b.K[1];
-  c.kyx = -b.K[2];
-  c.kyy = -b.K[3];
-  c.cxx = -b.B[0];
-  c.cxy = -b.B[1];
-  c.cyx = -b.B[2];
-  c.cyy = -b.B[3];
+  c.kxx = e.kxx;
+  c.kxy = e.kxy;
+  c.kyx = e.kyx;
+  c.kyy = e.kyy;
+  c.cxx = e.cxx;
+  c.cxy = e.cxy;
+  c.cyx = e.cyx;
+  c.cyy = e.cyy;
   return c;
 }
 

@@ -150,28 +150,117 @@ void File::discard() {
   temp_.clear();
 }
 
-// The temporary and the file under the target's name exchange their names,
-// and the earlier file, now under the temporary's name, is removed: the
-// target holds the old file or the new one at every instant. (A plain rename
-// over an existing file makes some file systems write the new one out at
-// once, which costs more than the whole of a small run; the file written
-// this way is as durable as one newly created, as the reports always were.)
-// Without an earlier file, or where the exchange is not known, a rename.
-bool File::move_into_place() {
+// A file of a set moved into place, and how to take the move back. The
+// temporary and the file under the target's name exchange their names: the
+// target holds the old file or the new one at every instant, and the old one
+// waits under the temporary's name until every file of the set has moved (a
+// plain rename over an existing file makes some file systems write the new
+// one out at once, which costs more than the whole of a small run; the file
+// written this way is as durable as one newly created, as the reports always
+// were). Without an earlier file, a rename. Where the file system knows no
+// exchange, the earlier file is renamed aside first and the new one renamed
+// into place.
+struct File::Move {
+  enum class How { None, Exchanged, Created, Aside } how = How::None;
+  std::filesystem::path aside;  // How::Aside: where the earlier file waits
+  int old_lock = -1;            // the earlier file, held so remove_stale leaves it
+};
+
+namespace {
+
+// Opens and locks the file standing at `path` (so that remove_stale() leaves
+// it alone while it waits under a temporary's name); -1 when there is none.
+int hold(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd >= 0) (void)::flock(fd, LOCK_EX | LOCK_NB);
+  return fd;
+}
+
+}  // namespace
+
+bool File::move_into_place(Move& m) {
+  m.old_lock = hold(target_);
   if (::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) == 0) {
-    if (::unlink(temp_.c_str()) == 0 || errno == ENOENT) return true;
-    // A directory put in place since the check went to the temporary's
-    // name: put it back.
-    const int err = errno;
-    ::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE);
-    if (err == EISDIR) {
+    m.how = Move::How::Exchanged;
+    struct stat st;
+    if (::lstat(temp_.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+      // A directory put in place since the check: put it back.
+      if (::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) == 0)
+        m.how = Move::How::None;
       error_ = "a directory stands in its place";
       return false;
     }
-    return fail(err);
+    return true;
+  }
+  if (errno == ENOENT) {
+    if (::rename(temp_.c_str(), target_.c_str()) != 0) return fail(errno);
+    m.how = Move::How::Created;
+    return true;
+  }
+  // No exchange here (or it was refused): the earlier file aside, then the
+  // new one in its place.
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    std::filesystem::path aside = target_;
+    aside += std::string(kMark) + random_hex();
+    if (::renameat2(AT_FDCWD, target_.c_str(), AT_FDCWD, aside.c_str(), RENAME_NOREPLACE) != 0) {
+      if (errno == EEXIST) continue;
+      if (errno == ENOENT) break;  // gone meanwhile: nothing to set aside
+      if (errno == EINVAL || errno == ENOSYS) {
+        // No flags either: the name is new with near certainty.
+        if (::rename(target_.c_str(), aside.c_str()) != 0) {
+          if (errno == ENOENT) break;
+          return fail(errno);
+        }
+      } else {
+        return fail(errno);
+      }
+    }
+    if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+      const int e = errno;
+      (void)::rename(aside.c_str(), target_.c_str());
+      return fail(e);
+    }
+    m.how = Move::How::Aside;
+    m.aside = aside;
+    return true;
   }
   if (::rename(temp_.c_str(), target_.c_str()) != 0) return fail(errno);
+  m.how = Move::How::Created;
   return true;
+}
+
+// Takes a move back: the earlier file stands under the target's name again
+// (or, where there was none, the new one is gone). False when it could not.
+bool File::move_back(Move& m) {
+  switch (m.how) {
+    case Move::How::None:
+      return true;
+    case Move::How::Exchanged:
+      if (::renameat2(AT_FDCWD, temp_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) != 0)
+        return false;
+      if (same_file(lock_, temp_)) ::unlink(temp_.c_str());
+      break;
+    case Move::How::Created:
+      if (same_file(lock_, target_) && ::unlink(target_.c_str()) != 0) return false;
+      break;
+    case Move::How::Aside:
+      if (::rename(m.aside.c_str(), target_.c_str()) != 0) return false;
+      break;
+  }
+  m.how = Move::How::None;
+  return true;
+}
+
+// Once every file of a set stands: the earlier files go.
+void File::move_done(Move& m) {
+  // (A link, or a file that could not be opened, was not held.)
+  if (m.how == Move::How::Exchanged && (m.old_lock < 0 || same_file(m.old_lock, temp_)))
+    ::unlink(temp_.c_str());
+  if (m.how == Move::How::Aside && (m.old_lock < 0 || same_file(m.old_lock, m.aside)))
+    ::unlink(m.aside.c_str());
+  if (m.old_lock >= 0) ::close(m.old_lock);
+  m.old_lock = -1;
+  m.how = Move::How::None;
 }
 
 bool commit_together(std::span<File* const> files) {
@@ -180,7 +269,8 @@ bool commit_together(std::span<File* const> files) {
       if (f != nullptr) f->discard();
     return false;
   };
-  // 1. Every file complete, 2. every target replaceable, 3. all moved.
+  // 1. Every file complete, 2. every target replaceable, 3. all moved, the
+  // earlier files kept until the last has moved, 4. the earlier files removed.
   for (File* f : files)
     if (f != nullptr && !f->finish()) return give_up();
   for (File* f : files) {
@@ -190,9 +280,34 @@ bool commit_together(std::span<File* const> files) {
       return give_up();
     }
   }
-  for (File* f : files) {
+  std::vector<File::Move> moves(files.size());
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    File* f = files[i];
+    if (f == nullptr || f->move_into_place(moves[i])) continue;
+    // Every file moved so far goes back, the last moved first. One that
+    // cannot be put back is named: the new file stands under its name.
+    std::string stuck;
+    for (std::size_t k = i + 1; k-- > 0;) {
+      File* g = files[k];
+      if (g == nullptr) continue;
+      if (!g->move_back(moves[k])) {
+        stuck += (stuck.empty() ? "" : ", ") + g->target_.string();
+        if (moves[k].how == File::Move::How::Exchanged)
+          stuck += " (the earlier one is " + g->temp_.string() + ")";
+        else if (moves[k].how == File::Move::How::Aside)
+          stuck += " (the earlier one is " + moves[k].aside.string() + ")";
+      }
+      if (moves[k].old_lock >= 0) ::close(moves[k].old_lock);
+      moves[k].old_lock = -1;
+    }
+    if (!stuck.empty())
+      f->error_ += "; the earlier files could not all be put back, these are new: " + stuck;
+    return give_up();
+  }
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    File* f = files[i];
     if (f == nullptr) continue;
-    if (!f->move_into_place()) return give_up();
+    f->move_done(moves[i]);
     ::close(f->lock_);
     f->lock_ = -1;
     f->temp_.clear();

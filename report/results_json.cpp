@@ -120,6 +120,7 @@ json bearing_json(int support, const zelbaros::BearingResult& b) {
   json segs = json::array();
   for (const zelbaros::SegmentField& f : b.segments) segs.push_back(field_json(f));
   const zelbaros::Characteristics& c = b.chi;
+  const zelbaros::ElementCoefficients e = zelbaros::rotordynamic_coefficients(b);
   return {{"support", support},
           {"EPS", b.EPS},
           {"GAM_rad", b.GAM},
@@ -135,8 +136,8 @@ json bearing_json(int support, const zelbaros::BearingResult& b) {
            {{"BETA11", b.B[0]}, {"BETA12", b.B[1]}, {"BETA21", b.B[2]}, {"BETA22", b.B[3]}}},
           // The same as a bearing element's K and C (F = -K x - C xdot), as the
           // sweep tables give them: each the negative of its .GAB entry.
-          {"stiffness_N_per_m", {{"kxx", -b.K[0]}, {"kxy", -b.K[1]}, {"kyx", -b.K[2]}, {"kyy", -b.K[3]}}},
-          {"damping_N_s_per_m", {{"cxx", -b.B[0]}, {"cxy", -b.B[1]}, {"cyx", -b.B[2]}, {"cyy", -b.B[3]}}},
+          {"stiffness_N_per_m", {{"kxx", e.kxx}, {"kxy", e.kxy}, {"kyx", e.kyx}, {"kyy", e.kyy}}},
+          {"damping_N_s_per_m", {{"cxx", e.cxx}, {"cxy", e.cxy}, {"cyx", e.cyx}, {"cyy", e.cyy}}},
           {"characteristics",
            {{"EPS", c.EPS}, {"GAM_deg", c.GAM}, {"FI_deg", c.FI}, {"GM_kW", c.GM},
             {"QC_m3_per_s", c.QC}, {"PMAX_Pa", c.PMAX}, {"HMIN_m", c.HMIN}}},

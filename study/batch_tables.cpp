@@ -27,7 +27,7 @@ std::string batch_csv(const std::vector<std::string>& given, const std::vector<B
     }
     for (std::size_t s = 0; s < c.bearings.size(); ++s) {
       const zelbaros::BearingResult& b = c.bearings[s];
-      const Coefficients k = coefficients(b);
+      const Coefficients k = zelbaros::rotordynamic_coefficients(b);
       const double att = attitude_deg(b.chi.GAM);
       out << head << s + 1 << ',' << (s < c.nodes.size() ? c.nodes[s] : 0);
       for (double v : {b.EPS, att, b.chi.HMIN, s < c.HLIM.size() ? c.HLIM[s] : std::numeric_limits<double>::quiet_NaN(), b.chi.PMAX,
@@ -86,7 +86,7 @@ std::string batch_html(const std::vector<std::string>& given, const std::vector<
     }
     for (std::size_t s = 0; s < c.bearings.size(); ++s) {
       const zelbaros::BearingResult& b = c.bearings[s];
-      const Coefficients k = coefficients(b);
+      const Coefficients k = zelbaros::rotordynamic_coefficients(b);
       const double hlim = s < c.HLIM.size() ? c.HLIM[s] : std::numeric_limits<double>::quiet_NaN();
       const double att = attitude_deg(b.chi.GAM);
       o += std::string("<tr") + (s == 0 ? " class=\"first\"" : "") + ">" +

@@ -106,20 +106,12 @@ std::vector<SweepPoint> sweep(const zelbaros::CaseData& data, const std::vector<
 // (OutOfMemory), anything else Stopped (Internal, with its message).
 zelbaros::RunResult thrown_result(const std::exception& e);
 
-// The eight film coefficients of a bearing in the frame of rotordynamic
-// bearing elements: the force on the journal is F = -K x - C xdot, with x
-// horizontal and y vertical upward; SI units (N/m, N s/m).
-struct Coefficients {
-  double kxx = 0.0, kxy = 0.0, kyx = 0.0, kyy = 0.0;
-  double cxx = 0.0, cxy = 0.0, cyx = 0.0, cyy = 0.0;
-};
-Coefficients coefficients(const zelbaros::BearingResult& b);
-
-// The support structure of a support in the same frame, from its .GAF line
-// (which holds, like .GAB, the derivatives of the force on the housing:
-// housing kxx = -GAF(1), ..., cyy = -GAF(8)). The tables give it only when the
-// case's structure deflects (IGAF = 2).
-Coefficients housing_coefficients(const zelbaros::Support& s);
+// The tables give a bearing's film and a support's structure in the frame of
+// rotordynamic bearing elements (F = -K x - C xdot, x horizontal, y vertical
+// upward; N/m, N s/m): zelbaros::rotordynamic_coefficients and
+// zelbaros::structure_coefficients. The structure only where the case's
+// structure deflects (IGAF = 2).
+using Coefficients = zelbaros::ElementCoefficients;
 
 // An attitude angle [degrees] brought into [0, 360), as the tables give it.
 double attitude_deg(double GAM_deg);

@@ -29,13 +29,13 @@ std::string sweep_csv(const zelbaros::CaseData& data, const std::vector<SweepPoi
           << data.supports[s].NWP << ',' << zelbaros::status_name(pt.result.status);
       if (finished && s < pt.result.bearings.size()) {
         const zelbaros::BearingResult& b = pt.result.bearings[s];
-        const Coefficients c = coefficients(b);
+        const Coefficients c = zelbaros::rotordynamic_coefficients(b);
         for (double v : {b.EPS, attitude_deg(b.chi.GAM), b.x, b.y, b.WX, b.WY,
                          b.chi.GM * 1000.0, b.chi.QC, b.chi.PMAX, b.chi.HMIN, c.kxx, c.kxy,
                          c.kyx, c.kyy, c.cxx, c.cxy, c.cyx, c.cyy, w})
           out << ',' << number_text(v);
         // The support structure: only where it deflects (IGAF = 2); empty for a rigid one.
-        const Coefficients h = housing_coefficients(data.supports[s]);
+        const Coefficients h = zelbaros::structure_coefficients(data.supports[s]);
         for (double v : {h.kxx, h.kxy, h.kyx, h.kyy, h.cxx, h.cxy, h.cyx, h.cyy}) {
           out << ',';
           if (data.IGAF == 2) out << number_text(v);
@@ -96,7 +96,7 @@ std::string sweep_json(const zelbaros::CaseData& data, const std::vector<SweepPo
       // One entry per support of the case, whatever the results hold.
       for (std::size_t s = 0; s < r.bearings.size() && s < data.supports.size(); ++s) {
         const zelbaros::BearingResult& b = r.bearings[s];
-        const Coefficients c = coefficients(b);
+        const Coefficients c = zelbaros::rotordynamic_coefficients(b);
         ordered_json row = {{"support", s + 1},
                             {"node", data.supports[s].NWP},
                             {"eccentricity_ratio", b.EPS},
@@ -113,7 +113,7 @@ std::string sweep_json(const zelbaros::CaseData& data, const std::vector<SweepPo
                             {"cxx", c.cxx}, {"cxy", c.cxy}, {"cyx", c.cyx}, {"cyy", c.cyy},
                             {"frequency", angular_speed(pt.OBR)}};
         if (data.IGAF == 2) {
-          const Coefficients h = housing_coefficients(data.supports[s]);
+          const Coefficients h = zelbaros::structure_coefficients(data.supports[s]);
           row.update({{"housing_kxx", h.kxx}, {"housing_kxy", h.kxy}, {"housing_kyx", h.kyx},
                       {"housing_kyy", h.kyy}, {"housing_cxx", h.cxx}, {"housing_cxy", h.cxy},
                       {"housing_cyx", h.cyx}, {"housing_cyy", h.cyy}});

@@ -63,7 +63,10 @@ class File {
   bool fail(int err);  // keeps the first reason; false
   bool close_checked();
   bool finish();  // drain and close, checked
-  bool move_into_place();
+  struct Move;
+  bool move_into_place(Move& m);
+  bool move_back(Move& m);
+  void move_done(Move& m);
 
   int fd_ = -1;    // the temporary, written
   int lock_ = -1;  // the same open file, held locked until the rename
@@ -76,7 +79,11 @@ class File {
 
 // Moves several files into place together: each is completed and every target
 // checked first; when any fails, none is replaced (all temporaries removed).
-// Null entries are skipped. False then: the failing file's error() says why.
+// A move that fails after others have been made takes those back: each target
+// holds its earlier file again (or, where it had none, nothing), and the
+// earlier files are removed only once the last file stands. Null entries are
+// skipped. False then: the failing file's error() says why, and names any
+// file whose earlier one could not be put back (that target holds the new one).
 bool commit_together(std::span<File* const> files);
 inline bool commit_together(std::initializer_list<File*> files) {
   return commit_together(std::span<File* const>(files.begin(), files.size()));

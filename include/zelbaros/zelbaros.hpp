@@ -383,11 +383,35 @@ struct BearingResult {
   double residual = 0.0;        // |film force + load| at the final position [N]
   // Film coefficients as .GAB prints them: GAM11, GAM12, GAM21, GAM22 [N/m]
   // and BETA11, BETA12, BETA21, BETA22 [N s/m].
+  // These are derivatives of the film force on the journal (GAM12 = dFX/dy),
+  // not the coefficients of a bearing element: rotordynamic_coefficients()
+  // gives those.
   std::array<double, 4> K{}, B{};
   Characteristics chi;
   std::vector<SegmentField> segments;
   std::optional<BearingThermal> thermal;  // with RunOptions::thermal
 };
+
+// The coefficients of a linearized bearing element: the force on the journal
+// is F = -K x - C xdot for a displacement x = (x, y) of the journal centre
+// from its equilibrium (x horizontal, y vertical upward),
+// K = [kxx kxy; kyx kyy] [N/m], C = [cxx cxy; cyx cyy] [N s/m].
+struct ElementCoefficients {
+  double kxx = 0.0, kxy = 0.0, kyx = 0.0, kyy = 0.0;
+  double cxx = 0.0, cxy = 0.0, cyx = 0.0, cyy = 0.0;
+};
+
+// The element coefficients of derivatives in the layout of .GAB (K: GAM11,
+// GAM12, GAM21, GAM22; B: BETA11 ... BETA22): each is the negative of the
+// derivative in the same place (kxy = -GAM12), and a zero derivative gives a
+// zero without sign (0.0, never -0.0), so every writer prints it alike.
+ElementCoefficients rotordynamic_coefficients(const std::array<double, 4>& K,
+                                              const std::array<double, 4>& B);
+// A bearing's film after the final pass.
+ElementCoefficients rotordynamic_coefficients(const BearingResult& bearing);
+// A support's structure between housing and ground, from its .GAF line (the
+// same layout and signs as .GAB: GAF[0..3] stiffness, GAF[4..7] damping).
+ElementCoefficients structure_coefficients(const Support& support);
 
 // A node after the final pass, in node order.
 struct NodeResult {

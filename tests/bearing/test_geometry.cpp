@@ -316,6 +316,11 @@ INSTANTIATE_TEST_SUITE_P(
                   d.seg[1] = {270.0, 200.0, 0.0, 0.0, 36};
                 },
                 "FIP(2,2) = 200", kLineG2},
+        // A lobe spans at most the circle: a huge span would overflow the grid advice.
+        Refusal{"span_huge", [](Data& d) { d.seg[0] = {0.0, 1.0e10, 0.0, 0.0, 36}; },
+                "FIP(1,2) = 1E+10", kLineG2},
+        Refusal{"span_361", [](Data& d) { d.seg[0] = {-0.5, 360.5, 0.0, 0.0, 36}; },
+                "FIP(1,2) = 360.5", kLineG2},
         Refusal{"npts_odd", [](Data& d) { d.seg[0].NPTS = 35; }, "NPTS(1) = 35", kLineG4},
         Refusal{"npts_big", [](Data& d) { d.seg[0].NPTS = 74; }, "NPTS(1) = 74", kLineG4},
         Refusal{"npts_zero", [](Data& d) { d.seg[0].NPTS = 0; }, "NPTS(1) = 0", kLineG4},

@@ -54,6 +54,8 @@ TEST(CommandLine, UsageErrorsNameTheProblemAndExitWith64) {
       {{"sweep", "--speed", "3000:1000:10"}, "TO is below FROM"},
       {{"sweep", "--speed", "1000", "--jobs", "0"}, "give 1 to 1024 threads"},
       {{"sweep", "--speed", "1000", "--jobs", "two"}, "not a whole number"},
+      {{"sweep", "--speed", "1000", "--jobs", "10000"}, "--jobs 10000: give 1 to 1024 threads"},
+      {{"sweep", "--speed", "1000", "--jobs", "99999999999999999999999"}, "give 1 to 1024 threads"},
       {{"sweep", "--speed", "1000", "extra"}, "unexpected argument 'extra'"},
       {{"sweep", "--speed=1000", "--keep=yes"}, "takes no value"},
       {{"batch"}, "no case directory given"},

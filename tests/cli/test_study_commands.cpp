@@ -131,7 +131,7 @@ TEST(Commands, BatchWritesTheComparisonOfItsCases) {
   // Support 3 of the finished case: its own run's values, the table's frame.
   const zelbaros::RunResult run = zelbaros::run(zelbaros::read_case(good).data);
   const zelbaros::BearingResult& b = run.bearings[2];
-  const zelbaros::study::Coefficients k = zelbaros::study::coefficients(b);
+  const zelbaros::ElementCoefficients k = zelbaros::rotordynamic_coefficients(b);
   EXPECT_NE(lines[4].find(",finished,4500,3,11," + zelbaros::study::number_text(b.EPS) + ","), std::string::npos) << lines[4];
   EXPECT_NE(lines[4].find("," + zelbaros::study::number_text(k.kxx) + "," + zelbaros::study::number_text(k.kxy) + ","), std::string::npos);
   EXPECT_NE(lines[4].find("," + zelbaros::study::number_text(k.cyy) + ","), std::string::npos);
@@ -151,6 +151,11 @@ TEST(Commands, BatchWritesTheComparisonOfItsCases) {
               std::string::npos) << refused.err;
     EXPECT_EQ(refused.out, "") << bad;
   }
+  fs::create_symlink(scratch.path() / "missing", scratch.path() / "dangling");
+  const Ran dangling = command({"batch", good.string(), "--out", (scratch.path() / "dangling").string()});
+  EXPECT_EQ(dangling.status, 1);
+  EXPECT_NE(dangling.err.find("': a link to a missing directory; no case was run"), std::string::npos)
+      << dangling.err;
   EXPECT_EQ(slurp(good / "WYN" / "TRZYPODP.LOG"), log);
 }
 

@@ -175,6 +175,41 @@ TEST(Part, EveryStatusStopKindAndSearchIsReadBackByName) {
   }
 }
 
+// A part is untrusted: the texts collect prints and tabulates come back with
+// every control character (and every byte beyond ASCII) as '?'.
+TEST(Part, TextsComeBackWithoutControlCharacters) {
+  ScratchDir scratch;
+  const std::string raw = "\x1b]0;owned\x07\x1b[2J\r\xc2\x9b" "31m\tok\n";
+  const std::string shown = "?]0;owned??[2J???31m\tok\n";
+  zelbaros::cluster::Manifest m = sweep_manifest({3500.0}, 1);
+  zelbaros::study::SweepPoint stopped;
+  stopped.OBR = 3500.0;
+  stopped.result.status = zelbaros::Status::Stopped;
+  stopped.result.stop = {zelbaros::StopKind::PassLimit, 0, raw, 0.0};
+  const auto file = scratch.path() / "part.json";
+  ASSERT_EQ(zelbaros::cluster::write_whole(file, zelbaros::cluster::part_text(m, 0, std::vector{stopped})), "");
+  std::vector<zelbaros::study::SweepPoint> back;
+  ASSERT_EQ(zelbaros::cluster::read_part(file, m, 0, 0, back), "");
+  ASSERT_EQ(back.size(), 1u);
+  EXPECT_EQ(back[0].result.stop.message, shown);
+
+  m.kind = "batch";
+  m.cases = {"/tmp/a"};
+  zelbaros::study::BatchCase c;
+  c.dir = "/tmp/a";
+  c.NAZWA = "AB\x1b[Kx";
+  c.status = zelbaros::Status::Refused;
+  c.message = raw;
+  c.log = "/tmp/a/WYN/\x1b[1mL.LOG";
+  ASSERT_EQ(zelbaros::cluster::write_whole(file, zelbaros::cluster::part_text(m, 0, std::vector{c})), "");
+  std::vector<zelbaros::study::BatchCase> cases;
+  ASSERT_EQ(zelbaros::cluster::read_part(file, m, 0, cases), "");
+  ASSERT_EQ(cases.size(), 1u);
+  EXPECT_EQ(cases[0].NAZWA, "AB?[Kx");
+  EXPECT_EQ(cases[0].message, shown);
+  EXPECT_EQ(cases[0].log, "/tmp/a/WYN/?[1mL.LOG");
+}
+
 TEST(Part, IsRefusedWhenItBelongsElsewhereOrIsDamaged) {
   ScratchDir scratch;
   const zelbaros::cluster::Manifest m = sweep_manifest({1000.0, 2000.0}, 1);

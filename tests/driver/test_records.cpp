@@ -254,6 +254,22 @@ TEST(ReportObserver, RecordsOfTheBearingReports) {
     for (const zelbaros::textio::Channel* c : {&m.f.out16, &m.f.out7, &m.f.out8, &m.f.out9})
       EXPECT_EQ(c->text(), "") << r.what;
   }
+
+  // .CHI's angles follow .EPK's rule: too wide for the field (a search
+  // started at 1000 degrees), the same direction within one turn; every
+  // other angle as it is.
+  const struct {
+    double deg;
+    const char* field;
+  } angles[] = {{1045.196, "325.20"}, {-120.0, "240.00"}, {-99.994, "-99.99"},
+                {999.994, "999.99"}, {999.996, "280.00"}, {-34.804, "-34.80"}};
+  for (const auto& a : angles) {
+    MemoryFiles m;
+    zelbaros::driver::ReportObserver obs(m.f, "");
+    obs.characteristics(1, {0.5, a.deg, a.deg, 1.0, 1.0, 1.0, 1.0});
+    EXPECT_EQ(m.f.out11.text().substr(13, 6), a.field) << a.deg;
+    EXPECT_EQ(m.f.out11.text().substr(24, 6), a.field) << a.deg;
+  }
 }
 
 // The headings of .SLD and .CHI when the run starts; the map blocks of the

@@ -2,8 +2,13 @@
 // at all; what stood there before survives every fault (a blocked target, a
 // full or read-only file system, a writer killed on the way), and the reason
 // named is that of the first call that failed.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -76,6 +81,111 @@ TEST(Output, FilesAreReplacedWholeOrNotAtAll) {
   EXPECT_EQ(d.get("WYN/A.PRZ"), "old a\n");
   EXPECT_TRUE(temporaries(d.path() / "WYN").empty());
   EXPECT_EQ(zelbaros::output::write_whole(d.path() / "no/such/dir/F", "x"), "No such file or directory");
+}
+
+// Makes a file's move fail: as root the file is made immutable (a rename
+// onto it is "Operation not permitted"); otherwise its directory loses its
+// write permission ("Permission denied"). Undone when the object goes.
+class Blocked {
+ public:
+  explicit Blocked(const fs::path& file) : file_(file) {
+    if (::geteuid() == 0) {
+      const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+      int flags = 0;
+      if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+        flags |= FS_IMMUTABLE_FL;
+        immutable_ = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+      }
+      if (fd >= 0) ::close(fd);
+      if (!immutable_) why_ = "the file system keeps no immutable flag here";
+    } else {
+      read_only_dir_ = ::chmod(file.parent_path().c_str(), 0555) == 0;
+      if (!read_only_dir_) why_ = "cannot take the directory's write permission";
+    }
+  }
+  ~Blocked() { release(); }
+  bool ok() const { return why_.empty(); }
+  const std::string& why() const { return why_; }
+  bool immutable() const { return immutable_; }
+  void release() {
+    if (immutable_) {
+      const int fd = ::open(file_.c_str(), O_RDONLY | O_CLOEXEC);
+      int flags = 0;
+      if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+        flags &= ~FS_IMMUTABLE_FL;
+        (void)::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+      }
+      if (fd >= 0) ::close(fd);
+    }
+    if (read_only_dir_) ::chmod(file_.parent_path().c_str(), 0755);
+    immutable_ = read_only_dir_ = false;
+  }
+
+ private:
+  fs::path file_;
+  bool immutable_ = false, read_only_dir_ = false;
+  std::string why_;
+};
+
+// A set whose last file cannot move after the others have: each earlier file
+// stands again (a target that had none has none), nothing of the set is left
+// behind, and the blocked file's reason is given. Once the block is gone the
+// same set is written whole.
+TEST(Output, ASetMovedHalfIsTakenBack) {
+  ScratchDir d;
+  fs::create_directory(d.path() / "OTHER");
+  const fs::path wyn = d.path() / "WYN", other = d.path() / "OTHER";
+  d.put("WYN/A.PRZ", "old a\n");
+  d.put("OTHER/B.GAB", "old b\n");
+  {
+    zelbaros::output::File fa, fc, fb;
+    ASSERT_TRUE(fa.open(wyn / "A.PRZ"));
+    ASSERT_TRUE(fc.open(wyn / "C.REA"));
+    ASSERT_TRUE(fb.open(other / "B.GAB"));
+    fa.write("new a\n");
+    fc.write("new c\n");
+    fb.write("new b\n");
+    Blocked block(other / "B.GAB");
+    if (!block.ok()) GTEST_SKIP() << block.why();
+    EXPECT_FALSE(zelbaros::output::commit_together({&fa, &fc, &fb}));
+    EXPECT_EQ(fb.error(), block.immutable() ? "Operation not permitted" : "Permission denied");
+    EXPECT_EQ(d.get("WYN/A.PRZ"), "old a\n");
+    EXPECT_FALSE(d.exists("WYN/C.REA"));
+    EXPECT_EQ(d.get("OTHER/B.GAB"), "old b\n");
+    EXPECT_TRUE(temporaries(wyn).empty());
+    if (block.immutable()) {
+      EXPECT_TRUE(temporaries(other).empty());
+    }
+  }
+  zelbaros::output::remove_stale(other);  // what a read-only directory kept
+  EXPECT_EQ(zelbaros::output::write_together({{wyn / "A.PRZ", "new a\n"}, {other / "B.GAB", "new b\n"}}),
+            "");
+  EXPECT_EQ(d.get("WYN/A.PRZ"), "new a\n");
+  EXPECT_EQ(d.get("OTHER/B.GAB"), "new b\n");
+  EXPECT_TRUE(temporaries(wyn).empty());
+  EXPECT_TRUE(temporaries(other).empty());
+}
+
+// A file-size limit fails a write with EFBIG in any file system, no root
+// needed: the earlier file stands and the reason is named.
+TEST(Output, AFileSizeLimitKeepsTheEarlierFile) {
+  ScratchDir d;
+  d.put("WYN/A.PRZ", "earlier\n");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{4096, 4096};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(3);
+    const std::string why = zelbaros::output::write_whole(d.path() / "WYN/A.PRZ", std::string(100000, 'n'));
+    ::_exit(why == "File too large" ? 0 : 4);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "3: no limit set, 4: another reason";
+  EXPECT_EQ(d.get("WYN/A.PRZ"), "earlier\n");
+  EXPECT_TRUE(temporaries(d.path() / "WYN").empty());
 }
 
 // A writer killed on the way leaves the earlier file and its temporary; the

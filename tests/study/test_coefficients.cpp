@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -54,7 +55,7 @@ TEST(Frame, StiffnessIsMinusTheDerivativeOfTheFilmForce) {
       // K = -dF/dx: column j is minus the change of F for a move along j.
       const double fd[4] = {-(fxp - fxm) / (2 * h), -(gxp - gxm) / (2 * h),
                             -(fyp - fym) / (2 * h), -(gyp - gym) / (2 * h)};
-      const zelbaros::study::Coefficients k = zelbaros::study::coefficients(b);
+      const zelbaros::ElementCoefficients k = zelbaros::rotordynamic_coefficients(b);
       const double got[4] = {k.kxx, k.kxy, k.kyx, k.kyy};
       double scale = 0.0;
       for (double v : fd) scale = std::fmax(scale, std::fabs(v));
@@ -81,7 +82,7 @@ TEST(Frame, DampingOfAWhirlingJournalIsTheFilmForceAtTheSlowerSpeed) {
   ASSERT_EQ(r.status, zelbaros::Status::Finished) << r.stop.message;
   const double w = zelbaros::study::angular_speed(c.OBR);
   for (const zelbaros::BearingResult& b : r.bearings) {
-    const zelbaros::study::Coefficients k = zelbaros::study::coefficients(b);
+    const zelbaros::ElementCoefficients k = zelbaros::rotordynamic_coefficients(b);
     const double e = std::hypot(b.x, b.y);
     const double tx = -std::sin(b.GAM), ty = std::cos(b.GAM);
     const double Fx = -b.WX, Fy = -b.WY;  // the film carries the load
@@ -114,12 +115,33 @@ TEST(Frame, TableIsGabWithTheSignTurned) {
       std::istringstream row(line);
       double g[8];
       for (double& v : g) row >> v;
-      const zelbaros::study::Coefficients k = zelbaros::study::coefficients(b);
+      const zelbaros::ElementCoefficients k = zelbaros::rotordynamic_coefficients(b);
       const double table[8] = {k.kxx, k.kxy, k.kyx, k.kyy, k.cxx, k.cxy, k.cyx, k.cyy};
       for (int j = 0; j < 8; ++j)  // .GAB has three significant digits
         EXPECT_NEAR(table[j], -g[j], 5.0e-3 * std::fabs(g[j])) << example << " column " << j;
     }
   }
+}
+
+TEST(Frame, EveryPlaceTurnsTheSameSignAndZeroHasNone) {
+  // .GAF and .GAB share one layout; a zero derivative is a zero without sign
+  // in every writer (a -0 would print as "-0" in one table and "0" in another).
+  zelbaros::Support s;
+  s.GAF = {1.0, -2.0, 0.0, 4.0, -0.0, 6.0, 7.0, 8.0};
+  const zelbaros::ElementCoefficients h = zelbaros::structure_coefficients(s);
+  const double got[8] = {h.kxx, h.kxy, h.kyx, h.kyy, h.cxx, h.cxy, h.cyx, h.cyy};
+  const double want[8] = {-1.0, 2.0, 0.0, -4.0, 0.0, -6.0, -7.0, -8.0};
+  for (int j = 0; j < 8; ++j) {
+    EXPECT_EQ(got[j], want[j]) << j;
+    if (want[j] == 0.0) {
+      EXPECT_FALSE(std::signbit(got[j])) << j;
+    }
+  }
+  zelbaros::BearingResult b;
+  b.K = {s.GAF[0], s.GAF[1], s.GAF[2], s.GAF[3]};
+  b.B = {s.GAF[4], s.GAF[5], s.GAF[6], s.GAF[7]};
+  const zelbaros::ElementCoefficients f = zelbaros::rotordynamic_coefficients(b);
+  EXPECT_EQ(std::memcmp(&f, &h, sizeof f), 0);
 }
 
 }  // namespace
