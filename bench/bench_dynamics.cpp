@@ -29,8 +29,8 @@ void eigen_step(benchmark::State& state) {
   const zelbaros::RunResult r = zelbaros::run(c, {nullptr, false});
   const int count = static_cast<int>(state.range(0));
   for (auto _ : state) {
-    const zd::RotorModel m = zd::form_rotor(c, r, c.OBR);
-    benchmark::DoNotOptimize(zd::damped_modes(m, c.OBR, count));
+    const zd::RotorModel m = zd::form_rotor(c, r);
+    benchmark::DoNotOptimize(zd::damped_modes(m, count));
   }
 }
 BENCHMARK(eigen_step)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
@@ -51,15 +51,17 @@ zd::RotorModel rotor60() {
 }
 
 void eigen_step_60_elements(benchmark::State& state) {
-  const zd::RotorModel m = rotor60();
+  zd::RotorModel m = rotor60();
+  m.speed_rpm = 6000.0;
   const int count = static_cast<int>(state.range(0));
-  for (auto _ : state) benchmark::DoNotOptimize(zd::damped_modes(m, 6000.0, count));
+  for (auto _ : state) benchmark::DoNotOptimize(zd::damped_modes(m, count));
 }
 BENCHMARK(eigen_step_60_elements)->Arg(8)->Arg(16)->Unit(benchmark::kMillisecond);
 
 void unbalance_60_elements(benchmark::State& state) {
-  const zd::RotorModel m = rotor60();
-  for (auto _ : state) benchmark::DoNotOptimize(zd::unbalance_response(m, 6000.0, {{31, 1e-4, 0.0}}));
+  zd::RotorModel m = rotor60();
+  m.speed_rpm = 6000.0;
+  for (auto _ : state) benchmark::DoNotOptimize(zd::unbalance_response(m, {{31, 1e-4, 0.0}}));
 }
 BENCHMARK(unbalance_60_elements)->Unit(benchmark::kMillisecond);
 

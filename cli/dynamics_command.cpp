@@ -185,6 +185,11 @@ void print_summary(const zelbaros::CaseData& data, const study::DynamicsStudy& s
   if (st.critical_speeds.empty()) std::printf(" none in the range");
   for (const study::CriticalSpeed& c : st.critical_speeds) std::printf(" %s", rpm(c.rpm).c_str());
   std::printf("\n");
+  if (!st.critically_damped.empty()) {
+    std::printf("critically damped crossings, no resonance [rev/min]:");
+    for (const study::CriticalSpeed& c : st.critically_damped) std::printf(" %s", rpm(c.rpm).c_str());
+    std::printf("\n");
+  }
   for (const study::NodePeaks& np : st.peaks)
     for (const zelbaros::dynamics::Peak& p : np.peaks)
       std::printf("peak at node %d: %s rev/min, %.4g um, amplification factor %.3g, separation "

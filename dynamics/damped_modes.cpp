@@ -1,236 +1,24 @@
-// damped_modes: the eigenvalues of the rotor-bearing system in state space.
-//
-// With z = (q, q') the equations M q'' + D q' + K q = 0, D = C + Omega G, read
-//   A z = lambda B z,   A = [0 I; -K -D],   B = [I 0; 0 M].
-// M may be singular (the housings of supports in series have no mass); the
-// pencil then has infinite eigenvalues besides the finite ones. Dofs with
-// neither mass nor damping are condensed out first (below); those with
-// damping but no mass (the housings) stay, of first order. Both solvers
-// work on the shift-inverted operator
-//   T = (A - s B)^-1 B,   eigenvalues mu = 1 / (lambda - s),
-// on which the infinite eigenvalues become mu = 0 and the lowest modes the
-// largest mu. Applying T needs one solve with the dynamic stiffness at the
-// real shift s:
-//   (K + s D + s^2 M) w1 = -M x2 - (D + s M) x1,   w2 = x1 + s w1.
-// The shift is a little below zero so that a free rotor (K singular) is
-// solved as well. Small systems: T formed in full and solved densely; larger
-// ones: block Arnoldi iteration on T for the same eigenvalues, those nearest
-// the shift first.
+// damped_modes: the damped modes of the rotor-bearing system in state space:
+// the eigenpairs nearest the shift (eigen_solvers.hpp), dofs without mass or
+// damping condensed out first, and each pair's mode: frequency, decrement,
+// whirl and shape.
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <stdexcept>
 
 #include <Eigen/Dense>
 #include <Eigen/Sparse>
 
 #include "dynamics/dynamics.hpp"
+#include "dynamics/eigen_solvers.hpp"
 
 namespace zelbaros::dynamics {
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kShift = -1.0;  // [1/s]
-// The infinite eigenvalues of dofs without mass come out of T as rounding
-// noise around mu = 0: anything below this fraction of the largest mu, a mode
-// 10^9 times faster than the lowest, is taken for one of them.
-constexpr double kInfinite = 1e-9;
 
-using Sparse = Eigen::SparseMatrix<double>;
-
-Sparse sparse(const RotorModel& m, const std::vector<double>& A, double factor = 1.0) {
-  std::vector<Eigen::Triplet<double>> t;
-  for (int i = 0; i < m.dofs; ++i)
-    for (int j = 0; j < m.dofs; ++j) {
-      const double v = m.at(A, i, j);
-      if (v != 0.0) t.emplace_back(i, j, factor * v);
-    }
-  Sparse s(m.dofs, m.dofs);
-  s.setFromTriplets(t.begin(), t.end());
-  return s;
-}
-
-// T = (A - s B)^-1 B, applied to a vector.
-class ShiftInvert {
- public:
-  using Scalar = double;
-
-  ShiftInvert(const RotorModel& m, double omega) : n_(m.dofs) {
-    M_ = sparse(m, m.M);
-    D_ = sparse(m, m.C) + sparse(m, m.G, omega);
-    const double s = kShift;
-    const Sparse Kd = sparse(m, m.K) + s * D_ + (s * s) * M_;
-    DsM_ = D_ + s * M_;
-    lu_.compute(Kd);
-    if (lu_.info() != Eigen::Success)
-      throw std::runtime_error("the dynamic stiffness of the rotor is singular");
-    rhs_.resize(n_);
-  }
-
-  Eigen::Index rows() const { return 2 * n_; }
-  Eigen::Index cols() const { return 2 * n_; }
-
-  void perform_op(const double* x_in, double* y_out) const {
-    Eigen::Map<const Eigen::VectorXd> x1(x_in, n_), x2(x_in + n_, n_);
-    Eigen::Map<Eigen::VectorXd> w1(y_out, n_), w2(y_out + n_, n_);
-    rhs_.noalias() = -(M_ * x2);
-    rhs_.noalias() -= DsM_ * x1;
-    w1 = lu_.solve(rhs_);
-    w2 = x1 + kShift * w1;
-  }
-
- private:
-  Eigen::Index n_;
-  Sparse M_, D_, DsM_;
-  Eigen::SparseLU<Sparse> lu_;
-  mutable Eigen::VectorXd rhs_;
-};
-
-struct Eigenpair {
-  std::complex<double> lambda;
-  Eigen::VectorXcd z;
-};
-
-// The `nev` eigenvalues of T of largest modulus, dense.
-std::vector<Eigenpair> dense(const ShiftInvert& op, int nev) {
-  const Eigen::Index N = op.rows();
-  Eigen::MatrixXd T(N, N);
-  Eigen::VectorXd e = Eigen::VectorXd::Zero(N);
-  for (Eigen::Index j = 0; j < N; ++j) {
-    e[j] = 1.0;
-    op.perform_op(e.data(), T.col(j).data());
-    e[j] = 0.0;
-  }
-  Eigen::EigenSolver<Eigen::MatrixXd> es(T, true);
-  if (es.info() != Eigen::Success) throw std::runtime_error("the eigensolver did not converge");
-  std::vector<Eigen::Index> order(static_cast<std::size_t>(N));
-  for (Eigen::Index i = 0; i < N; ++i) order[static_cast<std::size_t>(i)] = i;
-  const Eigen::VectorXcd mu = es.eigenvalues();
-  std::stable_sort(order.begin(), order.end(),
-                   [&](Eigen::Index a, Eigen::Index b) { return std::abs(mu[a]) > std::abs(mu[b]); });
-  std::vector<Eigenpair> out;
-  const Eigen::MatrixXcd vectors = es.eigenvectors();
-  const double top = N > 0 ? std::abs(mu[order[0]]) : 0.0;
-  for (int k = 0; k < nev && k < N; ++k) {
-    const Eigen::Index i = order[static_cast<std::size_t>(k)];
-    if (std::abs(mu[i]) <= kInfinite * top) break;
-    out.push_back({kShift + 1.0 / mu[i], vectors.col(i)});
-  }
-  return out;
-}
-
-// A pseudo-random vector of a fixed sequence (the same on every machine).
-void fill_start(Eigen::Ref<Eigen::VectorXd> v, std::uint64_t seed) {
-  std::uint64_t x = seed * 0x9E3779B97F4A7C15ull + 1;
-  for (Eigen::Index i = 0; i < v.size(); ++i) {
-    x ^= x << 13;
-    x ^= x >> 7;
-    x ^= x << 17;
-    v[i] = static_cast<double>(x >> 11) / 9007199254740992.0 - 0.5;
-  }
-}
-
-// The eigenpairs of those of the nev largest mu that damped_modes returns:
-// positive damped frequency, the `count` lowest of it.
-std::vector<std::size_t> chosen(const std::vector<std::complex<double>>& lambda, int count) {
-  std::vector<std::size_t> idx;
-  for (std::size_t i = 0; i < lambda.size(); ++i)
-    if (lambda[i].imag() > 1e-9 * std::abs(lambda[i])) idx.push_back(i);
-  std::stable_sort(idx.begin(), idx.end(),
-                   [&](std::size_t a, std::size_t b) { return lambda[a].imag() < lambda[b].imag(); });
-  if (idx.size() > static_cast<std::size_t>(count)) idx.resize(static_cast<std::size_t>(count));
-  return idx;
-}
-
-// Block Arnoldi iteration with blocks of two: the plane symmetry of a rotor
-// on isotropic supports makes every eigenvalue double at rest, which a
-// single Krylov sequence cannot see twice. The basis V grows by T applied to
-// its last block, orthogonalized twice against all of V; the Ritz values of
-// Vt T V converge first to the largest mu, the lowest modes. It grows until
-// the Ritz pairs of the modes returned have residuals |T x - mu x| below
-// 1e-10 |mu_1| and the other of the `nev` largest below 1e-6 |mu_1|, enough
-// to rank them (or until V spans everything, when they are exact).
-std::vector<Eigenpair> block_arnoldi(const ShiftInvert& op, int nev, int count) {
-  using Complex = std::complex<double>;
-  const Eigen::Index N = op.rows();
-  Eigen::Index m = std::min<Eigen::Index>(N, nev + 16);
-  Eigen::MatrixXd V(N, std::min(N, 2 * m)), Z(N, V.cols());
-  Eigen::Index cols = 0;
-  std::uint64_t seed = 1;
-  auto orthogonalize = [&](Eigen::VectorXd& w) {
-    for (int pass = 0; pass < 2; ++pass) w -= V.leftCols(cols) * (V.leftCols(cols).transpose() * w);
-  };
-  auto add_column = [&](Eigen::VectorXd w) {
-    const double before = w.norm();
-    orthogonalize(w);
-    double after = w.norm();
-    while (!(after > 1e-10 * before) && cols < N) {  // breakdown: take a fresh direction
-      fill_start(w, seed++);
-      orthogonalize(w);
-      after = w.norm() / std::max(before, 1.0) > 1e-10 ? w.norm() : 0.0;
-    }
-    V.col(cols) = w / after;
-    op.perform_op(V.col(cols).data(), Z.col(cols).data());
-    ++cols;
-  };
-  Eigen::VectorXd w(N);
-  for (int k = 0; k < 2 && cols < N; ++k) {
-    fill_start(w, seed++);
-    add_column(w);
-  }
-  for (;;) {
-    while (cols < m) add_column(Z.col(cols - 2));
-    // Products by coefficients (lazyProduct): the blocked matrix product
-    // splits its sums by the cache sizes of the machine, which would change
-    // the last bits from one machine to another.
-    const Eigen::MatrixXd H = V.leftCols(cols).transpose().lazyProduct(Z.leftCols(cols));
-    Eigen::EigenSolver<Eigen::MatrixXd> es(H, true);
-    if (es.info() != Eigen::Success) throw std::runtime_error("the eigensolver did not converge");
-    const Eigen::VectorXcd mu = es.eigenvalues();
-    std::vector<Eigen::Index> order(static_cast<std::size_t>(cols));
-    for (Eigen::Index i = 0; i < cols; ++i) order[static_cast<std::size_t>(i)] = i;
-    std::stable_sort(order.begin(), order.end(), [&](Eigen::Index a, Eigen::Index b) {
-      return std::abs(mu[a]) > std::abs(mu[b]);
-    });
-    const double top = std::abs(mu[order[0]]);
-    int k = 0;
-    while (k < nev && k < cols && std::abs(mu[order[static_cast<std::size_t>(k)]]) > kInfinite * top) ++k;
-    const Eigen::MatrixXcd Yall = es.eigenvectors();
-    Eigen::MatrixXcd Y(cols, k);
-    std::vector<Complex> lambda(static_cast<std::size_t>(k));
-    for (int j = 0; j < k; ++j) {
-      Y.col(j) = Yall.col(order[static_cast<std::size_t>(j)]);
-      lambda[static_cast<std::size_t>(j)] = kShift + 1.0 / mu[order[static_cast<std::size_t>(j)]];
-    }
-    const Eigen::MatrixXd Yr = Y.real(), Yi = Y.imag();
-    const Eigen::MatrixXd Xr = V.leftCols(cols).lazyProduct(Yr), Xi = V.leftCols(cols).lazyProduct(Yi);
-    const Eigen::MatrixXd Tr = Z.leftCols(cols).lazyProduct(Yr), Ti = Z.leftCols(cols).lazyProduct(Yi);
-    std::vector<double> tol(static_cast<std::size_t>(k), 1e-6 * top);
-    for (std::size_t j : chosen(lambda, count)) tol[j] = 1e-10 * top;
-    bool converged = true;
-    std::vector<Eigenpair> out;
-    for (int j = 0; j < k; ++j) {
-      const Complex u = mu[order[static_cast<std::size_t>(j)]];
-      // T x - mu x with x = Xr + i Xi.
-      const Eigen::VectorXd rr = Tr.col(j) - u.real() * Xr.col(j) + u.imag() * Xi.col(j);
-      const Eigen::VectorXd ri = Ti.col(j) - u.real() * Xi.col(j) - u.imag() * Xr.col(j);
-      const double xn = std::sqrt(Xr.col(j).squaredNorm() + Xi.col(j).squaredNorm());
-      if (std::sqrt(rr.squaredNorm() + ri.squaredNorm()) > tol[static_cast<std::size_t>(j)] * xn)
-        converged = false;
-      Eigen::VectorXcd x(N);
-      x.real() = Xr.col(j);
-      x.imag() = Xi.col(j);
-      out.push_back({lambda[static_cast<std::size_t>(j)], std::move(x)});
-    }
-    if (converged || cols == N) return out;
-    m = std::min(N, m + m / 2 + 2);
-    if (m > V.cols()) {
-      V.conservativeResize(N, std::min(N, 2 * m));
-      Z.conservativeResize(N, V.cols());
-    }
-  }
-}
+using eigen::Eigenpair;
 
 Mode make_mode(const RotorModel& m, const Eigenpair& p) {
   Mode md;
@@ -252,6 +40,7 @@ Mode make_mode(const RotorModel& m, const Eigenpair& p) {
     forward += std::norm(0.5 * (X + I * Y));
     backward += std::norm(0.5 * (X - I * Y));
   }
+  md.forward_share = forward + backward > 0.0 ? forward / (forward + backward) : 0.5;
   md.whirl = forward >= backward ? Whirl::Forward : Whirl::Backward;
   if (std::abs(ref) > 0.0)
     for (NodeShape& s : md.shape) {
@@ -310,19 +99,22 @@ bool condense(const RotorModel& m, Condensed& c) {
 
 }  // namespace
 
-ModeSet damped_modes(const RotorModel& model, double speed_rpm, int count, Solver solver) {
+ModeSet damped_modes(const RotorModel& model, int count, Solver solver, double reach_rad_s) {
   ModeSet out;
   if (count <= 0 || model.dofs == 0) return out;
-  const double omega = speed_rpm * kPi / 30.0;
+  for (const std::vector<double>* A : {&model.M, &model.K, &model.C, &model.G})
+    for (double v : *A)
+      if (!std::isfinite(v)) throw std::runtime_error("the rotor's matrices hold a value that is not finite");
   Condensed cond;
   const bool condensed = condense(model, cond);
   const RotorModel& reduced = condensed ? cond.model : model;
-  ShiftInvert op(reduced, omega);
+  const eigen::ShiftInvert op(reduced, model.omega());
   const int N = 2 * reduced.dofs;
   const int nev = std::min(2 * count + 8, N - 2);
   if (nev < 1) return out;
   const bool full = solver == Solver::Dense || (solver == Solver::Automatic && N <= 2 * nev + 12);
-  std::vector<Eigenpair> pairs = full ? dense(op, nev) : block_arnoldi(op, nev, count);
+  eigen::Window window = eigen::nearest(op, nev, count, reach_rad_s, full);
+  std::vector<Eigenpair>& pairs = window.pairs;
   if (condensed)
     for (Eigenpair& p : pairs) {
       const Eigen::Index r = static_cast<Eigen::Index>(cond.kept.size());
@@ -334,18 +126,29 @@ ModeSet damped_modes(const RotorModel& model, double speed_rpm, int count, Solve
         q[cond.dropped[l]] = {br[Eigen::Index(l)], bi[Eigen::Index(l)]};
       p.z = std::move(q);
     }
+  // Reported: every eigenvalue within the radius that the solver converged
+  // closely (the others only rank the window).
+  std::vector<std::complex<double>> lambdas;
+  for (const Eigenpair& p : pairs) lambdas.push_back(p.lambda);
+  const double radius = eigen::reported_radius(lambdas, count, reach_rad_s);
+  out.window_rad_s = radius;
   for (const Eigenpair& p : pairs) {
     const double mag = std::abs(p.lambda);
     if (std::abs(p.lambda.imag()) <= 1e-9 * mag) {
-      out.overdamped.push_back(p.lambda.real());
+      if (std::abs(p.lambda - eigen::kShift) <= radius) out.real_roots.push_back(p.lambda.real());
     } else if (p.lambda.imag() > 0.0) {
       out.modes.push_back(make_mode(model, p));
     }
   }
   std::stable_sort(out.modes.begin(), out.modes.end(),
                    [](const Mode& a, const Mode& b) { return a.omega_d < b.omega_d; });
-  if (out.modes.size() > static_cast<std::size_t>(count)) out.modes.resize(static_cast<std::size_t>(count));
-  std::stable_sort(out.overdamped.begin(), out.overdamped.end(),
+  // The `count` lowest, and above them those within reach.
+  std::size_t keep = 0;
+  for (std::size_t i = 0; i < out.modes.size(); ++i)
+    if (i < static_cast<std::size_t>(count) || std::abs(out.modes[i].lambda - eigen::kShift) <= reach_rad_s)
+      keep = i + 1;
+  out.modes.resize(keep);
+  std::stable_sort(out.real_roots.begin(), out.real_roots.end(),
                    [](double a, double b) { return std::abs(a) < std::abs(b); });
   return out;
 }

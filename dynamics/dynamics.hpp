@@ -60,13 +60,16 @@ struct BeamSection {
 struct RotorModel {
   int nodes = 0;            // shaft nodes (NE + 1)
   int dofs = 0;             // total degrees of freedom
-  double speed_rpm = 0.0;   // the speed the film coefficients belong to
+  // The shaft speed of the model [rev/min]: the film coefficients belong to
+  // it, and the gyroscopic terms and the unbalance forces scale with it.
+  double speed_rpm = 0.0;
   std::vector<double> M, K, C, G;  // mass, stiffness, damping, gyroscopic (per rad/s)
   std::vector<SupportModel> supports;
   std::vector<int> disc_nodes;     // nodes that carry a disc
   // Index of dof `k` (0: x, 1: rotation in x plane, 2: y, 3: rotation in y plane)
   // of node n (1-based).
   static int dof(int node, int k) { return 4 * (node - 1) + k; }
+  double omega() const { return speed_rpm * 3.14159265358979323846 / 30.0; }  // [rad/s]
   double& at(std::vector<double>& A, int i, int j) { return A[static_cast<std::size_t>(i) * dofs + j]; }
   double at(const std::vector<double>& A, int i, int j) const {
     return A[static_cast<std::size_t>(i) * dofs + j];
@@ -95,11 +98,11 @@ void add_support_in_series(RotorModel& model, const BearingCoefficients& film,
 // ground.
 void add_spring(RotorModel& model, int node, double k, double c = 0.0);
 
-// The model of a case at the speed of a finished run of it (run at the same
-// speed): shaft, discs of data.discs, and at every support node the film's
-// coefficients from the run; with IGAF = 2 the .GAF structure (stiffness and
-// damping, .GAB layout) in series with the film.
-RotorModel form_rotor(const CaseData& data, const RunResult& result, double speed_rpm);
+// The model of a case at its speed data.OBR, about a finished run of it at
+// that speed: shaft, discs of data.discs, and at every support node the
+// film's coefficients from the run; with IGAF = 2 the .GAF structure
+// (stiffness and damping, .GAB layout) in series with the film.
+RotorModel form_rotor(const CaseData& data, const RunResult& result);
 
 // The `count` lowest undamped critical speeds [rev/min] of a model without
 // housings whose supports are isotropic springs (add_spring): the speeds at
@@ -122,31 +125,66 @@ struct Mode {
   double freq_hz = 0.0;         // omega_d / (2 pi)
   double log_dec = 0.0;         // logarithmic decrement, -2 pi Re / Im
   double damping_ratio = 0.0;   // -Re lambda / |lambda|
-  Whirl whirl = Whirl::Forward;
+  Whirl whirl = Whirl::Forward;  // Forward when forward_share >= 0.5
+  // |f|^2 / (|f|^2 + |b|^2) summed over the shaft nodes, f and b the forward
+  // and backward circular components of each node's orbit: 1 a purely
+  // forward mode, 0 a purely backward one, near 0.5 a planar one.
+  double forward_share = 0.0;
   std::vector<NodeShape> shape;  // per shaft node, largest translation 1 at phase 0
 };
 
+// The real shift of the eigen-solvers [1/s]: they find the eigenvalues
+// nearest to it first.
+inline constexpr double kSolverShift = -1.0;
+
+// The eigen-solvers' accuracy relative to an eigenvalue's size: a real part
+// within kEigenAccuracy |lambda| of zero is taken for zero (for a lightly
+// damped mode, a decrement within 2 pi 1e-8 = 6.3e-8 of zero).
+inline constexpr double kEigenAccuracy = 1e-8;
+
+// A mode that grows: its real part above zero beyond the accuracy.
+inline bool grows(const Mode& m) { return m.lambda.real() > kEigenAccuracy * std::abs(m.lambda); }
+
 struct ModeSet {
   std::vector<Mode> modes;        // positive damped frequency, ascending
-  std::vector<double> overdamped; // real eigenvalues [1/s] found with them, ascending magnitude
+  // The real eigenvalues [1/s] found with them (no oscillation), ascending
+  // magnitude: a negative one a mode damped beyond oscillation, a positive
+  // one a divergence (the rotor is unstable).
+  std::vector<double> real_roots;
+  // Every real eigenvalue lambda with |lambda + 1/s| within this radius
+  // [1/s] about the solver's shift is in real_roots: the reach asked for, or
+  // as far as the highest of the `count` lowest modes if farther.
+  double window_rad_s = 0.0;
 };
+
+// A real eigenvalue that grows: positive beyond the accuracy of the window of
+// radius `window_rad_s` it was found in (a root of a free rotor, zero in
+// exact arithmetic, comes out of the solver as rounding noise of the size of
+// the window's largest eigenvalues times the accuracy).
+inline bool diverges(double real_root, double window_rad_s) {
+  return real_root > kEigenAccuracy * window_rad_s;
+}
 
 // How the eigenproblem is solved: Automatic takes Dense for small models and
 // Arnoldi for the others; both give the same lowest modes.
 enum class Solver { Automatic, Dense, Arnoldi };
 
-// The `count` lowest damped modes at a shaft speed [rev/min] (the gyroscopic
-// terms scale with it; the support coefficients are those in the model).
+// The `count` lowest damped modes at the model's speed (the gyroscopic
+// terms scale with it; the support coefficients are those in the model), and
+// above them every mode whose eigenvalue lies within `reach_rad_s` of the
+// solver's shift (-1/s, so in effect of modulus up to reach_rad_s).
 // "Lowest": among the 2 count + 8 eigenvalues nearest to -1/s (in effect of
 // smallest modulus), those of positive damped frequency, in ascending order
 // of it; a mode damped so strongly that its eigenvalue lies beyond these is
-// not listed. Small models are solved in full; larger ones by shift-invert
-// block Arnoldi iteration on the same operator, which converges to the same
-// lowest modes (to 1e-10 of the lowest eigenvalue's size). Throws
-// std::runtime_error when the system cannot be solved (a singular dynamic
-// stiffness, no convergence).
-ModeSet damped_modes(const RotorModel& model, double speed_rpm, int count,
-                     Solver solver = Solver::Automatic);
+// not listed. The real eigenvalues within the same window are listed apart
+// (real_roots): any positive one is a divergence. Small models are solved in
+// full; larger ones by shift-invert block Arnoldi iteration on the same
+// operator, which converges to the same lowest modes (to 1e-10 of the lowest
+// eigenvalue's size), every iteration bounded. Throws std::runtime_error when
+// the system cannot be solved (a singular dynamic stiffness, no convergence,
+// a breakdown of the iteration, matrices with values out of range).
+ModeSet damped_modes(const RotorModel& model, int count, Solver solver = Solver::Automatic,
+                     double reach_rad_s = 0.0);
 
 struct Unbalance {
   int node = 0;
@@ -154,7 +192,7 @@ struct Unbalance {
   double phase_deg = 0.0;  // angular position of the unbalance at t = 0, from x towards y
 };
 
-// Steady response of a node to the unbalances at shaft speed Omega:
+// Steady response of a node to the unbalances at the model's speed Omega:
 //   x(t) = x_amp cos(Omega t + x_phase), y(t) = y_amp cos(Omega t + y_phase);
 // the orbit is an ellipse with semi-axes major >= minor.
 struct NodeResponse {
@@ -170,7 +208,7 @@ struct NodeResponse {
 };
 
 // The response at every shaft node, in node order.
-std::vector<NodeResponse> unbalance_response(const RotorModel& model, double speed_rpm,
+std::vector<NodeResponse> unbalance_response(const RotorModel& model,
                                              const std::vector<Unbalance>& unbalances);
 
 // A resonance peak of an amplitude curve over speed, by the half-power

@@ -242,12 +242,12 @@ void add_spring(RotorModel& m, int node, double k, double c) {
   add_support(m, b);
 }
 
-RotorModel form_rotor(const CaseData& data, const RunResult& result, double speed_rpm) {
+RotorModel form_rotor(const CaseData& data, const RunResult& result) {
   if (result.status != Status::Finished || result.bearings.size() != data.supports.size())
-    throw std::invalid_argument("the static solution at " + std::to_string(speed_rpm) +
+    throw std::invalid_argument("the static solution at " + std::to_string(data.OBR) +
                                 " rev/min has no film coefficients");
   RotorModel m = form_shaft(data);
-  m.speed_rpm = speed_rpm;
+  m.speed_rpm = data.OBR;
   for (const Disc& d : data.discs) add_disc(m, d);
   for (std::size_t s = 0; s < data.supports.size(); ++s) {
     const Support& sp = data.supports[s];

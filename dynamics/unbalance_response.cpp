@@ -22,10 +22,10 @@ constexpr double kPi = 3.14159265358979323846;
 double degrees(std::complex<double> z) { return std::arg(z) * 180.0 / kPi; }
 }  // namespace
 
-std::vector<NodeResponse> unbalance_response(const RotorModel& m, double speed_rpm,
+std::vector<NodeResponse> unbalance_response(const RotorModel& m,
                                              const std::vector<Unbalance>& unbalances) {
   using cd = std::complex<double>;
-  const double W = speed_rpm * kPi / 30.0;
+  const double W = m.omega();
   const int n = m.dofs;
   Eigen::VectorXcd F = Eigen::VectorXcd::Zero(n);
   for (const Unbalance& u : unbalances) {
@@ -50,7 +50,7 @@ std::vector<NodeResponse> unbalance_response(const RotorModel& m, double speed_r
     Eigen::SparseLU<Eigen::SparseMatrix<cd>> lu(Z);
     if (lu.info() != Eigen::Success)
       throw std::runtime_error("the dynamic stiffness of the rotor is singular at " +
-                               std::to_string(speed_rpm) + " rev/min");
+                               std::to_string(m.speed_rpm) + " rev/min");
     q = lu.solve(F);
   }
   std::vector<NodeResponse> out(static_cast<std::size_t>(m.nodes));

@@ -1,10 +1,12 @@
 // dynamics_study: a case's damped modes over speed: the grid of speeds on the
 // thread pool, the stability threshold narrowed between two grid speeds by
-// static solutions in between, the critical speeds, the unbalance response
-// and its resonance peaks.
+// static solutions in between, the critical speeds of the modes followed by
+// their shapes, the unbalance response and its resonance peaks.
 #include <algorithm>
 #include <cmath>
+#include <complex>
 #include <exception>
+#include <iterator>
 #include <limits>
 #include <new>
 #include <numeric>
@@ -25,10 +27,16 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr int kParts = 8;
 constexpr double kWidth = 0.5;
 constexpr int kSteps = 8;
+// The critical speeds need every mode whose frequency can reach the running
+// speed over the range: each speed's modes are computed up to this factor
+// times the top speed of the study, whatever the modes tabulated.
+constexpr double kReach = 1.5;
+// Unbalance excites a mode with at least this forward share.
+constexpr double kExcitable = 0.25;
 
 // The static solution at one speed and the dynamics about it.
 DynamicsPoint evaluate(const zelbaros::CaseData& data, double OBR, const DynamicsOptions& o,
-                       const std::vector<int>& response_nodes) {
+                       double reach_rad_s, const std::vector<int>& response_nodes) {
   DynamicsPoint pt;
   pt.OBR = OBR;
   const double t0 = now_seconds();
@@ -41,10 +49,15 @@ DynamicsPoint evaluate(const zelbaros::CaseData& data, double OBR, const Dynamic
     pt.result = zelbaros::run(copy, ro);
     if (pt.result.status == zelbaros::Status::Finished) {
       try {
-        const dyn::RotorModel model = dyn::form_rotor(copy, pt.result, OBR);
-        pt.modes = dyn::damped_modes(model, OBR, o.modes).modes;
+        const dyn::RotorModel model = dyn::form_rotor(copy, pt.result);
+        dyn::ModeSet set = dyn::damped_modes(model, o.modes, dyn::Solver::Automatic, reach_rad_s);
+        pt.tracked = std::move(set.modes);
+        pt.modes.assign(pt.tracked.begin(),
+                        pt.tracked.begin() + std::min<std::ptrdiff_t>(o.modes, std::ssize(pt.tracked)));
+        pt.real_roots = std::move(set.real_roots);
+        pt.window_rad_s = set.window_rad_s;
         if (!o.unbalances.empty()) {
-          const std::vector<dyn::NodeResponse> all = dyn::unbalance_response(model, OBR, o.unbalances);
+          const std::vector<dyn::NodeResponse> all = dyn::unbalance_response(model, o.unbalances);
           for (int n : response_nodes) pt.response.push_back(all[static_cast<std::size_t>(n - 1)]);
         }
         pt.analysed = true;
@@ -52,6 +65,8 @@ DynamicsPoint evaluate(const zelbaros::CaseData& data, double OBR, const Dynamic
         throw;
       } catch (const std::exception& e) {
         pt.modes.clear();
+        pt.tracked.clear();
+        pt.real_roots.clear();
         pt.response.clear();
         pt.failure = e.what();
       }
@@ -63,11 +78,56 @@ DynamicsPoint evaluate(const zelbaros::CaseData& data, double OBR, const Dynamic
   return pt;
 }
 
-// The mode with the smallest decrement.
-const dyn::Mode& least_damped(const DynamicsPoint& p) {
-  return *std::min_element(p.modes.begin(), p.modes.end(), [](const dyn::Mode& a, const dyn::Mode& b) {
-    return a.log_dec < b.log_dec;
+// A decrement within the eigen-solver's accuracy of zero is zero.
+double log_dec(const dyn::Mode& m) {
+  return std::fabs(m.lambda.real()) <= dyn::kEigenAccuracy * std::abs(m.lambda) ? 0.0 : m.log_dec;
+}
+
+// The mode with the smallest decrement (null when none was found).
+const dyn::Mode* least_damped(const DynamicsPoint& p) {
+  const dyn::Mode* least = nullptr;
+  for (const dyn::Mode& m : p.tracked)
+    if (least == nullptr || log_dec(m) < log_dec(*least)) least = &m;
+  return least;
+}
+
+// The modal assurance criterion of two modes' shapes (the complex
+// translations of the shaft nodes): 1 for the same shape, 0 for orthogonal ones.
+double mac(const dyn::Mode& a, const dyn::Mode& b) {
+  std::complex<double> ab = 0.0;
+  double aa = 0.0, bb = 0.0;
+  for (std::size_t n = 0; n < a.shape.size() && n < b.shape.size(); ++n) {
+    ab += std::conj(a.shape[n].x) * b.shape[n].x + std::conj(a.shape[n].y) * b.shape[n].y;
+    aa += std::norm(a.shape[n].x) + std::norm(a.shape[n].y);
+    bb += std::norm(b.shape[n].x) + std::norm(b.shape[n].y);
+  }
+  return aa > 0.0 && bb > 0.0 ? std::norm(ab) / (aa * bb) : 0.0;
+}
+
+// The modes of `a` followed to `b` by their shapes: match[i] is the mode of
+// b that mode i of a becomes (-1: none), pairs taken in decreasing modal
+// assurance, each mode of b once; a tie goes to the nearer frequency.
+std::vector<int> follow(const std::vector<dyn::Mode>& a, const std::vector<dyn::Mode>& b) {
+  struct Pair {
+    double mac, gap;
+    int i, j;
+  };
+  std::vector<Pair> pairs;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    for (std::size_t j = 0; j < b.size(); ++j)
+      pairs.push_back({mac(a[i], b[j]), std::fabs(a[i].omega_d - b[j].omega_d), static_cast<int>(i),
+                       static_cast<int>(j)});
+  std::stable_sort(pairs.begin(), pairs.end(), [](const Pair& x, const Pair& y) {
+    return x.mac != y.mac ? x.mac > y.mac : x.gap < y.gap;
   });
+  std::vector<int> match(a.size(), -1);
+  std::vector<char> taken(b.size(), 0);
+  for (const Pair& p : pairs) {
+    if (match[static_cast<std::size_t>(p.i)] >= 0 || taken[static_cast<std::size_t>(p.j)]) continue;
+    match[static_cast<std::size_t>(p.i)] = p.j;
+    taken[static_cast<std::size_t>(p.j)] = 1;
+  }
+  return match;
 }
 
 }  // namespace
@@ -114,23 +174,32 @@ Threshold locate_threshold(const std::vector<const DynamicsPoint*>& grid,
     t.lo_rpm = lo != nullptr ? lo->OBR : kNaN;
   }
   t.hi_point = hi_index;
-  const dyn::Mode& m = least_damped(*hi);
-  t.frequency_hz = m.freq_hz;
-  t.whirl = m.whirl;
   t.rpm = hi->OBR;
-  if (lo != nullptr && lo->modes.empty()) {
-    t.kind = Threshold::Kind::Found;  // no oscillating mode below: the upper bound
-  } else if (lo != nullptr) {
-    // Between the last bounds: where the smallest decrement reaches zero, and
-    // the frequency of the mode there (the mode of nearest frequency below).
-    const double d0 = lo->min_log_dec(), d1 = m.log_dec;
-    const double f = d0 / (d0 - d1);
-    t.kind = Threshold::Kind::Found;
-    t.rpm = lo->OBR + f * (hi->OBR - lo->OBR);
-    const dyn::Mode* near = &lo->modes.front();
-    for (const dyn::Mode& q : lo->modes)
-      if (std::fabs(q.freq_hz - m.freq_hz) < std::fabs(near->freq_hz - m.freq_hz)) near = &q;
-    t.frequency_hz = near->freq_hz + f * (m.freq_hz - near->freq_hz);
+  if (hi->diverges()) {
+    // A real root grows: no oscillation, the speed of the first divergence.
+    t.frequency_hz = 0.0;
+    t.whirl = dyn::Whirl::Forward;
+    if (lo != nullptr) t.kind = Threshold::Kind::Found;
+  } else {
+    const dyn::Mode& m = *least_damped(*hi);
+    t.frequency_hz = m.freq_hz;
+    t.whirl = m.whirl;
+    if (lo != nullptr) {
+      // Between the last bounds: where the decrement of the mode that grows
+      // at the upper one reaches zero. That mode at the lower bound is the
+      // one of the same shape there (or, without one, the least damped).
+      t.kind = Threshold::Kind::Found;
+      const std::vector<dyn::Mode> one{m};
+      const std::vector<int> back = follow(one, lo->tracked);
+      const dyn::Mode* below = back[0] >= 0 ? &lo->tracked[static_cast<std::size_t>(back[0])]
+                                            : least_damped(*lo);
+      if (below != nullptr) {
+        const double d0 = std::max(0.0, log_dec(*below)), d1 = m.log_dec;
+        const double f = d0 / (d0 - d1);
+        t.rpm = lo->OBR + f * (hi->OBR - lo->OBR);
+        t.frequency_hz = below->freq_hz + f * (m.freq_hz - below->freq_hz);
+      }
+    }
   }
   t.whirl_ratio = t.frequency_hz * 60.0 / t.rpm;
   return t;
@@ -138,41 +207,54 @@ Threshold locate_threshold(const std::vector<const DynamicsPoint*>& grid,
 
 namespace {
 
-// Critical speeds: a forward mode's frequency against the running speed
-// changes sign between two analysed grid speeds next to each other. A mode is
-// followed from one speed to the next as the forward mode of nearest
-// frequency there (the order of the modes changes where they cross).
-void find_critical_speeds(const std::vector<const DynamicsPoint*>& grid, DynamicsStudy& st) {
-  auto forward = [](const DynamicsPoint& p) {
-    std::vector<double> f;  // [rev/min], ascending
-    for (const dyn::Mode& m : p.modes)
-      if (m.whirl == dyn::Whirl::Forward) f.push_back(m.freq_hz * 60.0);
-    return f;
+// Critical speeds: a mode's damped frequency against the running speed
+// changes sign between two analysed grid speeds next to each other. Each mode
+// is followed from one speed to the next by its shape (follow), so a
+// crossing never jumps from one mode to another where frequencies cross.
+// Modes that unbalance can excite count (forward share at least
+// kExcitable); those damped beyond kCriticallyDampedRatio are listed apart.
+void find_critical_speeds(const std::vector<const DynamicsPoint*>& grid, double reach,
+                          DynamicsStudy& st) {
+  // The modes within reach: the same set whatever the number tabulated.
+  auto within = [reach](const DynamicsPoint& p) {
+    std::vector<dyn::Mode> m;
+    for (const dyn::Mode& q : p.tracked)
+      if (std::abs(q.lambda - dyn::kSolverShift) <= reach) m.push_back(q);
+    return m;
   };
   for (std::size_t i = 0; i + 1 < grid.size(); ++i) {
+    if (!grid[i]->analysed || !grid[i + 1]->analysed) continue;
     const DynamicsPoint& a = *grid[i];
     const DynamicsPoint& b = *grid[i + 1];
-    if (!a.analysed || !b.analysed) continue;
-    const std::vector<double> fa = forward(a), fb = forward(b);
-    if (fb.empty()) continue;
-    std::vector<char> taken(fb.size(), 0);
-    for (std::size_t k = 0; k < fa.size(); ++k) {
-      std::size_t j = 0;
-      for (std::size_t q = 1; q < fb.size(); ++q)
-        if (std::fabs(fb[q] - fa[k]) < std::fabs(fb[j] - fa[k])) j = q;
-      const double ga = fa[k] - a.OBR, gb = fb[j] - b.OBR;
-      if ((ga > 0.0) == (gb > 0.0) || taken[j]) continue;
-      taken[j] = 1;
+    const std::vector<dyn::Mode> ta = within(a), tb = within(b);
+    const std::vector<int> match = follow(ta, tb);
+    int forward_rank = 0;
+    for (std::size_t k = 0; k < ta.size(); ++k) {
+      const dyn::Mode& ma = ta[k];
+      if (ma.whirl == dyn::Whirl::Forward) ++forward_rank;
+      if (match[k] < 0) continue;
+      const dyn::Mode& mb = tb[static_cast<std::size_t>(match[k])];
+      const double ga = ma.freq_hz * 60.0 - a.OBR, gb = mb.freq_hz * 60.0 - b.OBR;
+      if ((ga > 0.0) == (gb > 0.0)) continue;
+      const double f = ga / (ga - gb);
       CriticalSpeed c;
-      c.rpm = a.OBR + ga / (ga - gb) * (b.OBR - a.OBR);
-      c.forward_mode = static_cast<int>(k) + 1;
+      c.rpm = a.OBR + f * (b.OBR - a.OBR);
+      c.mode = static_cast<int>(k) + 1;
+      c.forward_mode = ma.whirl == dyn::Whirl::Forward ? forward_rank : 0;
+      c.forward_share = ma.forward_share + f * (mb.forward_share - ma.forward_share);
+      c.whirl = c.forward_share >= 0.5 ? dyn::Whirl::Forward : dyn::Whirl::Backward;
+      c.log_dec = ma.log_dec + f * (mb.log_dec - ma.log_dec);
+      c.damping_ratio = ma.damping_ratio + f * (mb.damping_ratio - ma.damping_ratio);
       c.lo_rpm = a.OBR;
       c.hi_rpm = b.OBR;
-      st.critical_speeds.push_back(c);
+      if (c.forward_share < kExcitable) continue;
+      c.critically_damped = c.damping_ratio > kCriticallyDampedRatio;
+      (c.critically_damped ? st.critically_damped : st.critical_speeds).push_back(c);
     }
   }
-  std::stable_sort(st.critical_speeds.begin(), st.critical_speeds.end(),
-                   [](const CriticalSpeed& x, const CriticalSpeed& y) { return x.rpm < y.rpm; });
+  for (std::vector<CriticalSpeed>* list : {&st.critical_speeds, &st.critically_damped})
+    std::stable_sort(list->begin(), list->end(),
+                     [](const CriticalSpeed& x, const CriticalSpeed& y) { return x.rpm < y.rpm; });
 }
 
 // The peaks of each response node, every run of analysed speeds on its own.
@@ -206,8 +288,25 @@ void find_peaks(const zelbaros::CaseData& data, const std::vector<const Dynamics
 }  // namespace
 
 double DynamicsPoint::min_log_dec() const {
-  if (!analysed || modes.empty()) return kNaN;
-  return least_damped(*this).log_dec;
+  if (!analysed) return kNaN;
+  if (diverges()) return -std::numeric_limits<double>::infinity();
+  const dyn::Mode* m = least_damped(*this);
+  return m != nullptr ? log_dec(*m) : kNaN;
+}
+
+bool DynamicsPoint::diverges() const {
+  if (!analysed) return false;
+  for (double r : real_roots)
+    if (dyn::diverges(r, window_rad_s)) return true;
+  return false;
+}
+
+bool DynamicsPoint::unstable() const {
+  if (!analysed) return false;
+  if (diverges()) return true;
+  for (const dyn::Mode& m : tracked)
+    if (dyn::grows(m)) return true;
+  return false;
 }
 
 DynamicsStudy dynamics_study(const zelbaros::CaseData& data, const std::vector<double>& given,
@@ -222,15 +321,19 @@ DynamicsStudy dynamics_study(const zelbaros::CaseData& data, const std::vector<d
                             st.response_nodes.end());
   }
 
-  // 1. The grid (with the operating speeds) and the case's own speed, on the pool.
+  // 1. The grid (with the operating speeds) and the case's own speed, on the
+  // pool; at each the modes up to kReach times the top speed.
   const std::vector<double> speeds = dynamics_grid(data, given, options.verdict);
+  double top = data.OBR;
+  for (double s : speeds) top = std::max(top, s);
+  const double reach = kReach * angular_speed(top);
   st.points.resize(speeds.size());
   run_pool(speeds.size() + 1, options.jobs, [&](std::size_t i) {
     if (i == speeds.size()) {
-      st.at_case_speed = evaluate(data, data.OBR, options, st.response_nodes);
+      st.at_case_speed = evaluate(data, data.OBR, options, reach, st.response_nodes);
       return;
     }
-    st.points[i] = evaluate(data, speeds[i], options, st.response_nodes);
+    st.points[i] = evaluate(data, speeds[i], options, reach, st.response_nodes);
     if (options.progress != nullptr) options.progress->done(!st.points[i].analysed);
   });
 
@@ -239,10 +342,18 @@ DynamicsStudy dynamics_study(const zelbaros::CaseData& data, const std::vector<d
   for (const DynamicsPoint& p : st.points) grid.push_back(&p);
   std::stable_sort(grid.begin(), grid.end(),
                    [](const DynamicsPoint* a, const DynamicsPoint* b) { return a->OBR < b->OBR; });
+  // The stability threshold and the critical speeds also see the case's own
+  // speed, where it lies inside the range and is not a grid speed already.
+  std::vector<const DynamicsPoint*> with_case = grid;
+  if (!grid.empty() && data.OBR > grid.front()->OBR && data.OBR < grid.back()->OBR &&
+      std::none_of(grid.begin(), grid.end(), [&](const DynamicsPoint* p) { return p->OBR == data.OBR; }))
+    with_case.insert(std::upper_bound(with_case.begin(), with_case.end(), data.OBR,
+                                      [](double v, const DynamicsPoint* p) { return v < p->OBR; }),
+                     &st.at_case_speed);
   st.threshold = locate_threshold(
-      grid, [&](double s) { return evaluate(data, s, options, st.response_nodes); }, options.jobs,
+      with_case, [&](double s) { return evaluate(data, s, options, reach, st.response_nodes); }, options.jobs,
       st.refinement);
-  find_critical_speeds(grid, st);
+  find_critical_speeds(with_case, reach, st);
   find_peaks(data, grid, st);
   st.verdict = assess(data, options, st);
   if (options.critical_map_modes > 0)

@@ -35,10 +35,10 @@ const char* whirl_name(dyn::Whirl w) { return w == dyn::Whirl::Forward ? "forwar
 std::string dynamics_csv(const DynamicsStudy& study) {
   std::string o =
       "speed_rpm,outcome,mode,frequency_hz,frequency_rad_s,whirl,whirl_ratio,log_decrement,"
-      "damping_ratio,real_part_1_s,message\n";
+      "damping_ratio,real_part_1_s,message,forward_share\n";
   for (const DynamicsPoint& p : study.points) {
     if (!p.analysed) {
-      o += number_text(p.OBR) + ',' + outcome(p) + ",,,,,,,,," + message(p) + '\n';
+      o += number_text(p.OBR) + ',' + outcome(p) + ",,,,,,,,," + message(p) + ",\n";
       continue;
     }
     for (std::size_t k = 0; k < p.modes.size(); ++k) {
@@ -46,7 +46,8 @@ std::string dynamics_csv(const DynamicsStudy& study) {
       o += number_text(p.OBR) + ",finished," + std::to_string(k + 1) + ',' +
            number_text(m.freq_hz) + ',' + number_text(m.omega_d) + ',' + whirl_name(m.whirl) +
            ',' + number_text(m.omega_d / angular_speed(p.OBR)) + ',' + number_text(m.log_dec) +
-           ',' + number_text(m.damping_ratio) + ',' + number_text(m.lambda.real()) + ",\n";
+           ',' + number_text(m.damping_ratio) + ',' + number_text(m.lambda.real()) + ",," +
+           number_text(m.forward_share) + '\n';
     }
   }
   return o;
@@ -91,6 +92,7 @@ ordered_json mode_json(const dyn::Mode& m, std::size_t k, double OBR, bool with_
   j["log_decrement"] = m.log_dec;
   j["damping_ratio"] = m.damping_ratio;
   j["real_part_1_s"] = m.lambda.real();
+  j["forward_share"] = m.forward_share;
   if (with_shape) {
     // Complex amplitudes of the translations at every node, largest 1.
     ordered_json s = ordered_json::array();
@@ -117,6 +119,8 @@ ordered_json point_json(const DynamicsPoint& p, const std::vector<int>& nodes, b
   j["passes"] = r.passes.empty() ? 0 : r.passes.back().ITERG;
   j["stable"] = p.analysed ? ordered_json(!p.unstable()) : ordered_json(nullptr);
   j["min_log_decrement"] = p.min_log_dec();
+  j["diverges"] = p.analysed ? ordered_json(p.diverges()) : ordered_json(nullptr);
+  j["real_roots_1_s"] = p.real_roots;
   ordered_json modes = ordered_json::array();
   for (std::size_t k = 0; k < p.modes.size(); ++k)
     modes.push_back(mode_json(p.modes[k], k, p.OBR, with_shapes));
@@ -260,14 +264,22 @@ std::string dynamics_json(const zelbaros::CaseData& data, const DynamicsOptions&
     th["whirl"] = whirl_name(t.whirl);
   }
   doc["threshold"] = std::move(th);
-  ordered_json crit = ordered_json::array(), crit_rows = ordered_json::array();
+  auto crossing = [](const CriticalSpeed& k) {
+    return ordered_json{{"rpm", k.rpm}, {"forward_mode", k.forward_mode},
+                        {"between_rpm", {k.lo_rpm, k.hi_rpm}}, {"mode", k.mode},
+                        {"whirl", whirl_name(k.whirl)}, {"forward_share", k.forward_share},
+                        {"log_decrement", k.log_dec}, {"damping_ratio", k.damping_ratio}};
+  };
+  ordered_json crit = ordered_json::array(), crit_rows = ordered_json::array(),
+               damped = ordered_json::array();
   for (const CriticalSpeed& k : st.critical_speeds) {
     crit.push_back(k.rpm);
-    crit_rows.push_back({{"rpm", k.rpm}, {"forward_mode", k.forward_mode},
-                         {"between_rpm", {k.lo_rpm, k.hi_rpm}}});
+    crit_rows.push_back(crossing(k));
   }
+  for (const CriticalSpeed& k : st.critically_damped) damped.push_back(crossing(k));
   doc["critical_speeds_rpm"] = std::move(crit);
   doc["critical_speeds"] = std::move(crit_rows);
+  doc["critically_damped_crossings"] = std::move(damped);
 
   // Every speed; the mode shapes at the case's speed and at the threshold.
   ordered_json pts = ordered_json::array();
@@ -282,6 +294,7 @@ std::string dynamics_json(const zelbaros::CaseData& data, const DynamicsOptions&
     if (t.hi_point >= 0) hi = &st.refinement[static_cast<std::size_t>(t.hi_point)];
     for (const DynamicsPoint& p : st.points)
       if (hi == nullptr && p.OBR == t.hi_rpm) hi = &p;
+    if (hi == nullptr && st.at_case_speed.OBR == t.hi_rpm) hi = &st.at_case_speed;
     doc["at_threshold"] = hi != nullptr ? point_json(*hi, st.response_nodes, true) : ordered_json(nullptr);
   } else {
     doc["at_threshold"] = nullptr;
@@ -315,8 +328,12 @@ std::string modes_at_speed_json(const zelbaros::CaseData& data, const zelbaros::
   DynamicsPoint p;
   p.OBR = data.OBR;
   try {
-    const dyn::RotorModel model = dyn::form_rotor(data, result, data.OBR);
-    p.modes = dyn::damped_modes(model, data.OBR, modes).modes;
+    const dyn::RotorModel model = dyn::form_rotor(data, result);
+    dyn::ModeSet set = dyn::damped_modes(model, modes);
+    p.modes = set.modes;
+    p.tracked = std::move(set.modes);
+    p.real_roots = std::move(set.real_roots);
+    p.window_rad_s = set.window_rad_s;
     p.analysed = true;
   } catch (const std::exception& e) {
     p.failure = e.what();

@@ -74,8 +74,11 @@ StabilityCheck stability(const std::vector<const DynamicsPoint*>& pts, double lo
   }
   if (!std::isnan(c.min_log_dec) && c.min_log_dec < limit) {
     c.status = Check::Fail;
-    c.reason = "log decrement " + g(c.min_log_dec, 3) + " at " + rpm_text(c.at_rpm) +
-               " rev/min is below " + g(limit, 3);
+    c.reason = std::isinf(c.min_log_dec)
+                   ? "a real eigenvalue grows at " + rpm_text(c.at_rpm) + " rev/min (the rotor "
+                     "diverges without oscillating)"
+                   : "log decrement " + g(c.min_log_dec, 3) + " at " + rpm_text(c.at_rpm) +
+                         " rev/min is below " + g(limit, 3);
   } else if (!missing.empty()) {
     c.status = Check::NotAssessed;
     c.reason = "no modes at " + missing + " rev/min (the static solution stopped or the modes "
@@ -231,7 +234,9 @@ std::string summary(const Verdict& v) {
   std::string s = "verdict: " + word(v.status) + " at " + rpm_text(v.operating_rpm) + " rev/min";
   if (v.lo_rpm != v.hi_rpm) s += " (range " + rpm_text(v.lo_rpm) + " to " + rpm_text(v.hi_rpm) + ")";
   s += "; stability " + lower(v.stability.status);
-  if (!std::isnan(v.stability.min_log_dec))
+  if (std::isinf(v.stability.min_log_dec))
+    s += " (" + v.stability.reason + ")";
+  else if (!std::isnan(v.stability.min_log_dec))
     s += " (log decrement " + g(v.stability.min_log_dec, 3) + " at " + rpm_text(v.stability.at_rpm) +
          " rev/min, limit " + g(v.stability.limit, 3) + ")";
   else if (!v.stability.reason.empty())

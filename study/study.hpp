@@ -190,7 +190,8 @@ struct VerdictOptions {
 struct DynamicsOptions {
   unsigned jobs = 0;  // threads; 0: available_cores()
   zelbaros::Search search = zelbaros::Search::Standard;
-  int modes = 6;      // damped modes kept per speed
+  int modes = 6;      // damped modes tabulated per speed (the critical speeds
+                      // follow every mode that can reach the running speed)
   std::vector<zelbaros::dynamics::Unbalance> unbalances;  // none: no response
   Progress* progress = nullptr;  // told of every grid point that ends
   VerdictOptions verdict;
@@ -204,12 +205,23 @@ struct DynamicsPoint {
   zelbaros::RunResult result;  // the static solution (no pressure fields)
   bool analysed = false;       // static solution finished and modes found
   std::string failure;         // why the modes could not be found (finished statics)
-  std::vector<zelbaros::dynamics::Mode> modes;  // ascending damped frequency
+  std::vector<zelbaros::dynamics::Mode> modes;  // tabulated: the options.modes lowest, ascending
+  // Every mode computed, ascending damped frequency: those tabulated and those
+  // the critical speeds need above them (the first modes.size() are `modes`).
+  std::vector<zelbaros::dynamics::Mode> tracked;
+  // The real eigenvalues found with them [1/s]: a positive one is a
+  // divergence, the rotor unstable whatever the modes say.
+  std::vector<double> real_roots;
+  double window_rad_s = 0.0;  // the radius of the eigen-solver's window (ModeSet)
   std::vector<zelbaros::dynamics::NodeResponse> response;  // at DynamicsStudy::response_nodes
   double seconds = 0.0;        // wall time of the point
-  // The smallest logarithmic decrement of the modes (NaN when not analysed).
+  // The smallest logarithmic decrement of the modes computed (NaN when not
+  // analysed); a decrement within the eigen-solver's accuracy of zero is 0.
   double min_log_dec() const;
-  bool unstable() const { return analysed && min_log_dec() < 0.0; }
+  // A positive real eigenvalue beyond the solver's accuracy.
+  bool diverges() const;
+  // Diverging, or a mode whose decrement is below zero beyond the accuracy.
+  bool unstable() const;
 };
 
 // The stability threshold: the lowest speed at which a mode's logarithmic
@@ -241,12 +253,25 @@ Threshold locate_threshold(const std::vector<const DynamicsPoint*>& grid,
                            const std::function<DynamicsPoint(double)>& solve, unsigned jobs,
                            std::vector<DynamicsPoint>& solved);
 
-// A critical speed: a forward damped natural frequency equal to the running speed.
+// A critical speed: the damped natural frequency of a mode that unbalance
+// can excite (forward share at least 0.25) equal to the running speed.
 struct CriticalSpeed {
   double rpm = 0.0;          // interpolated between two analysed grid speeds next to each other
-  int forward_mode = 0;      // 1: the lowest forward mode at those speeds, ...
+  int mode = 0;              // the mode's rank by damped frequency among all modes at lo_rpm (1: lowest)
+  int forward_mode = 0;      // its rank among the forward-whirling modes there (0: not forward)
+  zelbaros::dynamics::Whirl whirl = zelbaros::dynamics::Whirl::Forward;
+  double forward_share = 0.0;  // of the mode, interpolated at rpm
+  double log_dec = 0.0;        // likewise
+  double damping_ratio = 0.0;  // likewise
   double lo_rpm = 0.0, hi_rpm = 0.0;
+  // So damped that it is no resonance (damping ratio above
+  // kCriticallyDampedRatio): listed in DynamicsStudy::critically_damped.
+  bool critically_damped = false;
 };
+
+// The damping ratio above which a crossing is no resonance: an amplification
+// factor 1 / (2 zeta) below 2.5.
+inline constexpr double kCriticallyDampedRatio = 0.2;
 
 // The resonance peaks of one node's response (major semi-axis) over speed.
 struct NodePeaks {
@@ -359,7 +384,8 @@ struct DynamicsStudy {
   std::vector<DynamicsPoint> refinement;  // the speeds solved to narrow the threshold
   DynamicsPoint at_case_speed;            // the case's own speed (OBR of .WIR)
   Threshold threshold;
-  std::vector<CriticalSpeed> critical_speeds;  // ascending
+  std::vector<CriticalSpeed> critical_speeds;  // ascending; the resonances
+  std::vector<CriticalSpeed> critically_damped;  // ascending; crossings with no resonance
   std::vector<int> response_nodes;        // support and disc nodes, ascending (with unbalance)
   std::vector<NodePeaks> peaks;           // per response node
   Verdict verdict;

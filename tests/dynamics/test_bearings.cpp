@@ -86,7 +86,7 @@ TEST(RigidRotorStability, ThresholdAndWhirlRatioMatchCriticalJournalMass) {
   };
   auto least_damped = [&](double rpm) {
     const auto [d, r] = run_at(rpm);
-    const zd::ModeSet ms = zd::damped_modes(zd::form_rotor(d, r, rpm), rpm, 4);
+    const zd::ModeSet ms = zd::damped_modes(zd::form_rotor(d, r), 4);
     const zd::Mode* low = &ms.modes.at(0);
     for (const zd::Mode& m : ms.modes)
       if (m.log_dec < low->log_dec) low = &m;
@@ -112,10 +112,10 @@ TEST(Eigensolvers, ArnoldiMatchesDenseOnTheThreeSupportExample) {
   ASSERT_EQ(in.status, zelbaros::ReadStatus::Read) << in.refusal;
   const zelbaros::RunResult r = zelbaros::run(in.data);
   ASSERT_EQ(r.status, zelbaros::Status::Finished);
-  const zd::RotorModel m = zd::form_rotor(in.data, r, in.data.OBR);
+  const zd::RotorModel m = zd::form_rotor(in.data, r);
   EXPECT_EQ(m.dofs, 4 * 11 + 6);
-  const zd::ModeSet a = zd::damped_modes(m, in.data.OBR, 8, zd::Solver::Arnoldi);
-  const zd::ModeSet d = zd::damped_modes(m, in.data.OBR, 8, zd::Solver::Dense);
+  const zd::ModeSet a = zd::damped_modes(m, 8, zd::Solver::Arnoldi);
+  const zd::ModeSet d = zd::damped_modes(m, 8, zd::Solver::Dense);
   ASSERT_EQ(a.modes.size(), 8u);
   ASSERT_EQ(d.modes.size(), 8u);
   for (std::size_t i = 0; i < 8; ++i) {
@@ -136,7 +136,7 @@ TEST(FormRotor, FilmsAndStructuresOfTheCase) {
     const zelbaros::CaseData& c = in.data;
     const zelbaros::RunResult r = zelbaros::run(c);
     ASSERT_EQ(r.status, zelbaros::Status::Finished);
-    const zd::RotorModel m = zd::form_rotor(c, r, c.OBR);
+    const zd::RotorModel m = zd::form_rotor(c, r);
     const zd::RotorModel shaft = zd::form_shaft(c);
     const bool series = c.IGAF == 2;
     ASSERT_EQ(m.dofs, 4 * (static_cast<int>(c.elements.size()) + 1) +

@@ -26,9 +26,10 @@ zd::RotorModel uniform(double L, double D, int n, bool timoshenko, double RO = k
 
 // Damped natural frequencies [rad/s] above 1 rad/s (rigid-body modes out), each
 // plane's twin kept.
-std::vector<double> frequencies(const zd::RotorModel& m, double rpm, int count) {
+std::vector<double> frequencies(zd::RotorModel m, double rpm, int count) {
   std::vector<double> w;
-  for (const zd::Mode& md : zd::damped_modes(m, rpm, count).modes)
+  m.speed_rpm = rpm;
+  for (const zd::Mode& md : zd::damped_modes(m, count).modes)
     if (md.omega_d > 1.0) w.push_back(md.omega_d);
   return w;
 }
@@ -122,7 +123,8 @@ TEST(ShaftModes, SpinningShaftGyroscopicSplit) {
   zd::RotorModel m = uniform(L, D, 40, false);
   zd::add_spring(m, 1, 1e15);
   zd::add_spring(m, m.nodes, 1e15);
-  const zd::ModeSet ms = zd::damped_modes(m, rpm, 4);
+  m.speed_rpm = rpm;
+  const zd::ModeSet ms = zd::damped_modes(m, 4);
   ASSERT_GE(ms.modes.size(), 2u);
   const double a = kRO * A + kRO * I * k * k, g = 2.0 * kRO * I * k * k * W, c = kE * I * std::pow(k, 4);
   const double forward = (g + std::sqrt(g * g + 4 * a * c)) / (2 * a);
@@ -159,7 +161,8 @@ TEST(DiscModes, DiscOnSpringsAndSpringsInSeries) {
     }
     // The dampers in series add strongly damped modes of the housings: the
     // disc's mode is the first lightly damped one.
-    const zd::ModeSet ms = zd::damped_modes(m, 3000.0, 6);
+    m.speed_rpm = 3000.0;
+    const zd::ModeSet ms = zd::damped_modes(m, 6);
     const zd::Mode* disc = nullptr;
     for (const zd::Mode& md : ms.modes)
       if (md.damping_ratio < 0.5 && disc == nullptr) disc = &md;
@@ -206,7 +209,8 @@ TEST(DiscModes, OverhungDiscGyroscopicSplit) {
   zd::add_disc(model, {3, m, Id, Ip});
   zd::add_spring(model, 1, 1e16);
   zd::add_spring(model, 2, 1e16);
-  const zd::ModeSet ms = zd::damped_modes(model, rpm, 4);
+  model.speed_rpm = rpm;
+  const zd::ModeSet ms = zd::damped_modes(model, 4);
   ASSERT_GE(ms.modes.size(), 2u);
   for (int dir : {+1, -1}) {
     auto f = [&](double w) { return (k11 - m * w * w) * (k22 - Id * w * w + dir * Ip * W * w) - k12 * k12; };
@@ -238,7 +242,8 @@ TEST(UnbalanceResponse, JeffcottRotorMatchesClosedForm) {
     SCOPED_TRACE(r);
     const double W = r * wn, rpm = W * 30.0 / kPi;
     const cd X = u * W * W * std::polar(1.0, phase * kPi / 180.0) / cd(k - mass * W * W, c * W);
-    const std::vector<zd::NodeResponse> resp = zd::unbalance_response(m, rpm, {{2, u, phase}});
+    m.speed_rpm = rpm;
+    const std::vector<zd::NodeResponse> resp = zd::unbalance_response(m, {{2, u, phase}});
     const zd::NodeResponse& d = resp[1];
     EXPECT_NEAR(d.x_amp / std::abs(X), 1.0, 1e-6);
     EXPECT_NEAR(d.x_phase_deg, std::arg(X) * 180.0 / kPi, 1e-4);

@@ -23,7 +23,9 @@ zelbaros::study::DynamicsPoint made_up(double speed, bool stops) {
   dyn::Mode m;
   m.log_dec = 1.0 - speed / 5000.0;
   m.freq_hz = speed / 120.0;  // whirl ratio 0.5
-  p.modes = {m};
+  m.omega_d = 2.0 * 3.14159265358979323846 * m.freq_hz;
+  m.lambda = {-m.log_dec * m.omega_d / (2.0 * 3.14159265358979323846), m.omega_d};
+  p.modes = p.tracked = {m};
   p.analysed = true;
   return p;
 }

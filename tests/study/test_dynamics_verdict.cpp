@@ -17,6 +17,16 @@ using zs::Check;
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
+// A forward mode at 100 rad/s with the decrement `dec`.
+dyn::Mode mode(double dec) {
+  dyn::Mode m;
+  m.omega_d = 100.0;
+  m.freq_hz = 100.0 / (2.0 * 3.14159265358979323846);
+  m.log_dec = dec;
+  m.lambda = {-dec * m.omega_d / (2.0 * 3.14159265358979323846), m.omega_d};
+  return m;
+}
+
 // A grid from 1000 to 6000 rev/min by 250; every point's one mode has the
 // decrement `dec`, and node 3's orbit a major semi-axis of `major_m`.
 struct Made {
@@ -31,9 +41,8 @@ struct Made {
       zs::DynamicsPoint p;
       p.OBR = s;
       p.analysed = true;
-      dyn::Mode m;
-      m.log_dec = dec;
-      p.modes = {m};
+      p.modes = {mode(dec)};
+      p.tracked = p.modes;
       dyn::NodeResponse r;
       r.node = 3;
       r.major = major_m;
@@ -137,6 +146,7 @@ TEST(DynamicsVerdict, MissingNumbersAreNeverAPass) {
   Made stop(0.5, 10e-6);
   stop.at(3000.0).analysed = false;
   stop.at(3000.0).modes.clear();
+  stop.at(3000.0).tracked.clear();
   stop.at(3000.0).response.clear();
   const zs::Verdict a = stop.verdict();
   EXPECT_EQ(a.stability.status, Check::NotAssessed);
@@ -147,7 +157,7 @@ TEST(DynamicsVerdict, MissingNumbersAreNeverAPass) {
   // ... but a decrement below the limit elsewhere in the range still fails.
   stop.options.verdict.range_lo_rpm = 2750.0;
   stop.options.verdict.range_hi_rpm = 3250.0;
-  stop.at(3250.0).modes[0].log_dec = -0.02;
+  stop.at(3250.0).tracked[0] = mode(-0.02);
   EXPECT_EQ(stop.verdict().stability.status, Check::Fail);
 
   // A grid that stops short of the range's largest margins (26 % above).
