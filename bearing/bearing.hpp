@@ -7,6 +7,9 @@
 // the calculation throws common::RunStopped.
 #pragma once
 
+#include <optional>
+#include <string>
+
 #include "common/arrays.hpp"
 #include "common/stop.hpp"
 #include "textio/textio.hpp"
@@ -181,6 +184,16 @@ struct Final {
 void izomes_koniec(Workspace& ws, const Bearing& B, const int& LP, const double& WX,
                    const double& WY, const zelbaros::Characteristics& chi, Film& FILM,
                    Final* out);
+
+// A value of a bearing's data that the model cannot take: its name as the
+// refusal names it ("C", "NPTS(2)") and the value as shown.
+struct Refusal {
+  std::string name;
+  std::string value;
+};
+// The first such value of a data group of the bearing data file (1 size and
+// oil, 2 lobe angles and supply pressure, 4 divisions, 5 settings), or none.
+std::optional<Refusal> bearing_refusal(const zelbaros::BearingData& b, const double& OBR, int group);
 
 // The start of a search: X0, Y0, C of the bearing, and NZ, ACC, IMAX, NZ1,
 // DZ into B1.

@@ -75,15 +75,11 @@ class Group {
   std::vector<textio::Target> targets_;
 };
 
-// The scales that the bearing search divides or multiplies by: refused when
-// they are not finite numbers other than zero (a clearance near zero, a
-// viscosity or a length near the largest double, an extreme speed).
-void check_scales(textio::Input& in, const zelbaros::BearingData& b, const double& OBR,
-                  bool with_supply) {
-  Bearing B;
-  dane(b, OBR, B);
-  double value = 0.0;
-  if (const char* name = bad_scale(B, with_supply, value)) textio::refuse(in, name, value);
+// Refuses the first value of data group `group` that the model cannot take,
+// naming the group's last line.
+void check_group(textio::Input& in, const zelbaros::BearingData& b, const double& OBR, int group) {
+  if (const std::optional<Refusal> r = bearing_refusal(b, OBR, group))
+    textio::refuse(in, r->name, std::string_view(r->value));
 }
 
 }  // namespace
@@ -107,13 +103,7 @@ void read_bearing(textio::Input& in, zelbaros::BearingData& data, const double& 
     g.read(in);
   }
   if (group1_line != nullptr) *group1_line = in.line();
-  if (!(b.ETA > 0.0)) textio::refuse(in, "ETA", b.ETA);
-  if (!(b.D > 0.0)) textio::refuse(in, "D", b.D);
-  if (!(b.LB > 0.0)) textio::refuse(in, "LB", b.LB);
-  if (!(b.C > 0.0)) textio::refuse(in, "C", b.C);
-  // The segment tables have room for four lobes.
-  if (b.NSEG < 1 || b.NSEG > 4) textio::refuse(in, "NSEG", b.NSEG);
-  check_scales(in, b, OBR, false);
+  check_group(in, b, OBR, 1);
   // Sizes in millimetres, a viscosity in mPa s, a clearance that no bearing has.
   if (b.D > kWidest)
     in.note("D = " + textio::shown(b.D) +
@@ -152,19 +142,19 @@ void read_bearing(textio::Input& in, zelbaros::BearingData& data, const double& 
     g.add("PZ", b.PZ);
     g.read(in);
   }
+  // A lobe lies on the bore: it spans at most the whole circle (noted as
+  // impossible before the refusal of its end angle).
   for (int k = 1; k <= b.NSEG; ++k) {
-    if (!(b.seg[k - 1].FI2 > b.seg[k - 1].FI1))
-      textio::refuse(in, entry("FIP", k, 2), b.seg[k - 1].FI2);
-    // A lobe lies on the bore: it spans at most the whole circle.
+    if (!(b.seg[k - 1].FI2 > b.seg[k - 1].FI1)) break;
     if (b.seg[k - 1].FI2 - b.seg[k - 1].FI1 > 360.0) {
       in.note("lobe " + std::to_string(k) + " spans " +
                   textio::shown(b.seg[k - 1].FI2 - b.seg[k - 1].FI1) +
                   " degrees: a lobe spans at most 360",
               true);
-      textio::refuse(in, entry("FIP", k, 2), b.seg[k - 1].FI2);
+      break;
     }
   }
-  check_scales(in, b, OBR, true);
+  check_group(in, b, OBR, 2);
   // The lobes follow one another round the bore, a groove between neighbours.
   for (int k = 2; k <= b.NSEG; ++k)
     if (b.seg[k - 1].FI1 < b.seg[k - 2].FI2)
@@ -184,18 +174,14 @@ void read_bearing(textio::Input& in, zelbaros::BearingData& data, const double& 
     g.read(in);
   }
 
-  // 4. Circumferential divisions: Simpson's rule needs an even count; the
-  // grid holds at most 73 nodes.
+  // 4. Circumferential divisions.
   textio::skip_lines(in, 2);
   {
     Group g;
     for (int k = 1; k <= b.NSEG; ++k) g.add(entry("NPTS", k), b.seg[k - 1].NPTS);
     g.read(in);
   }
-  for (int k = 1; k <= b.NSEG; ++k) {
-    const int n = b.seg[k - 1].NPTS;
-    if (n < 2 || n > common::kGridI - 1 || n % 2 != 0) textio::refuse(in, entry("NPTS", k), n);
-  }
+  check_group(in, b, OBR, 4);
   // Measured on the examples (docs/sweeps.md, grid resolution): beyond 10
   // degrees per division the film coefficients move by 5 to 25 % of the
   // largest term against the finest grid; within it by at most about 7 %.
@@ -226,21 +212,13 @@ void read_bearing(textio::Input& in, zelbaros::BearingData& data, const double& 
     g.add("RELAX", b.RELAX);
     g.read(in);
   }
-  if (b.NZ < 2 || b.NZ > common::kGridJ - 1 || b.NZ % 2 != 0) textio::refuse(in, "NZ", b.NZ);
-  if (b.NZ < 4)
+  // NZ = 2, the one count below 4 that the grid takes, is noted before a
+  // setting after it is refused.
+  if (b.NZ == 2)
     in.note("NZ = " + std::to_string(b.NZ) +
             ": fewer than 4 axial divisions add about 2 % of error to the film coefficients; "
             "give 4 or more");
-  // With IMAX below 2 a solver attempt would never end before convergence;
-  // the limits are bounded far above any real case, so that no counter can
-  // overflow and no run can go on for ever.
-  if (b.IMAX < 2 || b.IMAX > kMaxIMAX) textio::refuse(in, "IMAX", b.IMAX);
-  if (b.ISOM < 1 || b.ISOM > kMaxSteps) textio::refuse(in, "ISOM", b.ISOM);
-  if (b.ITGMAX < 1 || b.ITGMAX > kMaxSteps) textio::refuse(in, "ITGMAX", b.ITGMAX);
-  // A negative tolerance can never be met.
-  if (!(b.ACC >= 0.0)) textio::refuse(in, "ACC", b.ACC);
-  if (!(b.TOLW >= 0.0)) textio::refuse(in, "TOLW", b.TOLW);
-  if (!(b.TOLG >= 0.0)) textio::refuse(in, "TOLG", b.TOLG);
+  check_group(in, b, OBR, 5);
   if (!(b.RELAX > 0.0 && b.RELAX <= 1.0))
     in.note("RELAX = " + textio::shown(b.RELAX) +
             ": outside 0 < RELAX <= 1 the attitude correction does not settle");

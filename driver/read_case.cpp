@@ -64,9 +64,9 @@ class Reader {
   // A file that could not be opened: missing, or not a regular file.
   [[noreturn]] static void missing(const textio::Input& in, const std::string& shown, int unit) {
     if (in.not_regular())
-      throw textio::Refused{"ZBIOR " + shown + " NIE JEST ZWYKLYM PLIKIEM - KANAL " +
-                            std::to_string(unit)};
-    throw textio::Refused{"BRAK ZBIORU " + shown + " - KANAL " + std::to_string(unit)};
+      throw textio::Refused{
+          "ZBIOR " + shown + " NIE JEST ZWYKLYM PLIKIEM - KANAL " + std::to_string(unit), shown};
+    throw textio::Refused{"BRAK ZBIORU " + shown + " - KANAL " + std::to_string(unit), shown};
   }
   void read_wir(textio::Input& wir);
   // The notes of a file that has been read, as warnings of the case; the
@@ -144,7 +144,7 @@ void Reader::read() {
     wir.note("IGAF = " + std::to_string(cs.IGAF) +
              ": only 2 takes the support structure into account, any other value is rigid");
   if (cs.IGAF == 2 && !gaf_present)
-    throw textio::Refused{"BRAK ZBIORU " + dan_ + ".GAF - KANAL 40"};
+    throw textio::Refused{"BRAK ZBIORU " + dan_ + ".GAF - KANAL 40", dan_ + ".GAF"};
 
   // 4. The arrays of the model must be obtainable for these sizes.
   try {
@@ -410,6 +410,8 @@ zelbaros::ReadResult zelbaros::read_case(const std::filesystem::path& dir, Searc
   } catch (const textio::Refused& r) {
     out.status = ReadStatus::Refused;
     out.refusal = r.message;
+    out.refusal_file = r.file;
+    out.refusal_line = r.line;
     reader.keep_pending_notes();
   } catch (const std::bad_alloc&) {
     out.status = ReadStatus::Refused;

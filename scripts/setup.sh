@@ -29,6 +29,14 @@ if [ "$what" = test ]; then
   has_header gtest/gtest.h || need="$need libgtest-dev"
   has_header benchmark/benchmark.h || need="$need libbenchmark-dev"
   command -v python3 >/dev/null 2>&1 || need="$need python3"
+  # The Python module (python/, pip install --no-build-isolation) and its tests.
+  [ -x /usr/bin/python3 ] && /usr/bin/python3 -c "import pybind11" >/dev/null 2>&1 || need="$need python3-pybind11"
+  [ -x /usr/bin/python3 ] && /usr/bin/python3 -c "import numpy" >/dev/null 2>&1 || need="$need python3-numpy"
+  [ -x /usr/bin/python3 ] && /usr/bin/python3 -c "import pytest" >/dev/null 2>&1 || need="$need python3-pytest"
+  [ -x /usr/bin/python3 ] && /usr/bin/python3 -c "import ensurepip, venv" >/dev/null 2>&1 || need="$need python3-venv"
+  [ -x /usr/bin/python3 ] && /usr/bin/python3 -c "import setuptools, wheel, pip" >/dev/null 2>&1 ||
+    need="$need python3-pip python3-setuptools python3-wheel"
+  ls /usr/include/python3*/Python.h >/dev/null 2>&1 || need="$need python3-dev"
   # The tests of --report: the schema check and the page in a real browser.
   python3 -c "import jsonschema" >/dev/null 2>&1 || need="$need python3-jsonschema"
   command -v chromium >/dev/null 2>&1 || need="$need chromium"

@@ -39,6 +39,7 @@ DynamicsPoint evaluate(const zelbaros::CaseData& data, double OBR, const Dynamic
                        double reach_rad_s, const std::vector<int>& response_nodes) {
   DynamicsPoint pt;
   pt.OBR = OBR;
+  if (o.control != nullptr && o.control->cancelled()) return pt;  // a refinement after a cancel
   const double t0 = now_seconds();
   try {
     zelbaros::CaseData copy = data;
@@ -329,13 +330,16 @@ DynamicsStudy dynamics_study(const zelbaros::CaseData& data, const std::vector<d
   const double reach = kReach * angular_speed(top);
   st.points.resize(speeds.size());
   run_pool(speeds.size() + 1, options.jobs, [&](std::size_t i) {
+    if (options.control != nullptr && options.control->cancelled()) return;
     if (i == speeds.size()) {
       st.at_case_speed = evaluate(data, data.OBR, options, reach, st.response_nodes);
       return;
     }
     st.points[i] = evaluate(data, speeds[i], options, reach, st.response_nodes);
     if (options.progress != nullptr) options.progress->done(!st.points[i].analysed);
+    if (options.control != nullptr) ++options.control->done;
   });
+  if (options.control != nullptr && options.control->cancelled()) return st;
 
   // 2. In increasing speed: the threshold, the critical speeds, the peaks.
   std::vector<const DynamicsPoint*> grid;

@@ -4,6 +4,7 @@
 // share nothing but the index of the next piece of work and the result slots.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdio>
 #include <exception>
@@ -63,6 +64,16 @@ class Progress {
 // Seconds on a steady clock (for elapsed times only).
 double now_seconds();
 
+// A study watched and stopped from another thread (a caller's interrupt):
+// `done` counts the pieces of work that ended; once `cancel` is set no
+// further piece starts, the study returns as soon as the pieces under way
+// end, and its result is incomplete (its caller discards it).
+struct StudyControl {
+  std::atomic<bool> cancel{false};
+  std::atomic<std::size_t> done{0};
+  bool cancelled() const { return cancel.load(std::memory_order_relaxed); }
+};
+
 // ---------------------------------------------------------------------------
 // Sweep
 
@@ -80,6 +91,7 @@ struct SweepOptions {
   // one thread whatever `jobs` says, so the results do not depend on it; they
   // may differ from single runs.
   bool continuation = false;
+  StudyControl* control = nullptr;   // counts the points that end; cancels the rest
 };
 
 struct SweepPoint {
@@ -197,6 +209,7 @@ struct DynamicsOptions {
   VerdictOptions verdict;
   int critical_map_modes = 0;  // --critical-map: the modes of the map (0: no map)
   std::string tag;  // --tag: WYN/NAZWA.TAG.dynamics.*; empty: WYN/NAZWA.dynamics.*
+  StudyControl* control = nullptr;  // counts the grid points that end; cancels the rest
 };
 
 // One speed: the static solution and what the dynamics found about it.

@@ -11,6 +11,7 @@ namespace {
 
 // One point: `data` (the case with its start positions) at the point's speed.
 void run_point(const zelbaros::CaseData& data, const SweepOptions& options, SweepPoint& pt) {
+  if (options.control != nullptr && options.control->cancelled()) return;
   const double t0 = now_seconds();
   try {
     zelbaros::CaseData copy = data;
@@ -43,6 +44,7 @@ void run_point(const zelbaros::CaseData& data, const SweepOptions& options, Swee
   pt.seconds = now_seconds() - t0;
   if (options.progress != nullptr)
     options.progress->done(pt.result.status != zelbaros::Status::Finished);
+  if (options.control != nullptr) ++options.control->done;
 }
 
 }  // namespace

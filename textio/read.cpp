@@ -38,7 +38,7 @@ namespace {
 constexpr std::size_t kShown = 40;  // characters of a bad value shown in its report
 
 [[noreturn]] void end_of_file(const Input& in) {
-  throw Refused{"KONIEC ZBIORU PRZY ODCZYCIE - " + in.where()};
+  throw Refused{"KONIEC ZBIORU PRZY ODCZYCIE - " + in.where(), in.path(), in.line()};
 }
 
 // The value as written, cut to 40 characters; control characters (a NUL byte,
@@ -53,7 +53,7 @@ constexpr std::size_t kShown = 40;  // characters of a bad value shown in its re
   m += v;
   m += "' PRZY ODCZYCIE - ";
   m += in.where(line);
-  throw Refused{std::move(m)};
+  throw Refused{std::move(m), in.path(), line};
 }
 
 [[noreturn]] void bad_value(const Input& in, std::string_view value) {

@@ -9,14 +9,15 @@ namespace zelbaros::textio {
 
 void refuse(const Input& in, std::string_view what, std::string_view value) {
   if (const Input::DecimalComma& c = in.decimal_comma(); c.line != 0)
-    throw Refused{"BLEDNA WARTOSC '" + c.text + "' PRZY ODCZYCIE - " + in.where(c.line)};
+    throw Refused{"BLEDNA WARTOSC '" + c.text + "' PRZY ODCZYCIE - " + in.where(c.line), in.path(),
+                  c.line};
   std::string m = "BLEDNE DANE: ";
   m.append(what);
   m.append(" = ");
   m.append(value);
   m.append(" - ");
   m.append(in.where());
-  throw Refused{std::move(m)};
+  throw Refused{std::move(m), in.path(), in.line()};
 }
 
 void refuse(const Input& in, std::string_view what, int value) {

@@ -23,7 +23,11 @@ struct LayoutCache;
 // or holding a value that the model cannot take. `message` is the report as
 // the program prints it (without the leading blank of the record).
 struct Refused {
+  explicit Refused(std::string m, std::string f = {}, int l = 0)
+      : message(std::move(m)), file(std::move(f)), line(l) {}
   std::string message;
+  std::string file;  // the file as the message names it (DAN/NAZWA.WIR), or empty
+  int line = 0;      // its line, or 0 when the refusal is not of a line
 };
 
 // An output channel: the console (standard output), a file, or memory (tests).

@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -183,6 +184,8 @@ struct ReadResult {
   ReadStatus status = ReadStatus::Read;
   CaseData data;        // when refused: what was read before the refusal
   std::string refusal;  // the message, when refused
+  std::string refusal_file;  // the file it names (DAN/NAZWA.WIR), empty when it names none
+  int refusal_line = 0;      // the line of that file it names, 0 when none
   // True once the case name has been read and accepted and the input files
   // of the case found (data.NAZWA is then the case's name, safe in paths).
   bool past_results = false;
@@ -493,6 +496,73 @@ inline constexpr double kThermalTolerance = 0.05;
 // Runs a case. Never throws for anything the case holds; an exhausted memory
 // ends the run with status Refused.
 RunResult run(const CaseData& data, const RunOptions& options = {});
+
+// ---------------------------------------------------------------------------
+// Data formed or changed in memory
+
+// A value that a run cannot take: the support whose bearing holds it (0 for
+// the case's own values), its name as the case files name it ("OBR", "QQ",
+// "C", "NPTS(2)") and the value as shown. No name: every value can be run.
+struct DataProblem {
+  int support = 0;
+  std::string name;
+  std::string value;
+  explicit operator bool() const { return !name.empty(); }
+};
+
+// The first value of a bearing's data that read_case would refuse in its
+// file (the same limits, in the file's order), with the scales of the search
+// at the speed OBR [rev/min].
+DataProblem bearing_problem(const BearingData& bearing, double OBR);
+
+// The same for what a study changes in a case: the speed (a finite number
+// other than 0), each load (its degree of freedom on the shaft, a finite
+// value) and every support's bearing at that speed.
+DataProblem case_problem(const CaseData& data);
+
+// ---------------------------------------------------------------------------
+// A single bearing without a rotor
+
+struct BearingOptions {
+  Search search = Search::Standard;
+  bool keep_fields = false;    // keep the pressure fields of the final evaluation
+  // Where the search starts: eccentricity ratio and attitude [degrees]; a
+  // NaN attitude starts 45 degrees past the load's direction, in the sense
+  // of rotation.
+  double EPS0 = 0.5;
+  double GAM0 = std::numeric_limits<double>::quiet_NaN();
+};
+
+// The equilibrium of one bearing under a load, as a run's final pass finds
+// each support's: status Finished with the journal's position, the eight
+// film coefficients and the characteristics (BearingResult, support 1), or
+// Stopped with the search's stop (its map in stop_search), or Refused when
+// the data cannot be run (bearing_problem; a negative speed with the Newton
+// search), with the problem in the stop's message.
+struct BearingSolution {
+  Status status = Status::Finished;
+  Stop stop;
+  std::vector<SearchStep> stop_search;
+  BearingResult bearing;
+  Counters counters;
+};
+
+// A bearing data file read alone (the layout of DAN/NAZWA.IIn), or its
+// refusal with the file and line, as read_case gives them.
+struct BearingRead {
+  bool read = true;
+  BearingData data;
+  std::string refusal;
+  std::string refusal_file;
+  int refusal_line = 0;
+  std::vector<Warning> warnings;
+};
+BearingRead read_bearing(const std::filesystem::path& file);
+
+// The bearing at shaft speed OBR [rev/min] under the load (WX, WY) [N] that
+// the shaft puts on it (x horizontal, y up; a weight is WY < 0).
+BearingSolution solve_bearing(const BearingData& bearing, double OBR, double WX, double WY,
+                              const BearingOptions& options = {});
 
 // ---------------------------------------------------------------------------
 // The fixed-format reports

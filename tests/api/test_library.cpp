@@ -194,14 +194,20 @@ TEST(Library, RefusalsCarryTheProgramsMessages) {
     const char* to;
     const char* message;  // what the refusal says
     bool past_results;
+    const char* refusal_file;  // the file and line it names
+    int refusal_line;
   };
   const Row rows[] = {
-      {"PRZYKLAD.DOK", nullptr, nullptr, "BRAK ZBIORU DAN/PRZYKLAD.DOK - KANAL 3", false},
-      {"PRZYKLAD.II2", nullptr, nullptr, "BRAK ZBIORU DAN/PRZYKLAD.II2 - KANAL 5", true},
+      {"PRZYKLAD.DOK", nullptr, nullptr, "BRAK ZBIORU DAN/PRZYKLAD.DOK - KANAL 3", false,
+       "DAN/PRZYKLAD.DOK", 0},
+      {"PRZYKLAD.II2", nullptr, nullptr, "BRAK ZBIORU DAN/PRZYKLAD.II2 - KANAL 5", true,
+       "DAN/PRZYKLAD.II2", 0},
       {"PRZYKLAD.II1", " 4  1.E-4", " 3  1.E-4",
-       "BLEDNE DANE: NZ = 3 - KANAL 5, ZBIOR DAN/PRZYKLAD.II1, WIERSZ 22", true},
+       "BLEDNE DANE: NZ = 3 - KANAL 5, ZBIOR DAN/PRZYKLAD.II1, WIERSZ 22", true,
+       "DAN/PRZYKLAD.II1", 22},
       {"PRZYKLAD.WIR", " 12  2  1  0  0  3000.", " 12  2  1  0  0  0.",
-       "BLEDNE DANE: OBR = 0 - KANAL 2, ZBIOR DAN/PRZYKLAD.WIR, WIERSZ 10", true},
+       "BLEDNE DANE: OBR = 0 - KANAL 2, ZBIOR DAN/PRZYKLAD.WIR, WIERSZ 10", true,
+       "DAN/PRZYKLAD.WIR", 10},
   };
   int n = 0;
   for (const Row& row : rows) {
@@ -219,7 +225,82 @@ TEST(Library, RefusalsCarryTheProgramsMessages) {
     EXPECT_EQ(in.status, zelbaros::ReadStatus::Refused) << row.message;
     EXPECT_EQ(in.refusal, row.message);
     EXPECT_EQ(in.past_results, row.past_results) << row.message;
+    EXPECT_EQ(in.refusal_file, row.refusal_file);
+    EXPECT_EQ(in.refusal_line, row.refusal_line);
   }
+}
+
+// A case changed in memory is checked with the reader's limits, naming the
+// value and its support.
+TEST(Library, ChangedDataAreCheckedWithTheReadersLimits) {
+  const zelbaros::ReadResult in = zelbaros::read_case(example_dir("demo"));
+  ASSERT_EQ(in.status, zelbaros::ReadStatus::Read);
+  EXPECT_FALSE(zelbaros::case_problem(in.data));
+  struct Row {
+    void (*edit)(zelbaros::CaseData&);
+    int support;
+    const char* name;
+    const char* value;
+  };
+  const Row rows[] = {
+      {[](zelbaros::CaseData& d) { d.OBR = 0.0; }, 0, "OBR", "0"},
+      {[](zelbaros::CaseData& d) { d.OBR = NAN; }, 0, "OBR", "NAN"},
+      {[](zelbaros::CaseData& d) { d.loads[0].QQ = INFINITY; }, 0, "QQ", "INF"},
+      {[](zelbaros::CaseData& d) { d.loads[0].NKQ = 999; }, 0, "NKQ", "999"},
+      {[](zelbaros::CaseData& d) { d.supports[1].bearing.C = -1e-4; }, 2, "C", "-0.0001"},
+      {[](zelbaros::CaseData& d) { d.supports[0].bearing.seg[0].NPTS = 7; }, 1, "NPTS(1)", "7"},
+      {[](zelbaros::CaseData& d) { d.supports[0].bearing.NZ = 10; }, 1, "NZ", "10"},
+      {[](zelbaros::CaseData& d) { d.supports[0].bearing.PZ = NAN; }, 1, "PZB", "NAN"},
+  };
+  for (const Row& row : rows) {
+    zelbaros::CaseData d = in.data;
+    row.edit(d);
+    const zelbaros::DataProblem p = zelbaros::case_problem(d);
+    EXPECT_EQ(p.support, row.support) << row.name;
+    EXPECT_EQ(p.name, row.name);
+    EXPECT_EQ(p.value, row.value) << row.name;
+  }
+}
+
+// A bearing solved alone under the load a run put on it finds the run's
+// equilibrium; data it cannot run are refused, a search that stops says so.
+TEST(Library, ABearingSolvedAloneFindsTheRunsEquilibrium) {
+  const zelbaros::ReadResult in = zelbaros::read_case(example_dir("demo"));
+  ASSERT_EQ(in.status, zelbaros::ReadStatus::Read);
+  const zelbaros::RunResult r = zelbaros::run(in.data);
+  ASSERT_EQ(r.status, zelbaros::Status::Finished);
+  for (std::size_t s = 0; s < r.bearings.size(); ++s) {
+    const zelbaros::BearingResult& b = r.bearings[s];
+    const zelbaros::BearingData& data = in.data.supports[s].bearing;
+    for (zelbaros::Search search : {zelbaros::Search::Standard, zelbaros::Search::Newton}) {
+      zelbaros::BearingOptions o;
+      o.search = search;
+      const zelbaros::BearingSolution alone = zelbaros::solve_bearing(data, in.data.OBR, b.WX, b.WY, o);
+      ASSERT_EQ(alone.status, zelbaros::Status::Finished) << alone.stop.message;
+      EXPECT_NEAR(alone.bearing.EPS, b.EPS, 2e-3);
+      EXPECT_NEAR(alone.bearing.chi.GAM, b.chi.GAM, 0.5);
+      EXPECT_NEAR(alone.bearing.K[0], b.K[0], 0.02 * std::fabs(b.K[0]));
+      EXPECT_EQ(alone.bearing.WY, b.WY);
+      EXPECT_GT(alone.counters.evaluations, 0);
+    }
+  }
+  zelbaros::BearingData bad = in.data.supports[0].bearing;
+  bad.C = -1e-4;
+  const zelbaros::BearingSolution refused = zelbaros::solve_bearing(bad, 3000.0, 0.0, -1000.0);
+  EXPECT_EQ(refused.status, zelbaros::Status::Refused);
+  EXPECT_NE(refused.stop.message.find("C = -0.0001"), std::string::npos) << refused.stop.message;
+  zelbaros::BearingOptions newton;
+  newton.search = zelbaros::Search::Newton;
+  EXPECT_EQ(zelbaros::solve_bearing(in.data.supports[0].bearing, -3000.0, 0.0, -1000.0, newton).status,
+            zelbaros::Status::Refused);
+
+  zelbaros::BearingData short_search = in.data.supports[0].bearing;
+  short_search.ISOM = 1;
+  const zelbaros::BearingSolution stopped = zelbaros::solve_bearing(short_search, 3000.0, 0.0, -5000.0);
+  EXPECT_EQ(stopped.status, zelbaros::Status::Stopped);
+  EXPECT_EQ(stopped.stop.kind, zelbaros::StopKind::EccentricityLimit);
+  EXPECT_FALSE(stopped.stop.message.empty());
+  EXPECT_FALSE(stopped.stop_search.empty());
 }
 
 }  // namespace

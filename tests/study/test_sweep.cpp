@@ -113,6 +113,29 @@ TEST(Sweep, AStoppedPointIsRecordedAndTheOthersFinish) {
   for (const std::string& l : lines) EXPECT_EQ(std::count(l.begin(), l.end(), ','), 32) << l;
 }
 
+// A control counts the points that end; once cancelled, no point starts.
+TEST(Sweep, AControlCountsThePointsAndACancelledSweepStartsNoMore) {
+  const zelbaros::ReadResult in = zelbaros::read_case(example_dir("demo"));
+  ASSERT_EQ(in.status, zelbaros::ReadStatus::Read) << in.refusal;
+  const std::vector<double> speeds{1500.0, 2000.0, 2500.0, 3000.0};
+  for (bool cancel : {false, true}) {
+    zelbaros::study::StudyControl control;
+    control.cancel = cancel;
+    zelbaros::study::SweepOptions opt;
+    opt.jobs = 2;
+    opt.control = &control;
+    const std::vector<zelbaros::study::SweepPoint> points = zelbaros::study::sweep(in.data, speeds, opt);
+    EXPECT_EQ(control.done.load(), cancel ? 0u : speeds.size());
+    for (const zelbaros::study::SweepPoint& pt : points) EXPECT_EQ(pt.result.passes.empty(), cancel);
+    zelbaros::study::DynamicsOptions dopt;
+    dopt.control = &control;
+    control.done = 0;
+    const zelbaros::study::DynamicsStudy st = zelbaros::study::dynamics_study(in.data, speeds, dopt);
+    EXPECT_EQ(control.done.load(), cancel ? 0u : speeds.size());
+    EXPECT_EQ(st.points[0].analysed, !cancel);
+  }
+}
+
 TEST(Sweep, KeptReportsOfAPointThatCannotBeWrittenRefuseOnlyThatPoint) {
   struct Row {
     const char* blocked;  // under the kept folder: a file, or a directory for a .json
