@@ -16,7 +16,7 @@ namespace {
 
 constexpr const char* kHelp =
     "Usage: zelbaros batch DIR... [--jobs N] [--out OUTDIR] [--search standard|newton]\n"
-    "                      [--report]\n"
+    "                      [--report] [--thermal]\n"
     "\n"
     "Computes the case of every directory DIR (each holding DAN/ and WYN/), several\n"
     "at a time. Each case writes its WYN/ exactly as `zelbaros -C DIR` would; its\n"
@@ -39,6 +39,8 @@ constexpr const char* kHelp =
     "  --search standard|newton\n"
     "                the bearing search of every case (as `zelbaros run`)\n"
     "  --report      also WYN/NAZWA.json and WYN/NAZWA.html of every case\n"
+    "  --thermal     every case at its running temperature, with the oil of its\n"
+    "                DAN/NAZWA.OLE (as `zelbaros run --thermal`, docs/thermal.md)\n"
     "  --out OUTDIR  where the comparison goes (created, when missing, before the\n"
     "                cases run)\n"
     "  --            end of options (for directories starting with '-')\n"
@@ -66,7 +68,7 @@ constexpr Option kOptions[] = {
     {"help", 'h', false},
     {"slurm", 0, true, true}, {"chunk", 0, true}, {"sbatch", 0, true},
     {"submit", 0, false}, {"task", 0, true}, {"tasks", 0, true},
-    {"search", 0, true}, {"report", 0, false},
+    {"search", 0, true}, {"report", 0, false}, {"thermal", 0, false},
 };
 
 }  // namespace
@@ -90,6 +92,7 @@ int batch_command(const std::vector<std::string>& args) {
 
   study::BatchOptions options;
   options.report = p.has("report");
+  options.thermal = p.has("thermal");
   if (std::string e = search_problem(p.value("search", "standard"), options.search); !e.empty())
     return usage_error(kName, e);
 
@@ -113,6 +116,7 @@ int batch_command(const std::vector<std::string>& args) {
     m.given = p.positional;
     m.search = options.search;
     m.report = options.report;
+    m.thermal = options.thermal;
     for (const std::string& d : p.positional)
       m.cases.push_back(std::filesystem::absolute(d).lexically_normal());
     return write_job(kName, p, m, {});

@@ -78,6 +78,25 @@ void summary(const zelbaros::CaseData& c) {
                   t.Ip);
   }
 
+  if (c.oil.has_value()) {
+    const zelbaros::Oil& o = *c.oil;
+    double nu40 = 0.0, nu100 = 0.0;
+    if (o.GRADE != 0 && zelbaros::grade_viscosities(o.GRADE, nu40, nu100)) {
+      std::printf("Oil (.OLE, for --thermal): ISO VG %d (%.6g mm^2/s at 40 deg C, %.6g at 100)",
+                  o.GRADE, nu40, nu100);
+    } else {
+      std::printf("Oil (.OLE, for --thermal): %.6g Pa s at %.6g deg C, %.6g Pa s at %.6g deg C",
+                  o.ETA1, o.T1, o.ETA2, o.T2);
+    }
+    std::printf(", density %.6g kg/m^3, specific heat %.6g J/(kg K)\n", o.RHO15, o.CP);
+    std::printf("  Supply at %.6g deg C (%.6g Pa s), hot oil carried over %.6g, effective "
+                "temperature inlet + %.6g x rise\n",
+                o.TSUP, zelbaros::oil_viscosity(o, o.TSUP), o.LAMBDA, o.KEFF);
+    for (std::size_t s = 0; s < o.supply.size(); ++s)
+      std::printf("  Support %zu supplied at %.6g deg C (%.6g Pa s)\n", s + 1, o.supply[s],
+                  zelbaros::oil_viscosity(o, o.supply[s]));
+  }
+
   // The first estimate of the bearing loads, as the first pass takes it.
   const std::vector<std::array<double, 2>> loads = zelbaros::first_loads(c);
 
@@ -135,7 +154,8 @@ int check_command(const std::vector<std::string>& args) {
   const std::string dir = p.value("directory", ".");
   if (!usable_directory("check", dir)) return zelbaros::exit_status(zelbaros::Status::Refused);
 
-  const zelbaros::ReadResult in = zelbaros::read_case(dir);
+  // The oil too: a run with --thermal reads it.
+  const zelbaros::ReadResult in = zelbaros::read_case(dir, zelbaros::Search::Standard, true);
   if (in.status != zelbaros::ReadStatus::Read) {
     std::printf(" %s\n", in.refusal.c_str());  // as the run prints it
     if (!in.warnings.empty()) print_warnings("Warnings before the refusal", in.warnings);

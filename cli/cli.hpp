@@ -87,9 +87,11 @@ int speed_options(std::string_view command, const Parsed& p, std::vector<double>
 // Reads the case of `dir` for a study into `in`, holding the directory with
 // `lock` for as long as the caller keeps it: -1 to go on, or the exit status
 // after saying on standard error that the directory cannot be used, is in use
-// by another run, or that the case is refused.
+// by another run, or that the case is refused. With `thermal` the oil is read
+// too, and a case without it is refused.
 int read_study_case(std::string_view command, const std::string& dir,
-                    std::optional<zelbaros::CaseDirectoryLock>& lock, zelbaros::ReadResult& in);
+                    std::optional<zelbaros::CaseDirectoryLock>& lock, zelbaros::ReadResult& in,
+                    bool thermal = false);
 
 // The commands; each takes the arguments after its name.
 int run_command(const std::vector<std::string>& args);

@@ -19,7 +19,7 @@ namespace {
 
 constexpr const char* kHelp =
     "Usage: zelbaros dynamics --speed FROM:TO:STEP|S1,S2,... [-C DIR] [--jobs N]\n"
-    "                         [--search standard|newton] [--modes N]\n"
+    "                         [--search standard|newton] [--modes N] [--thermal]\n"
     "                         [--unbalance NODE:AMOUNT[:PHASE] ...]\n"
     "\n"
     "At every speed [rev/min] solves the case of DIR (the working directory unless\n"
@@ -47,6 +47,9 @@ constexpr const char* kHelp =
     "  --jobs N              threads (default: the processors available)\n"
     "  --search standard|newton\n"
     "                        the bearing search of the static solutions\n"
+    "  --thermal             every static solution at its running temperature (as\n"
+    "                        `zelbaros run --thermal`, docs/thermal.md): the film\n"
+    "                        coefficients, and so the threshold, at that temperature\n"
     "  --modes N             damped modes kept at each speed (default 6)\n"
     "  --unbalance NODE:AMOUNT[:PHASE]\n"
     "                        an unbalance of AMOUNT [kg m] at NODE, at PHASE\n"
@@ -85,7 +88,7 @@ constexpr Option kOptions[] = {
     {"search", 0, true},      {"modes", 0, true},     {"unbalance", 0, true},
     {"operating", 0, true},   {"range", 0, true},     {"min-log-dec", 0, true},
     {"running-clearance", 0, true}, {"tag", 0, true}, {"critical-map", 0, false},
-    {"help", 'h', false},
+    {"thermal", 0, false},    {"help", 'h', false},
 };
 
 constexpr int kMaxModes = 200;
@@ -231,7 +234,9 @@ int dynamics_command(const std::vector<std::string>& args) {
   // 1. The case directory, for this study alone; the case, read once.
   std::optional<zelbaros::CaseDirectoryLock> lock;
   zelbaros::ReadResult in;
-  if (const int status = read_study_case(kName, dir, lock, in); status >= 0) return status;
+  opt.thermal = p.has("thermal");
+  if (const int status = read_study_case(kName, dir, lock, in, opt.thermal); status >= 0)
+    return status;
   const zelbaros::CaseData& data = in.data;
   const int nodes = static_cast<int>(data.elements.size()) + 1;
   for (const zelbaros::dynamics::Unbalance& u : opt.unbalances)

@@ -153,7 +153,8 @@ int speed_options(std::string_view command, const Parsed& p, std::vector<double>
 }
 
 int read_study_case(std::string_view command, const std::string& dir,
-                    std::optional<zelbaros::CaseDirectoryLock>& lock, zelbaros::ReadResult& in) {
+                    std::optional<zelbaros::CaseDirectoryLock>& lock, zelbaros::ReadResult& in,
+                    bool thermal) {
   const std::string name(command);
   if (!usable_directory(command, dir)) return zelbaros::exit_status(zelbaros::Status::Refused);
   lock.emplace(dir);
@@ -164,11 +165,18 @@ int read_study_case(std::string_view command, const std::string& dir,
                  name.c_str(), dir.c_str());
     return zelbaros::exit_status(zelbaros::Status::Refused);
   }
-  in = zelbaros::read_case(dir);
+  in = zelbaros::read_case(dir, zelbaros::Search::Standard, thermal);
   if (in.status != zelbaros::ReadStatus::Read) {
     std::fprintf(stderr, "zelbaros %s: the case in '%s' is refused:\n%s", name.c_str(), dir.c_str(),
                  in.refusal.c_str());
     if (!in.refusal.empty() && in.refusal.back() != '\n') std::fputc('\n', stderr);
+    return zelbaros::exit_status(zelbaros::Status::Refused);
+  }
+  if (thermal && !in.data.oil.has_value()) {
+    std::fprintf(stderr,
+                 "zelbaros %s: --thermal needs the oil of the bearings: the case in '%s' has no "
+                 "file DAN/%s.OLE (docs/thermal.md)\n",
+                 name.c_str(), dir.c_str(), in.data.NAZWA.c_str());
     return zelbaros::exit_status(zelbaros::Status::Refused);
   }
   return -1;

@@ -16,7 +16,7 @@ namespace {
 
 constexpr const char* kHelp =
     "Usage: zelbaros sweep --speed FROM:TO:STEP [-C DIR] [--jobs N] [--keep] [--report]\n"
-    "                      [--search standard|newton] [--continuation]\n"
+    "                      [--search standard|newton] [--continuation] [--thermal]\n"
     "       zelbaros sweep --speed S1,S2,... ...\n"
     "\n"
     "Runs the case of DIR (the working directory unless given) at every speed\n"
@@ -58,6 +58,9 @@ constexpr const char* kHelp =
     "                        their results may differ from single runs\n"
     "  --tag NAME            write WYN/NAZWA.NAME.sweep.* (letters, digits, '-', '_'),\n"
     "                        so that sweeps of one case do not replace each other\n"
+    "  --thermal             every point at its running temperature (as `zelbaros run\n"
+    "                        --thermal`, docs/thermal.md); the tables then also give\n"
+    "                        T_eff_C, T_out_C, viscosity_Pa_s, supply_flow_m3_per_s\n"
     "  -h, --help            this text\n"
     "\n"
     "On a Slurm cluster (docs/cluster.md):\n"
@@ -69,7 +72,7 @@ constexpr const char* kHelp =
     "  --task I JOBDIR       run array task I of JOBDIR here (what the job script does)\n"
     "  --tasks LIST JOBDIR   run the tasks LIST (\"2,5-7\" or \"all\") here, or with\n"
     "                        --submit submit them again\n"
-    "The tasks apply --search, --keep, --report and --continuation as given (each\n"
+    "The tasks apply --search, --keep, --report, --continuation and --thermal as given (each\n"
     "task's points one chain).\n"
     "\n"
     "A progress line is shown on standard error when it is a terminal; a summary\n"
@@ -84,6 +87,7 @@ constexpr Option kOptions[] = {
     {"submit", 0, false},     {"task", 0, true},       {"tasks", 0, true},
     {"search", 0, true},      {"report", 0, false},    {"continuation", 0, false},
     {"tag", 0, true},
+    {"thermal", 0, false},
 };
 
 }  // namespace
@@ -113,7 +117,9 @@ int sweep_command(const std::vector<std::string>& args) {
   // 1. The case directory, for this sweep alone; the case, read once.
   std::optional<zelbaros::CaseDirectoryLock> lock;
   zelbaros::ReadResult in;
-  if (const int status = read_study_case(kName, dir, lock, in); status >= 0) return status;
+  const bool thermal = p.has("thermal");
+  if (const int status = read_study_case(kName, dir, lock, in, thermal); status >= 0)
+    return status;
   const zelbaros::CaseData& data = in.data;
   if (p.has("slurm")) {
     cluster::Manifest m;
@@ -123,6 +129,7 @@ int sweep_command(const std::vector<std::string>& args) {
     m.report = p.has("report");
     m.keep = keep;
     m.continuation = p.has("continuation");
+    m.thermal = thermal;
     return write_job(kName, p, m, std::filesystem::path(dir) / "DAN");
   }
   const std::filesystem::path wyn = std::filesystem::path(dir) / "WYN";
@@ -136,6 +143,7 @@ int sweep_command(const std::vector<std::string>& args) {
   opt.search = search;
   opt.report = p.has("report");
   opt.continuation = p.has("continuation");
+  opt.thermal = thermal;
   const double t0 = study::now_seconds();
   std::vector<study::SweepPoint> points;
   {

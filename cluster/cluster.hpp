@@ -24,6 +24,7 @@ struct Manifest {
   std::string sbatch;                  // extra sbatch options, as given
   zelbaros::Search search = zelbaros::Search::Standard;  // the bearing search of every run
   bool report = false;                 // NAZWA.json and NAZWA.html beside the reports
+  bool thermal = false;                // every run at its running temperature (the .OLE)
   // sweep
   bool keep = false;                   // each point's reports into the case's WYN/sweep/SPEED/
   bool continuation = false;           // each task's points one chain (study::SweepOptions)

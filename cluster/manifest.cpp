@@ -38,6 +38,7 @@ std::string write_manifest(const std::filesystem::path& jobdir, const Manifest& 
   j["sbatch"] = m.sbatch;
   j["search"] = report::search_name(m.search);
   j["report"] = m.report;
+  if (m.thermal) j["thermal"] = true;
   if (m.kind == "sweep") {
     j["case"] = m.case_dir.string();
     j["speeds_rpm"] = m.speeds;  // shortest round-trip text: read back exactly
@@ -117,6 +118,8 @@ void read_fields(const json& j, Manifest& m) {
   if (!report::search_named(search, m.search))
     throw BadField{"field 'search': 'standard' or 'newton' expected, not '" + search + "'"};
   m.report = flag(j, "report");
+  // Written only for a study at the running temperature.
+  m.thermal = flag(j, "thermal");
   if (m.kind == "sweep") {
     m.keep = flag(j, "keep");
     m.continuation = flag(j, "continuation");

@@ -178,6 +178,23 @@ void read_bearing(const json& b, const std::string& w, std::size_t support,
   br.chi.PMAX = value(c, wc, "PMAX_Pa");
   br.chi.HMIN = value(c, wc, "HMIN_m");
   array(field(b, w, "segments"), at(w, "segments"), 0);
+  // The heat balance of a study at the running temperature (report::thermal_json);
+  // a part of a study without it has null, or (written before it) nothing.
+  if (b.contains("thermal") && !b["thermal"].is_null()) {
+    const json& t = b["thermal"];
+    const std::string wt = at(w, "thermal");
+    zelbaros::BearingThermal& h = br.thermal.emplace();
+    h.T_in = value(t, wt, "T_in_C");
+    h.T_out = value(t, wt, "T_out_C");
+    h.T_eff = value(t, wt, "T_eff_C");
+    h.delta_T = value(t, wt, "delta_T_K");
+    h.viscosity = value(t, wt, "viscosity_Pa_s");
+    h.inflow = value(t, wt, "inflow_m3_per_s");
+    h.side_flow = value(t, wt, "side_flow_m3_per_s");
+    h.supply_flow = value(t, wt, "supply_flow_m3_per_s");
+    h.friction = value(t, wt, "friction_W");
+    h.passes = static_cast<int>(whole(field(t, wt, "passes"), at(wt, "passes"), 1, INT_MAX));
+  }
 }
 
 void read_point(const json& p, const std::string& w, std::size_t supports, study::SweepPoint& pt) {

@@ -76,7 +76,8 @@ int run_task(const std::filesystem::path& jobdir, const Manifest& m, std::size_t
   std::string text;
   std::size_t stopped = 0;
   if (m.kind == "sweep") {
-    const zelbaros::ReadResult in = zelbaros::read_case(snapshot_dir(jobdir));
+    const zelbaros::ReadResult in =
+        zelbaros::read_case(snapshot_dir(jobdir), zelbaros::Search::Standard, m.thermal);
     if (in.status != zelbaros::ReadStatus::Read)
       return failed(jobdir, task, "the case copied into the job directory is refused: " + in.refusal);
     const std::vector<double> speeds(m.speeds.begin() + share.first, m.speeds.begin() + share.last);
@@ -85,6 +86,7 @@ int run_task(const std::filesystem::path& jobdir, const Manifest& m, std::size_t
     opt.search = m.search;
     opt.report = m.report;
     opt.continuation = m.continuation;
+    opt.thermal = m.thermal;
     if (m.keep) opt.keep = m.case_dir / "WYN" / "sweep";
     const std::vector<study::SweepPoint> points = study::sweep(in.data, speeds, opt);
     for (const study::SweepPoint& p : points)
@@ -108,7 +110,7 @@ int run_task(const std::filesystem::path& jobdir, const Manifest& m, std::size_t
       }
     }
     const std::vector<study::BatchCase> ran =
-        study::batch(dirs, jobs, nullptr, {m.search, m.report});
+        study::batch(dirs, jobs, nullptr, {m.search, m.report, m.thermal});
     for (std::size_t k = 0; k < ran.size(); ++k) cases[slot[k]] = ran[k];
     for (const study::BatchCase& c : cases)
       if (c.status != zelbaros::Status::Finished) ++stopped;

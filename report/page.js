@@ -360,6 +360,43 @@ function pressureProfile(holder, s) {
   });
 }
 
+// ---- A bearing's heat balance (--thermal): the bulk temperature of the oil
+// from the leading edges of the lobes to their trailing edges, the effective
+// temperature of the film's viscosity, the flows in and out.
+function heatBalance(holder, s) {
+  var t = R.bearings[s].thermal;
+  if (!t) return;
+  var tin = val(t.T_in_C), tout = val(t.T_out_C), teff = val(t.T_eff_C);
+  if (!isFinite(tin) || !isFinite(tout)) return;
+  var W = 960, H = 260, yk = niceTicks(tin - 1, tout + 1, 5);
+  var X = scale(0, 1, 80, W - 200), Y = scale(yk.lo, yk.hi, H - 60, 20);
+  var svg = figure(holder, 'fig-thermal-' + (s + 1), W, H,
+      'Support ' + (s + 1) + ': the oil through the film',
+      'The adiabatic balance: the oil enters the film at T_in (fresh oil mixed with the hot ' +
+      'oil carried over), all the friction power (' + num(val(t.friction_W) / 1000, 4) +
+      ' kW) heats it to T_out, drawn as a straight rise from the leading edges of the lobes ' +
+      'to their trailing edges; the film\'s viscosity (' + num(t.viscosity_Pa_s, 4) +
+      ' Pa s) is that at the effective temperature T_eff (dashed). Right: the flows ' +
+      '[l/min]. Hover over a point for its value.');
+  axes(svg, X, Y, [0, 0.25, 0.5, 0.75, 1], yk.ticks, 80, W - 200, 20, H - 60,
+       'along the film, leading edge (0) to trailing edge (1)', 'T [\u00b0C]');
+  el('path', {'class': 'line-y', d: 'M' + r1(X(0)) + ' ' + r1(Y(tin)) + ' L' + r1(X(1)) + ' ' +
+              r1(Y(tout))}, svg);
+  el('line', {'class': 'series dashed line-x', stroke: '#1f77b4', x1: r1(X(0)), y1: r1(Y(teff)),
+              x2: r1(X(1)), y2: r1(Y(teff))}, svg);
+  [[0, tin, 'T_in'], [1, tout, 'T_out'], [0.5, teff, 'T_eff']].forEach(function (p) {
+    tip(el('circle', {'class': p[2] === 'T_eff' ? 'line-x' : 'line-y', cx: r1(X(p[0])),
+                      cy: r1(Y(p[1])), r: 4}, svg), p[2] + ' = ' + num(p[1], 5) + ' \u00b0C');
+    text(svg, X(p[0]) + (p[0] === 1 ? -6 : 6), Y(p[1]) - 8, p[2], 'tick',
+         p[0] === 1 ? 'end' : 'start');
+  });
+  var L = 60000, x0 = W - 180;
+  [['inflow', t.inflow_m3_per_s], ['side flow', t.side_flow_m3_per_s],
+   ['supply', t.supply_flow_m3_per_s]].forEach(function (f, i) {
+    text(svg, x0, 40 + 24 * i, f[0] + ': ' + num(val(f[1]) * L, 4), 'tick', 'start');
+  });
+}
+
 // ---- The reactions pass by pass.
 function convergence(holder) {
   if (!R.passes.length) return;
@@ -528,6 +565,7 @@ draw('deflection', deflection);
 R.bearings.forEach(function (b, s) {
   draw('bore-' + (s + 1), function (h) { bore(h, s); });
   draw('pressure-' + (s + 1), function (h) { pressureMap(h, s); pressureProfile(h, s); });
+  draw('thermal-' + (s + 1), function (h) { heatBalance(h, s); });
 });
 draw('search', searchMap);
 draw('convergence', convergence);

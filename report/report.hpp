@@ -55,6 +55,9 @@ nlohmann::ordered_json outcome_json(const zelbaros::RunResult& r, OutcomeDetail 
 // element's K and C), the characteristics and the pressure fields, under the
 // names of docs/results-json.md.
 nlohmann::ordered_json bearing_json(int support, const zelbaros::BearingResult& b);
+// A bearing's heat balance (BearingResult::thermal) as bearing_json writes
+// it: an object of the temperatures, viscosity and flows, or null.
+nlohmann::ordered_json thermal_json(const std::optional<zelbaros::BearingThermal>& t);
 
 // {"sweeps": ..., "node_updates": ..., "evaluations": ...}
 nlohmann::ordered_json counters_json(const zelbaros::Counters& c);

@@ -101,6 +101,22 @@ std::string results_html(const zelbaros::CaseData& data, const zelbaros::RunResu
          num(bd.HLIM * 1e6, 4) + " &#181;m), peak pressure " + num(b.chi.PMAX * 1e-6, 4) +
          " MPa, friction power " + num(b.chi.GM, 4) + " kW, oil flow " + num(b.chi.QC * 6e4, 4) +
          " l/min.</p></div></div>\n<div id=\"pressure-" + k + "\"></div>\n";
+    // At the running temperature: the bearing's heat balance and its figure.
+    if (b.thermal.has_value()) {
+      const zelbaros::BearingThermal& t = *b.thermal;
+      h += "<table class=\"thermal\"><caption>Support " + k +
+           ": heat balance at the running temperature (adiabatic, docs/thermal.md)</caption>"
+           "<tr><th>T_in [&#176;C]</th><th>T_eff [&#176;C]</th><th>T_out [&#176;C]</th>"
+           "<th>rise [K]</th><th>viscosity [Pa s]</th><th>friction [kW]</th>"
+           "<th>inflow [l/min]</th><th>side flow [l/min]</th><th>supply [l/min]</th>"
+           "<th>passes</th></tr><tr><td>" +
+           num(t.T_in, 4) + "</td><td>" + num(t.T_eff, 4) + "</td><td>" + num(t.T_out, 4) +
+           "</td><td>" + num(t.delta_T, 4) + "</td><td>" + num(t.viscosity, 4) + "</td><td>" +
+           num(t.friction * 1e-3, 4) + "</td><td>" + num(t.inflow * 6e4, 4) + "</td><td>" +
+           num(t.side_flow * 6e4, 4) + "</td><td>" + num(t.supply_flow * 6e4, 4) + "</td><td>" +
+           std::to_string(t.passes) + "</td></tr></table>\n<div id=\"thermal-" + k +
+           "\"></div>\n";
+    }
   }
   if (with_dynamics)
     h += "<h2>Damped modes at the run's speed</h2>\n<div id=\"modes\"></div>\n";

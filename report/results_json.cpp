@@ -3,6 +3,7 @@
 // made of them with its non-finite numbers as null and a note, and the same
 // numbers spelt as text for the parts of a job directory.
 #include <cmath>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -116,6 +117,20 @@ json outcome_json(const zelbaros::RunResult& r, OutcomeDetail detail) {
   return o;
 }
 
+json thermal_json(const std::optional<zelbaros::BearingThermal>& t) {
+  if (!t.has_value()) return nullptr;
+  return {{"T_in_C", t->T_in},
+          {"T_out_C", t->T_out},
+          {"T_eff_C", t->T_eff},
+          {"delta_T_K", t->delta_T},
+          {"viscosity_Pa_s", t->viscosity},
+          {"inflow_m3_per_s", t->inflow},
+          {"side_flow_m3_per_s", t->side_flow},
+          {"supply_flow_m3_per_s", t->supply_flow},
+          {"friction_W", t->friction},
+          {"passes", t->passes}};
+}
+
 json bearing_json(int support, const zelbaros::BearingResult& b) {
   json segs = json::array();
   for (const zelbaros::SegmentField& f : b.segments) segs.push_back(field_json(f));
@@ -141,7 +156,9 @@ json bearing_json(int support, const zelbaros::BearingResult& b) {
           {"characteristics",
            {{"EPS", c.EPS}, {"GAM_deg", c.GAM}, {"FI_deg", c.FI}, {"GM_kW", c.GM},
             {"QC_m3_per_s", c.QC}, {"PMAX_Pa", c.PMAX}, {"HMIN_m", c.HMIN}}},
-          {"segments", segs}};
+          {"segments", segs},
+          // The heat balance of a run at the running temperature, else null.
+          {"thermal", thermal_json(b.thermal)}};
 }
 
 json counters_json(const zelbaros::Counters& c) {

@@ -18,6 +18,7 @@ std::vector<BatchCase> batch(const std::vector<std::filesystem::path>& dirs, uns
       opt.keep_console = true;
       opt.write_log = true;
       opt.search = options.search;
+      opt.thermal = options.thermal;
       if (options.report) report::add_report_files(opt);
       zelbaros::ReportRun run = zelbaros::write_reports(c.dir, opt);
       zelbaros::RunResult& r = run.result;

@@ -47,6 +47,7 @@ DynamicsPoint evaluate(const zelbaros::CaseData& data, double OBR, const Dynamic
     zelbaros::RunOptions ro;
     ro.keep_fields = false;
     ro.search = o.search;
+    ro.thermal = o.thermal;
     pt.result = zelbaros::run(copy, ro);
     if (pt.result.status == zelbaros::Status::Finished) {
       try {

@@ -84,6 +84,7 @@ struct SweepOptions {
   std::string notice;                // notice line of the kept reports
   Progress* progress = nullptr;      // told of every point that ends
   zelbaros::Search search = zelbaros::Search::Standard;  // the bearing search of every point
+  bool thermal = false;              // every point at its running temperature (data.oil)
   bool report = false;               // kept points also get NAZWA.json and NAZWA.html
   // Continuation: each point starts from the journal positions of the last
   // point before it (in the order of the speeds) that finished, instead of
@@ -202,6 +203,7 @@ struct VerdictOptions {
 struct DynamicsOptions {
   unsigned jobs = 0;  // threads; 0: available_cores()
   zelbaros::Search search = zelbaros::Search::Standard;
+  bool thermal = false;  // every static solution at its running temperature (data.oil)
   int modes = 6;      // damped modes tabulated per speed (the critical speeds
                       // follow every mode that can reach the running speed)
   std::vector<zelbaros::dynamics::Unbalance> unbalances;  // none: no response
@@ -466,6 +468,7 @@ struct BatchCase {
 struct BatchOptions {
   zelbaros::Search search = zelbaros::Search::Standard;  // the bearing search of every case
   bool report = false;  // also WYN/NAZWA.json and WYN/NAZWA.html of every case
+  bool thermal = false;  // every case at its running temperature (its DAN/NAZWA.OLE)
 };
 std::vector<BatchCase> batch(const std::vector<std::filesystem::path>& dirs, unsigned jobs,
                              Progress* progress, const BatchOptions& options = {});

@@ -20,6 +20,7 @@ void run_point(const zelbaros::CaseData& data, const SweepOptions& options, Swee
       zelbaros::RunOptions ro;
       ro.keep_fields = false;
       ro.search = options.search;
+      ro.thermal = options.thermal;
       pt.result = zelbaros::run(copy, ro);
     } else {
       zelbaros::ReportOptions ro;
@@ -27,6 +28,7 @@ void run_point(const zelbaros::CaseData& data, const SweepOptions& options, Swee
       ro.keep_console = true;
       ro.write_log = true;
       ro.search = options.search;
+      ro.thermal = options.thermal;
       if (options.report) report::add_report_files(ro);
       const std::filesystem::path dir = options.keep / speed_label(pt.OBR);
       zelbaros::ReportRun run = zelbaros::write_reports(copy, dir, ro);

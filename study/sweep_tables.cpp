@@ -14,13 +14,30 @@
 
 namespace zelbaros::study {
 
+namespace {
+
+// A sweep at the running temperature: some point carries heat balances.
+bool thermal_sweep(const std::vector<SweepPoint>& points) {
+  for (const SweepPoint& pt : points)
+    for (const zelbaros::BearingResult& b : pt.result.bearings)
+      if (b.thermal.has_value()) return true;
+  return false;
+}
+
+}  // namespace
+
 // sweep_csv: the sweep table, one row per speed and support, for rotordynamic codes.
+// At the running temperature each row also has the bearing's effective and
+// outlet temperatures, viscosity and supply flow before the message.
 std::string sweep_csv(const zelbaros::CaseData& data, const std::vector<SweepPoint>& points) {
+  const bool thermal = thermal_sweep(points);
   std::ostringstream out;
   out << "speed_rpm,speed_rad_s,support,node,outcome,eccentricity_ratio,attitude_deg,x_m,y_m,"
          "load_x_N,load_y_N,friction_power_W,flow_m3_per_s,peak_pressure_Pa,min_film_m,"
          "kxx,kxy,kyx,kyy,cxx,cxy,cyx,cyy,frequency,housing_kxx,housing_kxy,housing_kyx,"
-         "housing_kyy,housing_cxx,housing_cxy,housing_cyx,housing_cyy,message\n";
+         "housing_kyy,housing_cxx,housing_cxy,housing_cyx,housing_cyy,";
+  if (thermal) out << "T_eff_C,T_out_C,viscosity_Pa_s,supply_flow_m3_per_s,";
+  out << "message\n";
   for (const SweepPoint& pt : points) {
     const double w = angular_speed(pt.OBR);
     const bool finished = pt.result.status == zelbaros::Status::Finished;
@@ -40,9 +57,16 @@ std::string sweep_csv(const zelbaros::CaseData& data, const std::vector<SweepPoi
           out << ',';
           if (data.IGAF == 2) out << number_text(v);
         }
+        if (thermal) {
+          const zelbaros::BearingThermal t = b.thermal.value_or(zelbaros::BearingThermal{});
+          for (double v : {t.T_eff, t.T_out, t.viscosity, t.supply_flow}) {
+            out << ',';
+            if (b.thermal.has_value()) out << number_text(v);
+          }
+        }
         out << ",\n";
       } else {
-        for (int k = 0; k < 27; ++k) out << ',';
+        for (int k = 0; k < (thermal ? 31 : 27); ++k) out << ',';
         out << ',' << csv_quoted(pt.result.stop.message) << '\n';
       }
     }
@@ -118,6 +142,11 @@ std::string sweep_json(const zelbaros::CaseData& data, const std::vector<SweepPo
                       {"housing_kyy", h.kyy}, {"housing_cxx", h.cxx}, {"housing_cxy", h.cxy},
                       {"housing_cyx", h.cyx}, {"housing_cyy", h.cyy}});
         }
+        if (b.thermal.has_value())
+          row.update({{"T_eff_C", b.thermal->T_eff},
+                      {"T_out_C", b.thermal->T_out},
+                      {"viscosity_Pa_s", b.thermal->viscosity},
+                      {"supply_flow_m3_per_s", b.thermal->supply_flow}});
         sup.push_back(std::move(row));
       }
     }

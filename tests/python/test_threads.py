@@ -24,16 +24,49 @@ def run_at(case, speed):
 
 def test_eight_runs_in_threads_equal_eight_in_a_row():
     case = zelbaros.read_case(os.path.join(EXAMPLES, "three_supports"))
-    t0 = time.perf_counter()
     in_a_row = [run_at(case, s) for s in SPEEDS]
-    serial = time.perf_counter() - t0
-    t0 = time.perf_counter()
-    with ThreadPoolExecutor(max_workers=8) as pool:
-        in_threads = list(pool.map(lambda s: run_at(case, s), SPEEDS))
-    parallel = time.perf_counter() - t0
-    assert in_threads == in_a_row
+    # Wall times on a machine that other work shares: the threads must win
+    # once in three tries.
+    times = []
+    for _ in range(3):
+        t0 = time.perf_counter()
+        for s in SPEEDS:
+            run_at(case, s)
+        serial = time.perf_counter() - t0
+        t0 = time.perf_counter()
+        with ThreadPoolExecutor(max_workers=8) as pool:
+            in_threads = list(pool.map(lambda s: run_at(case, s), SPEEDS))
+        parallel = time.perf_counter() - t0
+        assert in_threads == in_a_row
+        times.append((parallel, serial))
+        if parallel < serial:
+            break
     if (os.cpu_count() or 1) >= 4:
-        assert parallel < serial, (parallel, serial)
+        assert any(p < s for p, s in times), times
+
+
+def test_the_gil_is_released_while_a_sweep_calculates():
+    # Python code of another thread goes on while the library calculates.
+    case = zelbaros.read_case(os.path.join(EXAMPLES, "three_supports"))
+    ticks = []
+    done = threading.Event()
+
+    def tick():
+        while not done.is_set():
+            ticks.append(time.perf_counter())
+            time.sleep(0.001)
+
+    t = threading.Thread(target=tick)
+    t.start()
+    try:
+        start = time.perf_counter()
+        zelbaros.sweep(case, [2000.0 + 10.0 * k for k in range(40)], jobs=1)
+        end = time.perf_counter()
+    finally:
+        done.set()
+        t.join()
+    during = [x for x in ticks if start < x < end]
+    assert len(during) >= 10, (len(during), end - start)
 
 
 def test_ctrl_c_stops_a_sweep_and_writes_nothing(tmp_path):

@@ -234,6 +234,8 @@ const std::vector<Field>& result_fields() {
         // row j at z_m[j], column i at phi_rad[i]
         f("/bearings/*/segments/*/p_Pa/*/*",
           [](P p) { return p.field().p[p.i[3] + static_cast<std::size_t>(p.field().NFI1) * p.i[2]]; }),
+        f("/bearings/*/thermal",
+          [](P p) { return p.b().thermal.has_value() ? json::object() : json(nullptr); }),
         f("/counters/sweeps", [](P p) { return p.run.counters.sweeps; }),
         f("/counters/node_updates", [](P p) { return p.run.counters.node_updates; }),
         f("/counters/evaluations", [](P p) { return p.run.counters.evaluations; }),
@@ -250,6 +252,25 @@ const std::vector<Field>& result_fields() {
       t.push_back(f(std::string("/bearings/*/damping_N_s_per_m/c") + kXy[k], [k](P p) { return p.b().B[k]; },
                     kTableSign));
     }
+    // Only in a run at the running temperature: each bearing's heat balance.
+    using T = zelbaros::BearingThermal;
+    const std::pair<const char*, double T::*> kThermal[] = {
+        {"T_in_C", &T::T_in},
+        {"T_out_C", &T::T_out},
+        {"T_eff_C", &T::T_eff},
+        {"delta_T_K", &T::delta_T},
+        {"viscosity_Pa_s", &T::viscosity},
+        {"inflow_m3_per_s", &T::inflow},
+        {"side_flow_m3_per_s", &T::side_flow},
+        {"supply_flow_m3_per_s", &T::supply_flow},
+        {"friction_W", &T::friction}};
+    for (const auto& [name, member] : kThermal) {
+      t.push_back(f(std::string("/bearings/*/thermal/") + name,
+                    [member](P p) { return (*p.b().thermal).*member; }));
+      t.back().present = [](P p) { return p.b().thermal.has_value(); };
+    }
+    t.push_back(f("/bearings/*/thermal/passes", [](P p) { return p.b().thermal->passes; }));
+    t.back().present = [](P p) { return p.b().thermal.has_value(); };
     // Only after a Newton search without equilibrium: the lines after the stop
     // message, and how its steps ended.
     t.push_back(f("/outcome/stop/advice", [](P p) { return p.run.stop.advice; }));
@@ -313,6 +334,7 @@ TEST(ResultFileFields, EveryFieldIsTheRunsValueInItsUnit) {
     const char* example;
     const char* speed;  // in .WIR instead of the case's, when not null
     zelbaros::Search search;
+    bool thermal = false;
   };
   const Run runs[] = {
       {"demo", nullptr, zelbaros::Search::Standard},
@@ -322,6 +344,7 @@ TEST(ResultFileFields, EveryFieldIsTheRunsValueInItsUnit) {
       {"three_supports", nullptr, zelbaros::Search::Newton},
       {"demo", "9000.", zelbaros::Search::Standard},  // the attitude limit at support 2
       {"demo", "1.", zelbaros::Search::Newton},       // no equilibrium at support 1
+      {"three_supports", nullptr, zelbaros::Search::Standard, true},  // at running temperature
   };
   std::map<std::string, const Field*> table;
   for (const Field& row : result_fields()) EXPECT_TRUE(table.emplace(row.at, &row).second) << row.at;
@@ -337,17 +360,19 @@ TEST(ResultFileFields, EveryFieldIsTheRunsValueInItsUnit) {
     zelbaros::ReportOptions opt;
     opt.notice = notice;
     opt.search = r.search;
+    opt.thermal = r.thermal;
     opt.console = nullptr;
     zelbaros::report::add_report_files(opt);
     zelbaros::write_reports(scratch.path(), opt);
     const json j = json::parse(scratch.get("WYN/" + in.data.NAZWA + ".json"));
 
     // The same case run through the library, with the pressure fields.
-    in = zelbaros::read_case(scratch.path(), r.search);
+    in = zelbaros::read_case(scratch.path(), r.search, r.thermal);
     ASSERT_EQ(in.status, zelbaros::ReadStatus::Read);
     zelbaros::RunOptions ro;
     ro.keep_fields = true;
     ro.search = r.search;
+    ro.thermal = r.thermal;
     const zelbaros::RunResult run = zelbaros::run(in.data, ro);
     Place at{in.data, run, notice, {}};
     check_fields(j, "", "", at, table, met);

@@ -19,19 +19,21 @@ def main():
     validator = jsonschema.Draft202012Validator(schema)
     failed = 0
     count = 0
-    # Every example, and the demo at 9000 rev/min, which stops in a bearing
-    # search (the file then holds that search's map).
-    cases = [(c.name, c, None) for c in sorted(examples.iterdir()) if (c / "DAN").is_dir()]
+    # Every example, the demo at 9000 rev/min, which stops in a bearing
+    # search (the file then holds that search's map), and the three-support
+    # example at its running temperature (each bearing's heat balance).
+    cases = [(c.name, c, None, []) for c in sorted(examples.iterdir()) if (c / "DAN").is_dir()]
     cases.append(("search_stop", examples / "demo",
-                  (" 12  2  1  0  0  3000.", " 12  2  1  0  0  9000.")))
+                  (" 12  2  1  0  0  3000.", " 12  2  1  0  0  9000."), []))
+    cases.append(("thermal", examples / "three_supports", None, ["--thermal"]))
     with tempfile.TemporaryDirectory() as scratch:
-        for name, case, change in cases:
+        for name, case, change, options in cases:
             work = pathlib.Path(scratch) / name
             shutil.copytree(case / "DAN", work / "DAN")
             if change:
                 wir = next((work / "DAN").glob("*.WIR"))
                 wir.write_text(wir.read_text().replace(*change, 1))
-            run = subprocess.run([prog, "--report", "-C", str(work)], capture_output=True,
+            run = subprocess.run([prog, "--report", *options, "-C", str(work)], capture_output=True,
                                  timeout=120)
             files = list((work / "WYN").glob("*.json"))
             if len(files) != 1:
@@ -48,6 +50,9 @@ def main():
                 failed += 1
             if change and not (result["outcome"]["stop"] or {}).get("search"):
                 print(f"{name}: no map of the search that stopped")
+                failed += 1
+            if options and not all(b["thermal"] for b in result["bearings"]):
+                print(f"{name}: a bearing without its heat balance")
                 failed += 1
             failed += bool(errors)
             count += 1

@@ -52,6 +52,7 @@ struct CaseFiles {
   std::string bearing_file;  // written as .II1 and .II2 instead of `bearing` when not empty
   std::string gaf;  // written when not empty
   std::string tar;  // the discs' groups; .TAR is written when not empty
+  std::string ole;  // the oil's values; .OLE is written when not empty
 
   // The file of the case with extension `ext`, as the program names it.
   std::string file(const std::string& ext) const {
@@ -69,6 +70,7 @@ struct CaseFiles {
     d.put(file(".II2"), b);
     if (!gaf.empty()) d.put(file(".GAF"), nine_lines("gaf") + gaf);
     if (!tar.empty()) d.put(file(".TAR"), nine_lines("tarcze") + tar);
+    if (!ole.empty()) d.put(file(".OLE"), nine_lines("olej") + ole);
   }
 };
 
