@@ -18,6 +18,22 @@ zelbaros::DataProblem zelbaros::case_problem(const CaseData& data) {
     if (q.NKQ < 1 || q.NKQ > NDOF) return {0, "NKQ", std::to_string(q.NKQ)};
     if (!std::isfinite(q.QQ)) return {0, "QQ", textio::shown(q.QQ)};
   }
+  // The oil of a run at the running temperature, with the limits of its file
+  // (driver/oil.cpp) on what a study changes: the heat balance's constants
+  // and the supply temperatures.
+  if (data.oil) {
+    const Oil& o = *data.oil;
+    constexpr double kAbsoluteZero = -273.15;
+    if (!(o.RHO15 > 0.0) || !std::isfinite(o.RHO15)) return {0, "RHO15", textio::shown(o.RHO15)};
+    if (!(o.CP > 0.0) || !std::isfinite(o.CP)) return {0, "CP", textio::shown(o.CP)};
+    if (!(o.TSUP > kAbsoluteZero) || !std::isfinite(o.TSUP)) return {0, "TSUP", textio::shown(o.TSUP)};
+    if (!(o.LAMBDA >= 0.0 && o.LAMBDA < 1.0)) return {0, "LAMBDA", textio::shown(o.LAMBDA)};
+    if (!(o.KEFF >= 0.0 && o.KEFF <= 1.0)) return {0, "KEFF", textio::shown(o.KEFF)};
+    for (std::size_t s = 0; s < o.supply.size(); ++s)
+      if (!(o.supply[s] > kAbsoluteZero) || !std::isfinite(o.supply[s]))
+        return {static_cast<int>(s) + 1, "TSUP(" + std::to_string(s + 1) + ")",
+                textio::shown(o.supply[s])};
+  }
   for (std::size_t s = 0; s < data.supports.size(); ++s) {
     DataProblem p = bearing_problem(data.supports[s].bearing, data.OBR);
     if (p) {

@@ -208,6 +208,14 @@ void change(Case& c, const std::string& attribute, const std::function<void(Case
   *c.data = std::move(copy);
 }
 
+struct OilView {
+  std::shared_ptr<Case> owner;
+  zelbaros::Oil& o() const { return *owner->data->oil; }
+  void set(const char* attr, const std::function<void(zelbaros::Oil&)>& edit) {
+    change(*owner, std::string("oil.") + attr, [&](CaseData& d) { edit(*d.oil); });
+  }
+};
+
 struct SupportView {
   std::shared_ptr<Case> owner;
   std::size_t index = 0;
@@ -516,6 +524,55 @@ PYBIND11_MODULE(_core, m) {
         return "<zelbaros.Support " + std::to_string(v.index) + " at node " + std::to_string(v.s().NWP) + ">";
       });
 
+  py::class_<OilView>(m, "Oil", "The oil of a case's thermal model (DAN/NAZWA.OLE).")
+      .def_property_readonly("grade", [](const OilView& v) { return v.o().GRADE; }, "ISO VG grade, or 0")
+      .def_property_readonly("viscosity_points", [](const OilView& v) {
+        return py::make_tuple(py::make_tuple(v.o().T1, v.o().ETA1), py::make_tuple(v.o().T2, v.o().ETA2));
+      }, "((T1 [deg C], ETA1 [Pa s]), (T2, ETA2)) of a grade 0")
+      .def("viscosity_at", [](const OilView& v, double T) { return zelbaros::oil_viscosity(v.o(), T); },
+           py::arg("T"), "dynamic viscosity [Pa s] at T [deg C]")
+      .def_property("density", [](const OilView& v) { return v.o().RHO15; },
+                    [](OilView& v, py::handle x) {
+                      const double d = number_of(x, "oil.density");
+                      v.set("density", [&](zelbaros::Oil& o) { o.RHO15 = d; });
+                    }, "density at 15 deg C [kg/m^3] (RHO15)")
+      .def_property("specific_heat", [](const OilView& v) { return v.o().CP; },
+                    [](OilView& v, py::handle x) {
+                      const double d = number_of(x, "oil.specific_heat");
+                      v.set("specific_heat", [&](zelbaros::Oil& o) { o.CP = d; });
+                    }, "[J/(kg K)] (CP)")
+      .def_property("supply_temperature", [](const OilView& v) { return v.o().TSUP; },
+                    [](OilView& v, py::handle x) {
+                      const double d = number_of(x, "oil.supply_temperature");
+                      v.set("supply_temperature", [&](zelbaros::Oil& o) { o.TSUP = d; });
+                    }, "[deg C] (TSUP)")
+      .def_property("carry_over", [](const OilView& v) { return v.o().LAMBDA; },
+                    [](OilView& v, py::handle x) {
+                      const double d = number_of(x, "oil.carry_over");
+                      v.set("carry_over", [&](zelbaros::Oil& o) { o.LAMBDA = d; });
+                    }, "fraction of the hot oil carried over to a lobe's inlet (LAMBDA)")
+      .def_property("effective_factor", [](const OilView& v) { return v.o().KEFF; },
+                    [](OilView& v, py::handle x) {
+                      const double d = number_of(x, "oil.effective_factor");
+                      v.set("effective_factor", [&](zelbaros::Oil& o) { o.KEFF = d; });
+                    }, "effective temperature: inlet + this times the rise (KEFF)")
+      .def_property("supply_temperatures",
+                    [](const OilView& v) -> py::object {
+                      if (v.o().supply.empty()) return py::none();
+                      return py::cast(v.o().supply);
+                    },
+                    [](OilView& v, py::handle x) {
+                      std::vector<double> t;
+                      if (!x.is_none()) {
+                        if (py::isinstance<py::str>(x)) throw py::type_error("oil.supply_temperatures: give one number per support, or None");
+                        for (py::handle e : py::iter(x)) t.push_back(number_of(e, "oil.supply_temperatures"));
+                        if (t.size() != v.owner->data->supports.size())
+                          throw py::value_error("oil.supply_temperatures: give " + std::to_string(v.owner->data->supports.size()) +
+                                                " temperatures, one per support, or None");
+                      }
+                      v.set("supply_temperatures", [&](zelbaros::Oil& o) { o.supply = t; });
+                    }, "one supply temperature per support [deg C], or None: supply_temperature for all");
+
   py::class_<Case, std::shared_ptr<Case>>(m, "Case", "A case as read from its directory; what a study changes is an attribute.")
       .def_property_readonly("name", [](const Case& c) {
         std::string n = c.data->NAZWA;
@@ -564,6 +621,10 @@ PYBIND11_MODULE(_core, m) {
         for (std::size_t i = 0; i < c->data->supports.size(); ++i) l.append(SupportView{c, i});
         return l;
       })
+      .def_property_readonly("oil", [](const std::shared_ptr<Case>& c) -> py::object {
+        if (!c->data->oil) return py::none();
+        return py::cast(OilView{c});
+      }, "the oil of the thermal model (read_case(path, oil=True) of a case with DAN/NAZWA.OLE), else None")
       .def_property_readonly("warnings", [](const Case& c) {
         py::list l;
         for (const zelbaros::Warning& w : c.warnings) l.append(py::make_tuple(w.file, w.line, w.text));
@@ -578,12 +639,12 @@ PYBIND11_MODULE(_core, m) {
         return "<zelbaros.Case " + c.data->NAZWA + " at " + shown(c.data->OBR) + " rev/min>";
       });
 
-  m.def("read_case", [](const std::filesystem::path& dir, const std::string& search) {
+  m.def("read_case", [](const std::filesystem::path& dir, const std::string& search, bool oil) {
     const zelbaros::Search s = search_named(search);
     zelbaros::ReadResult in;
     {
       py::gil_scoped_release nogil;
-      in = zelbaros::read_case(dir, s);
+      in = zelbaros::read_case(dir, s, oil);
     }
     if (in.status != zelbaros::ReadStatus::Read) raise_case_error(in.refusal, in.refusal_file, in.refusal_line);
     auto c = std::make_shared<Case>();
@@ -591,8 +652,9 @@ PYBIND11_MODULE(_core, m) {
     c->warnings = std::move(in.warnings);
     c->dir = dir.string();
     return c;
-  }, py::arg("path"), py::arg("search") = "standard",
-     "Reads the case directory `path` (DAN/AANAZWA and the files it names).");
+  }, py::arg("path"), py::arg("search") = "standard", py::arg("oil") = false,
+     "Reads the case directory `path` (DAN/AANAZWA and the files it names); with oil=True also "
+     "its oil DAN/NAZWA.OLE where there is one, for runs with thermal=True.");
 
   // --- a bearing's state -------------------------------------------------------
   py::class_<BearingState>(m, "BearingState", "A bearing at its equilibrium, in the rotordynamic frame.")
@@ -629,6 +691,22 @@ PYBIND11_MODULE(_core, m) {
       .def_property_readonly("peak_pressure_Pa", [](const BearingState& s) { return s.b.chi.PMAX; })
       .def_property_readonly("min_film_m", [](const BearingState& s) { return s.b.chi.HMIN; })
       .def_property_readonly("residual_N", [](const BearingState& s) { return s.b.residual; })
+      .def_property_readonly("thermal", [](const BearingState& s) -> py::object {
+        if (!s.b.thermal) return py::none();
+        const zelbaros::BearingThermal& t = *s.b.thermal;
+        py::dict d;
+        d["T_in"] = t.T_in;
+        d["T_out"] = t.T_out;
+        d["T_eff"] = t.T_eff;
+        d["delta_T"] = t.delta_T;
+        d["viscosity"] = t.viscosity;
+        d["inflow"] = t.inflow;
+        d["side_flow"] = t.side_flow;
+        d["supply_flow"] = t.supply_flow;
+        d["friction_W"] = t.friction;
+        d["passes"] = t.passes;
+        return d;
+      }, "the heat balance of a run with thermal=True (temperatures in deg C, flows in m^3/s), else None")
       .def("as_dict", &bearing_dict)
       .def("__repr__", [](const BearingState& s) {
         if (s.status != "finished") return "<zelbaros.BearingState " + s.status + ": " + s.message + ">";
@@ -686,13 +764,16 @@ PYBIND11_MODULE(_core, m) {
 
   m.def("run", [](const Case& c, const std::string& search, bool thermal) {
     const zelbaros::Search s = search_named(search);
-    if (thermal) throw py::value_error("thermal: this build has no thermal model of the oil film");
+    if (thermal && !c.data->oil)
+      throw py::value_error("thermal: the case has no oil; give DAN/" + c.data->NAZWA +
+                            ".OLE and read the case with read_case(path, oil=True)");
     Result res;
     res.data = std::make_shared<const CaseData>(*c.data);
     {
       py::gil_scoped_release nogil;
       zelbaros::RunOptions ro;
       ro.search = s;
+      ro.thermal = thermal;
       ro.keep_fields = true;  // the result file holds the pressure fields
       res.r = zelbaros::run(*res.data, ro);
     }

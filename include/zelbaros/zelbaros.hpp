@@ -517,7 +517,8 @@ DataProblem bearing_problem(const BearingData& bearing, double OBR);
 
 // The same for what a study changes in a case: the speed (a finite number
 // other than 0), each load (its degree of freedom on the shaft, a finite
-// value) and every support's bearing at that speed.
+// value), the oil's constants and supply temperatures (when the case has an
+// oil) and every support's bearing at that speed.
 DataProblem case_problem(const CaseData& data);
 
 // ---------------------------------------------------------------------------

@@ -21,6 +21,7 @@ from ._core import (  # noqa: F401
     BearingState,
     Case,
     CaseError,
+    Oil,
     Result,
     Support,
     read_case,
@@ -29,7 +30,7 @@ from ._core import (  # noqa: F401
 from . import _core
 
 __all__ = [
-    "__version__", "Bearing", "BearingCurve", "BearingState", "Case", "CaseError", "Dynamics",
+    "__version__", "Bearing", "BearingCurve", "BearingState", "Case", "CaseError", "Dynamics", "Oil",
     "Result", "Support", "Sweep", "dynamics", "read_case", "run", "sweep",
 ]
 
