@@ -37,7 +37,19 @@ void run_example(benchmark::State& state, const char* name) {
   state.counters["evaluations"] = static_cast<double>(c.evaluations);
 }
 
+// A case run in memory with its pressure fields kept, as the Python module's
+// run() calls it (bench/python_run.py times that call from Python).
+void run_in_memory(benchmark::State& state, const char* name) {
+  const zelbaros::ReadResult in = zelbaros::read_case(example_dir(name));
+  if (in.status != zelbaros::ReadStatus::Read) {
+    state.SkipWithError("the case was refused");
+    return;
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(zelbaros::run(in.data));
+}
+
 BENCHMARK_CAPTURE(run_example, demo, "demo")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(run_in_memory, demo, "demo")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(run_example, three_supports, "three_supports")->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -80,8 +80,8 @@ constexpr const char* kHelp =
     "assessed\" and the verdict does not pass (docs/dynamics.md).\n"
     "\n"
     "Exit status: 0 every speed finished, 2 some speeds stopped (or their modes\n"
-    "could not be found), 1 case data refused or a table could not be written,\n"
-    "64 command line not understood. The verdict does not change it.\n";
+    "could not be found), 1 case data refused, a table could not be written or a\n"
+    "speed ran out of memory, 64 command line not understood. The verdict does not change it.\n";
 
 constexpr Option kOptions[] = {
     {"directory", 'C', true, true}, {"speed", 0, true}, {"jobs", 0, true},
@@ -261,6 +261,18 @@ int dynamics_command(const std::vector<std::string>& args) {
   std::error_code ec;
   std::filesystem::create_directories(wyn, ec);
 
+  // A large model takes much memory a speed: no more threads than the free
+  // memory holds, and the user told so.
+  if (const unsigned threads = study::dynamics_threads(data, opt.jobs);
+      threads < (opt.jobs == 0 ? study::available_cores() : opt.jobs)) {
+    std::fprintf(stderr,
+                 "zelbaros dynamics: %u threads instead of %u: a speed of this model takes up to "
+                 "%.0f MB, and the speeds solved at once keep within half the free memory\n",
+                 threads, opt.jobs == 0 ? study::available_cores() : opt.jobs,
+                 study::dynamics_bytes_per_speed(data) / 1e6);
+    opt.jobs = threads;
+  }
+
   // 2. The speeds, the threshold, the critical speeds, the response.
   const double t0 = study::now_seconds();
   study::DynamicsStudy st;
@@ -287,14 +299,7 @@ int dynamics_command(const std::vector<std::string>& args) {
 
   // 4. The summary.
   std::size_t stopped = 0;
-  zelbaros::Status worst = zelbaros::Status::Finished;
-  for (const study::DynamicsPoint& pt : st.points) {
-    if (pt.analysed) continue;
-    ++stopped;
-    worst = study::worst(worst, pt.result.status == zelbaros::Status::Finished
-                                    ? zelbaros::Status::Stopped
-                                    : pt.result.status);
-  }
+  for (const study::DynamicsPoint& pt : st.points) stopped += pt.analysed ? 0 : 1;
   std::printf("%zu speeds: %zu analysed, %zu stopped; %zu static solutions between them; "
               "%.2f s on %u threads\n",
               st.points.size(), st.points.size() - stopped, stopped, st.refinement.size(), elapsed,
@@ -318,7 +323,7 @@ int dynamics_command(const std::vector<std::string>& args) {
               stem.c_str(), stem.c_str(),
               opt.unbalances.empty() ? "" : (", " + stem.string() + ".unbalance.csv").c_str());
   if (status != 0) return status;
-  return static_cast<int>(worst);
+  return study::dynamics_exit_status(st);
 }
 
 }  // namespace zelbaros::cli

@@ -28,6 +28,8 @@ constexpr int kMaxPasses = 10000;  // ITERGM: unconverged passes of the global l
 constexpr double kLongest = 20.0;   // an element, or the whole rotor [m]
 constexpr double kWidest = 5.0;     // a diameter [m]
 constexpr int kTarUnit = 41;       // channel of the discs' file .TAR
+constexpr double kMaxDiscMass = 1e8;      // [kg]
+constexpr double kMaxDiscInertia = 1e10;  // [kg m^2]
 constexpr int kOleUnit = 42;       // channel of the oil's file .OLE
 
 // A case name becomes part of paths: it must not name a directory or leave DAN/, WYN/.
@@ -350,6 +352,13 @@ void Reader::read_tar(textio::Input& tar) {
     if (!(t.mass >= 0.0)) textio::refuse(tar, "MASA TARCZY" + k, t.mass);
     if (!(t.Id >= 0.0)) textio::refuse(tar, "ID TARCZY" + k, t.Id);
     if (!(t.Ip >= 0.0)) textio::refuse(tar, "IP TARCZY" + k, t.Ip);
+    // No rotor has a disc of such a size (the largest weigh some 1e6 kg, with
+    // moments of inertia some 1e8 kg m^2); values beyond these are typing
+    // errors, and they put the dynamics' matrices out of the range of
+    // double precision.
+    if (t.mass > kMaxDiscMass) textio::refuse(tar, "MASA TARCZY" + k, t.mass);
+    if (t.Id > kMaxDiscInertia) textio::refuse(tar, "ID TARCZY" + k, t.Id);
+    if (t.Ip > kMaxDiscInertia) textio::refuse(tar, "IP TARCZY" + k, t.Ip);
     // Ip is the integral of r^2 dm and Id that of (r^2 / 2 + z^2) dm.
     if (t.Ip > 2.0 * t.Id)
       tar.note("Ip = " + textio::shown(t.Ip) + " is more than twice Id = " + textio::shown(t.Id) +

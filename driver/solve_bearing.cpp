@@ -1,6 +1,7 @@
 // solve_bearing: one bearing without a rotor: its equilibrium under a given
-// load, searched as a run's final pass searches each support's, with the
-// film coefficients and characteristics of the final evaluation.
+// load, searched as a run's passes search each support's (the equilibrium,
+// then the final search from it), with the film coefficients and
+// characteristics of the final evaluation.
 //
 // In:  the bearing's data, the shaft speed OBR [rev/min], the load (WX, WY)
 //      [N] on the bearing, the search and its start.
@@ -75,17 +76,22 @@ zelbaros::BearingSolution zelbaros::solve_bearing(const BearingData& data, doubl
       start_deg = std::atan2(WY, WX) * (180.0 / std::numbers::pi) + 45.0;
       if (start_deg < 0.0) start_deg += 360.0;
     }
-    const int LP = 1, LAST = 1;
+    // As a run's passes do: the equilibrium first, then the final search
+    // from it, whose last evaluation gives the coefficients and the
+    // characteristics.
+    const int LP = 1;
     double X0 = 0.0, Y0 = 0.0, C = 0.0;
     double EPS = opt.EPS0, GAM = start_deg * driver::kDegToRad;
     bearing::Film FILM;
     bearing::Final final_state;
-    if (opt.search == Search::Newton)
-      bearing::izomes_newton(ws, B, LP, LAST, WX, WY, X0, Y0, C, EPS, GAM, FILM, &final_state,
-                             opt.keep_fields);
-    else
-      bearing::izomes(ws, B, LP, LAST, WX, WY, X0, Y0, C, EPS, GAM, FILM, &final_state,
-                      opt.keep_fields);
+    for (int LAST : {0, 1}) {
+      bearing::Final* kept = LAST != 0 ? &final_state : nullptr;
+      if (opt.search == Search::Newton)
+        bearing::izomes_newton(ws, B, LP, LAST, WX, WY, X0, Y0, C, EPS, GAM, FILM, kept,
+                               opt.keep_fields);
+      else
+        bearing::izomes(ws, B, LP, LAST, WX, WY, X0, Y0, C, EPS, GAM, FILM, kept, opt.keep_fields);
+    }
     BearingResult& b = out.bearing;
     b.EPS = EPS;
     b.GAM = GAM;

@@ -139,8 +139,9 @@ inline constexpr double kSolverShift = -1.0;
 
 // The eigen-solvers' accuracy relative to an eigenvalue's size: a real part
 // within kEigenAccuracy |lambda| of zero is taken for zero (for a lightly
-// damped mode, a decrement within 2 pi 1e-8 = 6.3e-8 of zero).
-inline constexpr double kEigenAccuracy = 1e-8;
+// damped mode, a decrement within 2 pi 1e-7 = 6.3e-7 of zero; the dense and
+// the Arnoldi solver agree to some 1e-8 of the size on the examples).
+inline constexpr double kEigenAccuracy = 1e-7;
 
 // A mode that grows: its real part above zero beyond the accuracy.
 inline bool grows(const Mode& m) { return m.lambda.real() > kEigenAccuracy * std::abs(m.lambda); }

@@ -90,7 +90,8 @@ function campbell(holder) {
   GRID.forEach(function (p) { p.modes.forEach(function (m) { fmax = Math.max(fmax, val(m.frequency_hz)); }); });
   var P = plot(holder, 'fig-campbell', 940, 480, 'Campbell diagram',
                'Damped natural frequencies at every speed analysed; the running speed (1x) and half of it ' +
-               '(0.5x, dashed). A forward mode crossing 1x is a critical speed (green); a mode whose ' +
+               '(0.5x, dashed). A mode that unbalance can excite (forward share 0.25 or more) crossing 1x ' +
+               'is a critical speed (green) unless damped beyond a damping ratio of 0.2; a mode whose ' +
                'decrement is negative is ringed in red. Grey crosses on the axis: speeds that stopped.',
                0, fmax * 1.05, 'speed [rev/min]', 'frequency [Hz]');
   el('line', {'class': 'one-x', x1: r1(P.X(XLO)), y1: r1(P.Y(XLO / 60)), x2: r1(P.X(XHI)), y2: r1(P.Y(XHI / 60))}, P.svg);

@@ -11,6 +11,8 @@
 #include <new>
 #include <numeric>
 
+#include <unistd.h>
+
 #include "study/study.hpp"
 
 namespace zelbaros::study {
@@ -364,6 +366,35 @@ DynamicsStudy dynamics_study(const zelbaros::CaseData& data, const std::vector<d
   if (options.critical_map_modes > 0)
     st.critical_map = critical_map(data, st, options.critical_map_modes, options.jobs);
   return st;
+}
+
+int dynamics_exit_status(const DynamicsStudy& study) {
+  zelbaros::Status w = zelbaros::Status::Finished;
+  for (const DynamicsPoint& pt : study.points)
+    if (!pt.analysed)
+      w = worst(w, pt.result.status == zelbaros::Status::Finished ? zelbaros::Status::Stopped
+                                                                   : pt.result.status);
+  return zelbaros::exit_status(w);
+}
+
+double dynamics_bytes_per_speed(const zelbaros::CaseData& data) {
+  const double dofs = 4.0 * (static_cast<double>(data.elements.size()) + 1.0) +
+                      (data.IGAF == 2 ? 2.0 * static_cast<double>(data.supports.size()) : 0.0);
+  // M, K, C, G (4 n^2 doubles), the copies of a condensation (4 n^2), the
+  // complex dynamic stiffness of the response (2 n^2) and, solved in full,
+  // the operator of size 2n with the eigen-solver's work and vectors
+  // (about 4 (2n)^2 doubles and complex numbers).
+  return 8.0 * (10.0 * dofs * dofs + 24.0 * dofs * dofs);
+}
+
+unsigned dynamics_threads(const zelbaros::CaseData& data, unsigned jobs) {
+  const unsigned asked = jobs == 0 ? available_cores() : jobs;
+  const long pages = ::sysconf(_SC_AVPHYS_PAGES), page = ::sysconf(_SC_PAGESIZE);
+  if (pages <= 0 || page <= 0) return asked;
+  const double free_bytes = static_cast<double>(pages) * static_cast<double>(page);
+  const double fit = std::floor(0.5 * free_bytes / dynamics_bytes_per_speed(data));
+  if (fit >= static_cast<double>(asked)) return asked;
+  return fit < 1.0 ? 1u : static_cast<unsigned>(fit);
 }
 
 }  // namespace zelbaros::study

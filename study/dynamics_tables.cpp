@@ -483,12 +483,21 @@ std::string dynamics_html(const zelbaros::CaseData& data, const std::string& jso
                           : d["verdict"]["pass"] == true ? "finished"
                                                          : "note";
   h += "<div class=\"outcome " + box +
-       "\" id=\"outcome\">" + verdict + "<br><b>Critical speeds</b> (a forward damped natural "
-       "frequency equal to the running speed): ";
+       "\" id=\"outcome\">" + verdict + "<br><b>Critical speeds</b> (the damped natural "
+       "frequency of a mode that unbalance can excite, forward share 0.25 or more, equal to "
+       "the running speed): ";
   if (d["critical_speeds_rpm"].empty()) h += "none in the range";
   for (std::size_t i = 0; i < d["critical_speeds_rpm"].size(); ++i)
     h += (i > 0 ? ", " : "") + n(d["critical_speeds_rpm"][i], 6);
-  h += d["critical_speeds_rpm"].empty() ? ".</div>\n" : " rev/min.</div>\n";
+  h += d["critical_speeds_rpm"].empty() ? "." : " rev/min.";
+  const ordered_json& damped = d["critically_damped_crossings"];
+  if (!damped.empty()) {
+    h += " Critically damped crossings (damping ratio above 0.2: no resonance): ";
+    for (std::size_t i = 0; i < damped.size(); ++i)
+      h += (i > 0 ? ", " : "") + n(damped[i]["rpm"], 6);
+    h += " rev/min.";
+  }
+  h += "</div>\n";
   h += "<noscript><p>The figures are drawn by the page's script; WYN/" + name +
        ".dynamics.json and .csv hold the values.</p></noscript>\n";
 

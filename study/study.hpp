@@ -415,6 +415,20 @@ struct DynamicsStudy {
 DynamicsStudy dynamics_study(const zelbaros::CaseData& data, const std::vector<double>& speeds,
                              const DynamicsOptions& options);
 
+// The exit status of a dynamics study's speeds: 0 every speed analysed, 2
+// some stopped (or their modes could not be found), 1 when one ran out of
+// memory (zelbaros::exit_status of the worst outcome).
+int dynamics_exit_status(const DynamicsStudy& study);
+
+// The memory a speed of a dynamics study of `data` takes at most [bytes]: the
+// model's four dense matrices and the eigen-solver's work on twice their size.
+double dynamics_bytes_per_speed(const zelbaros::CaseData& data);
+
+// The threads a dynamics study of `data` may use on `jobs` asked for (0: the
+// cores available) so that its speeds together take no more than half the
+// memory the system has free (at least one).
+unsigned dynamics_threads(const zelbaros::CaseData& data, unsigned jobs);
+
 // The damped modes, threshold, critical speeds and response as JSON (the
 // content of WYN/NAZWA.dynamics.json), a CSV table with one row per speed
 // and mode, one with a row per speed and response node, and the page.

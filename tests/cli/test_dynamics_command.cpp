@@ -183,4 +183,52 @@ TEST(DynamicsCommand, TheVerdictOnTheConsoleInTheJsonAndAtTheTopOfThePage) {
       << "no green box on a machine not accepted";
 }
 
+// A backward mode of the three-support example at 3,410 Hz whose decrement
+// is zero within rounding (+1.4e-9 in exact arithmetic) makes no threshold,
+// whatever the number of modes tabulated.
+TEST(DynamicsCommand, ADecrementZeroWithinRoundingIsNoInstability) {
+  ScratchDir d;
+  const fs::path dir = copy_example(d, "three_supports", "case");
+  const Ran o = command({"dynamics", "-C", dir.string(), "--search", "newton", "--speed",
+                         "2250,2385,2500", "--modes", "24"});
+  ASSERT_EQ(o.status, 0) << o.out << o.err;
+  const nlohmann::json j = nlohmann::json::parse(slurp(dir / "WYN/TRZYPODP.dynamics.json"));
+  EXPECT_EQ(j["threshold"]["status"], "stable") << j["threshold"].dump();
+  for (const auto& p : j["points"]) {
+    EXPECT_EQ(p["stable"], true) << p["speed_rpm"];
+    EXPECT_EQ(p["diverges"], false) << p["speed_rpm"];
+  }
+}
+
+// The critical speeds (and the crossings too damped to be resonances) are
+// those of the modes within reach of the running speed, followed by shape:
+// the same whether 4 or 12 modes are tabulated.
+TEST(DynamicsCommand, CriticalSpeedsDoNotDependOnTheModesTabulated) {
+  ScratchDir d;
+  nlohmann::json runs[2];
+  for (int k = 0; k < 2; ++k) {
+    const fs::path dir = demo_with_disc(d, k == 0 ? "four" : "twelve");
+    const Ran o = command({"dynamics", "-C", dir.string(), "--search", "newton", "--speed",
+                           "1000:30000:1000", "--modes", k == 0 ? "4" : "12"});
+    ASSERT_EQ(o.status, 0) << o.out << o.err;
+    runs[k] = nlohmann::json::parse(slurp(dir / "WYN/PRZYKLAD.dynamics.json"));
+  }
+  std::size_t crossings = 0;
+  for (const char* list : {"critical_speeds", "critically_damped_crossings"}) {
+    SCOPED_TRACE(list);
+    const nlohmann::json &a = runs[0][list], &b = runs[1][list];
+    ASSERT_EQ(a.size(), b.size()) << a.dump() << "\n" << b.dump();
+    crossings += a.size();
+    for (std::size_t i = 0; i < a.size(); ++i) {
+      EXPECT_NEAR(a[i]["rpm"].get<double>(), b[i]["rpm"].get<double>(), 1e-6 * b[i]["rpm"].get<double>());
+      EXPECT_EQ(a[i]["mode"], b[i]["mode"]);
+      EXPECT_GE(a[i]["forward_share"].get<double>(), 0.25);
+      // Apart exactly when too damped to be a resonance.
+      EXPECT_EQ(a[i]["damping_ratio"].get<double>() > 0.2, std::string(list) != "critical_speeds");
+    }
+  }
+  EXPECT_GT(crossings, 0u);
+  EXPECT_EQ(runs[0]["critical_speeds_rpm"].size(), runs[0]["critical_speeds"].size());
+}
+
 }  // namespace

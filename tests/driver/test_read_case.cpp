@@ -186,13 +186,16 @@ const Refusal kRefusals[] = {
      "BLEDNA WARTOSC '0,018' PRZY ODCZYCIE - KANAL 5, ZBIOR DAN/ROTOR001.II1, WIERSZ 10"},
     {"decimal comma in the material", [](CaseFiles& c) { c.material = " 2,1E11 7850. 0.3"; },
      "BLEDNA WARTOSC '2,1E11' PRZY ODCZYCIE - KANAL 2, ZBIOR DAN/ROTOR001.WIR, WIERSZ 12"},
-    // The discs: every value given, a node of the shaft, no negative mass or inertia.
+    // The discs: every value given, a node of the shaft, no negative mass or inertia ...
     {"disc at node 0", [](CaseFiles& c) { c.tar = " 2 100 1 2\n 0 10 1 2\n"; },
      "WEZEL TARCZY(2) = 0 - KANAL 41, ZBIOR DAN/ROTOR001.TAR, WIERSZ 11"},
     {"disc beyond the last node", [](CaseFiles& c) { c.tar = " 4 10 1 2\n"; }, "WEZEL TARCZY(1) = 4"},
     {"disc of negative mass", [](CaseFiles& c) { c.tar = " 2 -10 1 2\n"; }, "MASA TARCZY(1) = -10"},
     {"disc of negative Id", [](CaseFiles& c) { c.tar = " 2 10 -1 0\n"; }, "ID TARCZY(1) = -1"},
     {"disc of negative Ip", [](CaseFiles& c) { c.tar = " 2 10 1 -2\n"; }, "IP TARCZY(1) = -2"},
+    // ... nor one of a size no rotor has.
+    {"disc of 1e35 kg", [](CaseFiles& c) { c.tar = " 2 1e35 1 2\n"; }, "MASA TARCZY(1) = 1E+35"},
+    {"disc of Ip 1e308", [](CaseFiles& c) { c.tar = " 2 10 1 1e308\n"; }, "IP TARCZY(1) = 1E+308"},
     {"disc group cut by a slash", [](CaseFiles& c) { c.tar = " 2 10 1 /\n"; },
      "IP TARCZY(1) = (BRAK WARTOSCI) - KANAL 41, ZBIOR DAN/ROTOR001.TAR, WIERSZ 10"},
     {"disc with a null node", [](CaseFiles& c) { c.tar = " , 10 1 2\n"; }, "WEZEL TARCZY(1) = (BRAK"},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <vector>
 
 #include "study/study.hpp"
@@ -77,6 +78,58 @@ TEST(DynamicsThreshold, NarrowedBetweenGridSpeedsAndNeverAcrossAStop) {
       EXPECT_EQ(t.hi_rpm, r.rpm) << r.what;
     }
   }
+}
+
+// A real root that grows is an instability with no oscillation; a decrement
+// within the solver's accuracy of zero is none.
+TEST(DynamicsThreshold, RealRootsCountAndRoundOffDoesNot) {
+  using Kind = zelbaros::study::Threshold::Kind;
+  auto point = [](double speed, double real_root, double re_over_size) {
+    zelbaros::study::DynamicsPoint p = made_up(speed, false);
+    p.tracked[0].log_dec = 0.5;
+    p.tracked[0].lambda = std::polar(1000.0, 0.0) * std::complex<double>(re_over_size, 1.0);
+    p.modes = p.tracked;
+    p.real_roots = {real_root};
+    p.window_rad_s = 2000.0;
+    return p;
+  };
+  struct Row {
+    const char* what;
+    double real_root, re_over_size;  // at every speed
+    Kind kind;
+  };
+  const Row rows[] = {
+      {"a growing real root", 5.0, -0.01, Kind::AtOrBelow},
+      {"a real root zero within rounding", 1e-12, -0.01, Kind::Stable},
+      {"a decrement zero within rounding", -5.0, 1e-9, Kind::Stable},
+      {"a decrement below zero", -5.0, 1e-3, Kind::AtOrBelow},
+  };
+  for (const Row& r : rows) {
+    std::vector<zelbaros::study::DynamicsPoint> grid{point(3000, r.real_root, r.re_over_size),
+                                                     point(4000, r.real_root, r.re_over_size)};
+    const std::vector<const zelbaros::study::DynamicsPoint*> ptrs{&grid[0], &grid[1]};
+    std::vector<zelbaros::study::DynamicsPoint> solved;
+    const zelbaros::study::Threshold t = zelbaros::study::locate_threshold(
+        ptrs, [&](double s) { return point(s, r.real_root, r.re_over_size); }, 2, solved);
+    EXPECT_EQ(t.kind, r.kind) << r.what;
+    EXPECT_EQ(grid[0].unstable(), r.kind != Kind::Stable) << r.what;
+    if (r.kind == Kind::AtOrBelow) {
+      EXPECT_EQ(t.rpm, 3000.0) << r.what;  // unstable from the first speed
+    }
+  }
+}
+
+// A speed that ran out of memory makes the study exit 1 (never the
+// outcome's own number); a stopped one 2.
+TEST(DynamicsThreshold, ExitStatusOfAStudy) {
+  zelbaros::study::DynamicsStudy st;
+  st.points = {made_up(1000, false)};
+  EXPECT_EQ(zelbaros::study::dynamics_exit_status(st), 0);
+  st.points.push_back(made_up(2000, true));
+  EXPECT_EQ(zelbaros::study::dynamics_exit_status(st), 2);
+  st.points.push_back(made_up(3000, true));
+  st.points.back().result.status = zelbaros::Status::OutOfMemory;
+  EXPECT_EQ(zelbaros::study::dynamics_exit_status(st), 1);
 }
 
 }  // namespace
