@@ -81,7 +81,8 @@ constexpr const char* kHelp =
     "\n"
     "Exit status: 0 every speed finished, 2 some speeds stopped (or their modes\n"
     "could not be found), 1 case data refused, a table could not be written or a\n"
-    "speed ran out of memory, 64 command line not understood. The verdict does not change it.\n";
+    "speed ran out of memory, 64 command line not understood. The verdict does not\n"
+    "change it.\n";
 
 constexpr Option kOptions[] = {
     {"directory", 'C', true, true}, {"speed", 0, true}, {"jobs", 0, true},
