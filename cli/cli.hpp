@@ -51,7 +51,7 @@ struct Parsed {
 // Parses a command's arguments. Accepted forms: --name VALUE, --name=VALUE,
 // -c VALUE, -cVALUE, flags --name and -c, and "--" after which everything is
 // positional. Returns an error message (empty when the arguments parse).
-std::string parse(const std::vector<std::string>& args, std::span<const Option> accepted,
+[[nodiscard]] std::string parse(const std::vector<std::string>& args, std::span<const Option> accepted,
                   Parsed& out);
 
 // The start of every command: parses its arguments and prints its help
@@ -66,18 +66,18 @@ int parse_command(std::string_view command, const std::vector<std::string>& args
 int usage_error(std::string_view command, const std::string& message);
 
 // Checks the -C directory: empty when it can be used, else why not.
-std::string directory_problem(const std::string& dir);
+[[nodiscard]] std::string directory_problem(const std::string& dir);
 
 // True when the case directory `dir` can be used; otherwise says why on
 // standard error ("zelbaros[ COMMAND]: cannot use the case directory ...").
-bool usable_directory(std::string_view command, const std::string& dir);
+[[nodiscard]] bool usable_directory(std::string_view command, const std::string& dir);
 
 // Reads a --search value ("standard" or "newton") into `search`: empty when
 // understood, else why not.
-std::string search_problem(const std::string& text, zelbaros::Search& search);
+[[nodiscard]] std::string search_problem(const std::string& text, zelbaros::Search& search);
 
 // Checks a --jobs value (1 to 1024 threads) into `jobs`: empty when usable, else why not.
-std::string jobs_problem(const std::string& text, unsigned& jobs);
+[[nodiscard]] std::string jobs_problem(const std::string& text, unsigned& jobs);
 
 // The start of the studies of one case over speed (sweep, dynamics): no
 // positional argument, --speed into `speeds`, --jobs into `jobs` (0: every
@@ -124,7 +124,7 @@ int write_job(std::string_view kind, const Parsed& p, cluster::Manifest& m,
               const std::filesystem::path& dan);
 int task_command(std::string_view kind, const Parsed& p);
 // The usage problem of cluster options given to a local run, or empty.
-std::string cluster_option_problem(const Parsed& p);
+[[nodiscard]] std::string cluster_option_problem(const Parsed& p);
 
 // The whole command line: picks the command by its first argument.
 int run_program(int argc, char** argv);

@@ -48,7 +48,7 @@ constexpr std::size_t kMaxFailedBytes = 64u << 10;        // a .failed file
 // file (not a link, a directory, a FIFO or a device) of at most `limit`
 // bytes; never blocks. Returns an empty string or why not ("no such file",
 // with `absent` set, "a directory, not a file", ...).
-std::string read_job_file(const std::filesystem::path& file, std::size_t limit, std::string& text,
+[[nodiscard]] std::string read_job_file(const std::filesystem::path& file, std::size_t limit, std::string& text,
                           bool& absent);
 
 // Files of a job directory.
@@ -59,8 +59,8 @@ std::filesystem::path snapshot_dir(const std::filesystem::path& jobdir);  // the
 
 // The manifest to and from JOBDIR/manifest.json. Each returns an empty string
 // or why it could not (naming the file).
-std::string write_manifest(const std::filesystem::path& jobdir, const Manifest& m);
-std::string read_manifest(const std::filesystem::path& jobdir, Manifest& m);
+[[nodiscard]] std::string write_manifest(const std::filesystem::path& jobdir, const Manifest& m);
+[[nodiscard]] std::string read_manifest(const std::filesystem::path& jobdir, Manifest& m);
 
 // Text that the shell reads back as exactly `s`, whatever it holds: 'it'\''s'.
 std::string shell_quoted(const std::string& s);
@@ -70,13 +70,13 @@ std::string shell_quoted(const std::string& s);
 // logs/, and for a sweep case/DAN/, a copy of the case's input files so that
 // edits made while the job waits do not reach it. Refuses a JOBDIR that
 // exists and is not empty. Returns an empty string or why not.
-std::string write_job_directory(const std::filesystem::path& jobdir, const Manifest& m,
+[[nodiscard]] std::string write_job_directory(const std::filesystem::path& jobdir, const Manifest& m,
                                 const std::filesystem::path& dan);
 
 // The array tasks named by "3", "1,4", "0-2,7" or "all", each below `tasks`,
 // in increasing order, each once. Returns an empty string or why the text is
 // not understood.
-std::string parse_task_list(const std::string& text, std::size_t tasks,
+[[nodiscard]] std::string parse_task_list(const std::string& text, std::size_t tasks,
                             std::vector<std::size_t>& out);
 
 // The items [first, last) of a task.
@@ -100,15 +100,15 @@ std::string part_text(const Manifest& m, std::size_t task,
 // Reads a part back, checked value by value (a sweep's against the case's
 // number of supports); an empty string, "no part" when there is none, or why
 // it is not a usable part of this task of this job directory.
-std::string read_part(const std::filesystem::path& file, const Manifest& m, std::size_t task,
+[[nodiscard]] std::string read_part(const std::filesystem::path& file, const Manifest& m, std::size_t task,
                       std::size_t supports, std::vector<study::SweepPoint>& points);
-std::string read_part(const std::filesystem::path& file, const Manifest& m, std::size_t task,
+[[nodiscard]] std::string read_part(const std::filesystem::path& file, const Manifest& m, std::size_t task,
                       std::vector<study::BatchCase>& cases);
 
 // Writes `text` to `file` through a temporary file renamed over it, so that
 // a reader sees the old file or the whole new one, never a part of it; with
 // permissions `mode` less the umask. Empty, or "cannot write FILE: reason".
-std::string write_whole(const std::filesystem::path& file, const std::string& text,
+[[nodiscard]] std::string write_whole(const std::filesystem::path& file, const std::string& text,
                         unsigned mode = 0666);
 
 // Runs one task of the job directory: its points or cases, on `jobs` threads,
@@ -133,7 +133,7 @@ Collected collect(const std::filesystem::path& jobdir, const Manifest& m, std::s
 // Runs `sbatch --parsable ARGS...` (found through PATH, in the environment
 // of this process) and returns the job id in `id`; an empty string or why
 // not (with what sbatch said).
-std::string sbatch(const std::vector<std::string>& args, std::string& id);
+[[nodiscard]] std::string sbatch(const std::vector<std::string>& args, std::string& id);
 
 // Submits the job directory: the array (only `tasks` when not empty) and the
 // follow-up step after it. Prints the job ids. Returns the exit status.

@@ -15,7 +15,7 @@ namespace zelbaros::common {
 
 // Run-time sized vector, indices 1..n. Storage comes from calloc so that a
 // large array costs nothing until it is touched; a failed request throws
-// std::bad_alloc, which the driver turns into a refusal of the case.
+// std::bad_alloc, which ends the run with Status::OutOfMemory.
 template <class T>
 class Array1 {
  public:

@@ -16,7 +16,7 @@ for c in "$src"/examples/*/DAN; do
   name=$(sed -n 10p "$c/AANAZWA" | cut -c1-8)
   seed="$out/case/$(basename "$(dirname "$c")")"
   : >"$seed"
-  for ext in WIR DOK EPP GAF II1 II2 II3 II4 II5 II6 II7 II8 II9 OLE; do
+  for ext in WIR DOK EPP GAF II1 II2 II3 II4 II5 II6 II7 II8 II9 OLE TAR; do
     [ "$ext" = WIR ] || printf '\036' >>"$seed"
     [ -f "$c/$name.$ext" ] && cat "$c/$name.$ext" >>"$seed"
   done

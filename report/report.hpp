@@ -66,9 +66,9 @@ nlohmann::ordered_json counters_json(const zelbaros::Counters& c);
 // from its name (status_name, stop_kind_name, search_name): false for a name
 // no value has.
 const char* search_name(zelbaros::Search s);
-bool status_named(std::string_view name, zelbaros::Status& out);
-bool stop_kind_named(std::string_view name, zelbaros::StopKind& out);
-bool search_named(std::string_view name, zelbaros::Search& out);
+[[nodiscard]] bool status_named(std::string_view name, zelbaros::Status& out);
+[[nodiscard]] bool stop_kind_named(std::string_view name, zelbaros::StopKind& out);
+[[nodiscard]] bool search_named(std::string_view name, zelbaros::Search& out);
 
 // Replaces every number of `j` that is not finite by its text: "nan", "-nan",
 // "inf" or "-inf" (the sign kept), so that a reader gets back every double.
@@ -96,7 +96,7 @@ std::string num(double v, int digits = 4);
 // `dynamics`, when not empty, is the JSON text of the object added to both as
 // "dynamics" (before "notes"). Returns an empty string, or the message naming
 // the file that could not be written.
-std::string write_report_files(const std::filesystem::path& stem,
+[[nodiscard]] std::string write_report_files(const std::filesystem::path& stem,
                                const zelbaros::CaseData& data, const zelbaros::RunResult& r,
                                const std::string& notice, const std::string& dynamics = {});
 

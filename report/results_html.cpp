@@ -94,7 +94,12 @@ std::string results_html(const zelbaros::CaseData& data, const zelbaros::RunResu
          ")</h2>\n<div class=\"bearing\"><div id=\"bore-" + k + "\"></div><div class=\"side\">";
     h += "<p>D = " + num(bd.D * 1e3, 5) + " mm, LB = " + num(bd.LB * 1e3, 5) + " mm, C = " +
          num(bd.C * 1e6, 5) + " &#181;m, " + std::to_string(bd.NSEG) +
-         (bd.NSEG == 1 ? " lobe" : " lobes") + ", ETA = " + num(bd.ETA, 4) + " Pa s, supply " +
+         (bd.NSEG == 1 ? " lobe" : " lobes") + ", ETA = " +
+         (b.thermal.has_value() ? num(b.thermal->viscosity, 4) +
+                                      " Pa s at its running temperature (its file: " +
+                                      num(bd.ETA, 4) + ")"
+                                : num(bd.ETA, 4) + " Pa s") +
+         ", supply " +
          num(bd.PZ * 1e-3, 4) + " kPa.</p><p>EPS = " + num(b.EPS, 5) + ", GAM = " +
          num(b.chi.GAM, 5) + "&#176;" + one_turn(b.chi.GAM) + ", load " + num(std::hypot(b.WX, b.WY), 5) +
          " N, minimum film " + num(b.chi.HMIN * 1e6, 4) + " &#181;m (admissible " +

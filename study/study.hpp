@@ -34,7 +34,7 @@ void run_pool(std::size_t n, unsigned jobs, const std::function<void(std::size_t
 // up to TO, each formed as FROM + i*STEP) or a comma list "S1,S2,...". Every
 // speed must be above 0 and at most 1e6. Returns why the text is not
 // understood, or empty.
-std::string parse_speeds(const std::string& text, std::vector<double>& speeds);
+[[nodiscard]] std::string parse_speeds(const std::string& text, std::vector<double>& speeds);
 
 // The shortest text that reads back as the speed: "3000", "2500.5"; the name
 // of a point's folder under WYN/sweep/.
@@ -115,8 +115,8 @@ std::string stopped_speeds(const std::vector<SweepPoint>& points);
 std::vector<SweepPoint> sweep(const zelbaros::CaseData& data, const std::vector<double>& speeds,
                               const SweepOptions& options);
 
-// The outcome of a point whose run threw: exhausted memory is Refused
-// (OutOfMemory), anything else Stopped (Internal, with its message).
+// The outcome of a point whose run threw: exhausted memory is OutOfMemory
+// (the stop OutOfMemory), anything else Stopped (Internal, with its message).
 zelbaros::RunResult thrown_result(const std::exception& e);
 
 // The tables give a bearing's film and a support's structure in the frame of
@@ -150,7 +150,7 @@ std::string_view sweep_page_script();
 // written (the file and the system's reason).
 // With a tag, wyn/NAZWA.TAG.sweep.*. `replaced`, when given, receives the
 // files that existed before and were replaced.
-std::string write_sweep_tables(const std::filesystem::path& wyn, const zelbaros::CaseData& data,
+[[nodiscard]] std::string write_sweep_tables(const std::filesystem::path& wyn, const zelbaros::CaseData& data,
                                const std::vector<SweepPoint>& points, const std::string& tag = {},
                                std::vector<std::filesystem::path>* replaced = nullptr);
 
@@ -450,7 +450,7 @@ std::string_view dynamics_page_script();
 // options.tag), replaced together or not at all. Empty, or "cannot write
 // FILE: reason". `replaced`, when given, receives the files that existed
 // before and were replaced.
-std::string write_dynamics_tables(const std::filesystem::path& wyn, const zelbaros::CaseData& data,
+[[nodiscard]] std::string write_dynamics_tables(const std::filesystem::path& wyn, const zelbaros::CaseData& data,
                                   const DynamicsOptions& options, const DynamicsStudy& study,
                                   std::vector<std::filesystem::path>* replaced = nullptr);
 // The files write_dynamics_tables writes.
@@ -497,7 +497,7 @@ std::string batch_html(const std::vector<std::string>& given, const std::vector<
 // The two as out/batch_comparison.csv and .html, replacing the earlier ones
 // together or not at all. Returns an empty string, or why they could not be
 // written (the file and the system's reason).
-std::string write_batch_comparison(const std::filesystem::path& out,
+[[nodiscard]] std::string write_batch_comparison(const std::filesystem::path& out,
                                    const std::vector<std::string>& given,
                                    const std::vector<BatchCase>& cases);
 

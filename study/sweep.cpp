@@ -1,5 +1,8 @@
 // sweep: a case at many speeds, each point an independent run on a thread of the
 // pool, or (continuation) one chain of runs, each from the previous one's positions.
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <exception>
 
 #include "report/report.hpp"
@@ -8,6 +11,24 @@
 namespace zelbaros::study {
 
 namespace {
+
+// The kept reports go into real folders of the case only: a symbolic link
+// standing as the sweep's folder or a speed's is refused, never followed (it
+// would carry the reports out of the case). Empty when both can be used; the
+// folders missing are made on the way.
+std::string link_in_the_way(const std::filesystem::path& keep, const std::filesystem::path& dir) {
+  for (const std::filesystem::path& p : {keep, dir}) {
+    struct stat st;
+    if (::lstat(p.c_str(), &st) != 0 && errno == ENOENT) {
+      (void)::mkdir(p.c_str(), 0777);  // what fails is said by the writer
+      if (::lstat(p.c_str(), &st) != 0) return {};
+    }
+    if (S_ISLNK(st.st_mode))
+      return "cannot keep the reports in " + p.string() +
+             ": a symbolic link stands there, and the kept reports are never written through one";
+  }
+  return {};
+}
 
 // One point: `data` (the case with its start positions) at the point's speed.
 void run_point(const zelbaros::CaseData& data, const SweepOptions& options, SweepPoint& pt) {
@@ -31,6 +52,14 @@ void run_point(const zelbaros::CaseData& data, const SweepOptions& options, Swee
       ro.thermal = options.thermal;
       if (options.report) report::add_report_files(ro);
       const std::filesystem::path dir = options.keep / speed_label(pt.OBR);
+      if (std::string link = link_in_the_way(options.keep, dir); !link.empty()) {
+        pt.result = {};
+        pt.result.status = zelbaros::Status::Refused;
+        pt.result.stop.message = std::move(link);
+        pt.seconds = now_seconds() - t0;
+        if (options.progress != nullptr) options.progress->done(true);
+        return;
+      }
       zelbaros::ReportRun run = zelbaros::write_reports(copy, dir, ro);
       pt.result = std::move(run.result);
       if (run.status == zelbaros::Status::Refused && pt.result.status != zelbaros::Status::Refused) {

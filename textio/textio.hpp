@@ -46,7 +46,7 @@ class Channel {
   // Starts the file that will replace what stands under `path` once
   // committed (a link there is never followed). False when it cannot be
   // made; error() then says why, as it does for a write that failed.
-  bool open_file(const std::string& path);
+  [[nodiscard]] bool open_file(const std::string& path);
   const std::string& error() const { return file_.error(); }
   output::File& file() { return file_; }
   void open_memory();  // records are kept in text(); for tests
@@ -109,7 +109,7 @@ class Input {
  public:
   // Opens the file at `path`; `shown` is the name that reports give it (the
   // path relative to the case directory). False when it cannot be opened.
-  bool open(const std::string& path, int unit, const std::string& shown);
+  [[nodiscard]] bool open(const std::string& path, int unit, const std::string& shown);
   // After a failed open: something stands under the path, but not a regular file.
   bool not_regular() const { return not_regular_; }
   void close();

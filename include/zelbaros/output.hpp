@@ -33,7 +33,7 @@ class File {
   // created without following links, with permissions `mode` (less the
   // umask). False when it cannot be made, or when a directory stands at the
   // target; error() then says why.
-  bool open(const std::filesystem::path& target, mode_t mode = 0666);
+  [[nodiscard]] bool open(const std::filesystem::path& target, mode_t mode = 0666);
 
   // Appends text. A failure of the system is kept: error() names the first.
   void write(std::string_view text) {
@@ -43,11 +43,11 @@ class File {
   void rewind();  // what follows replaces everything written so far
 
   // Hands everything written so far to the system (still in the temporary).
-  bool flush() { return drain(); }
+  [[nodiscard]] bool flush() { return drain(); }
 
   // Writes out the rest, closes the temporary and moves it into place; on a
   // failure the temporary is removed and the target left as it was.
-  bool commit();
+  [[nodiscard]] bool commit();
   void discard();  // removes the temporary; the target stays as it was
 
   bool is_open() const { return fd_ >= 0; }
@@ -84,14 +84,14 @@ class File {
 // earlier files are removed only once the last file stands. Null entries are
 // skipped. False then: the failing file's error() says why, and names any
 // file whose earlier one could not be put back (that target holds the new one).
-bool commit_together(std::span<File* const> files);
-inline bool commit_together(std::initializer_list<File*> files) {
+[[nodiscard]] bool commit_together(std::span<File* const> files);
+[[nodiscard]] inline bool commit_together(std::initializer_list<File*> files) {
   return commit_together(std::span<File* const>(files.begin(), files.size()));
 }
 
 // Writes `text` as the whole content of `target`. Empty on success, else the
 // reason (as File::error()).
-std::string write_whole(const std::filesystem::path& target, std::string_view text,
+[[nodiscard]] std::string write_whole(const std::filesystem::path& target, std::string_view text,
                         mode_t mode = 0666);
 
 // Writes each text as the whole content of its target; the targets are
@@ -101,7 +101,7 @@ struct Text {
   std::filesystem::path target;
   std::string_view text;
 };
-std::string write_together(std::initializer_list<Text> files);
+[[nodiscard]] std::string write_together(std::initializer_list<Text> files);
 
 // Removes the temporaries in `dir` left by writers that are gone (a killed
 // run). Those of a living writer are left alone.

@@ -89,8 +89,15 @@ struct Support {
   int NWP = 0;              // node of the support
   double EPS0 = 0.0;        // start eccentricity ratio (.EPP)
   double GAM0 = 0.0;        // start attitude angle [degrees] (.EPP)
-  std::array<double, 8> GAF{};  // .GAF line: GAF[0] x and GAF[3] y stiffness [N/m], with the
-                                // sign of the film's own stiffness (used when IGAF = 2)
+  // The .GAF line: the support structure between the housing and the ground,
+  // in the layout and with the signs of .GAB (derivatives of the force on the
+  // housing; a physical spring is negative), used when IGAF = 2:
+  //   GAF[0] dFX/dx, GAF[1] dFX/dy, GAF[2] dFY/dx, GAF[3] dFY/dy   [N/m]
+  //   GAF[4] dFX/dvx, GAF[5] dFX/dvy, GAF[6] dFY/dvx, GAF[7] dFY/dvy [N s/m]
+  // The static run takes the stiffnesses GAF[0] and GAF[3] only (the
+  // structure deflects in x and in y apart); the dynamics take all eight
+  // (structure_coefficients).
+  std::array<double, 8> GAF{};
   BearingData bearing;      // DAN/NAZWA.IIn
 };
 
@@ -212,11 +219,14 @@ ReadResult read_case(const std::filesystem::path& dir, Search search = Search::S
 // ---------------------------------------------------------------------------
 // Figures of a case as the run computes them (what `zelbaros check` shows)
 
-// The rotor's own weight [N], as the run loads the shaft with it (with the
-// calculation's own constants), and its mass [kg]: the weight over the
-// run's gravity.
-// The gravity of a run [m/s^2]: the weight of the shaft and of every disc.
+// The gravity [m/s^2] with which a run weighs the shaft (9.81 in single
+// precision, as the calculation has always taken it). A disc of .TAR adds no
+// weight to a run (its weight is a load of .WIR); the case check weighs the
+// discs with the same gravity to compare them with those loads.
 inline constexpr double kGravity = double(9.81f);
+
+// The rotor's own weight [N], as the run loads the shaft with it (with the
+// calculation's own constants), and its mass [kg]: the weight over kGravity.
 
 struct RotorWeight {
   double weight = 0.0;
@@ -494,7 +504,7 @@ struct RunOptions {
 inline constexpr double kThermalTolerance = 0.05;
 
 // Runs a case. Never throws for anything the case holds; an exhausted memory
-// ends the run with status Refused.
+// ends the run with Status::OutOfMemory (the stop StopKind::OutOfMemory).
 RunResult run(const CaseData& data, const RunOptions& options = {});
 
 // ---------------------------------------------------------------------------

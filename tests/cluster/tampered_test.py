@@ -59,6 +59,31 @@ def bearing(change):
     return lambda d: change(d["points"][0]["bearings"][0])
 
 
+def set_at(path, value):
+    """Sets the member at `path` (keys and indices from the document's root)."""
+    def change(d):
+        for k in path[:-1]:
+            d = d[k]
+        d[path[-1]] = value
+    return change
+
+
+def stopped_with(**stop):
+    """Makes the first point a stopped one, its stop's fields changed by `stop`."""
+    def change(d):
+        p = d["points"][0]
+        s = {"kind": "pass_limit", "support": 0, "message": "x", "residual": 0}
+        s.update(stop)
+        p["outcome"].update(status="stopped", exit_status=2, stop=s)
+        p["bearings"] = []
+    return change
+
+
+def dotted(path):
+    return "".join(f"[{k}]" if isinstance(k, int) else ("." if i else "") + k
+                   for i, k in enumerate(path))
+
+
 with tempfile.TemporaryDirectory() as tmp:
     case = copy_case(examples, "demo", os.path.join(tmp, "case"))
     other = copy_case(examples, "three_supports", os.path.join(tmp, "other"))
@@ -116,7 +141,21 @@ with tempfile.TemporaryDirectory() as tmp:
         (part, lambda d: d.update(task=1.5), 2, "another job or task"),
         (part, lambda d: d.update(program=7), 2, "another job or task"),
         (part, lambda d: d.update(id=["x"]), 2, "another job or task"),
+        (part, set_at(["points", 0, "speed_rpm"], 2751), 2, "another speed than the manifest"),
     ]
+    # Every other field a part holds, each tampered alone: refused by its name.
+    pt, br = ["points", 0], ["points", 0, "bearings", 0]
+    fields = [(br + ["support"], 2), (br + ["support"], 0)]
+    fields += [(br + [k], "x") for k in ("GAM_rad", "x_m", "y_m", "WX_N", "WY_N", "residual_N")]
+    fields += [(br + ["GAM_N_per_m", k], "x") for k in ("GAM11", "GAM12", "GAM21", "GAM22")]
+    fields += [(br + ["BETA_N_s_per_m", k], "x") for k in ("BETA11", "BETA12", "BETA21", "BETA22")]
+    fields += [(br + ["characteristics", k], "x")
+               for k in ("EPS", "GAM_deg", "FI_deg", "GM_kW", "QC_m3_per_s", "PMAX_Pa", "HMIN_m")]
+    fields += [(br + ["segments"], [{}]), (pt + ["start_rpm"], -1), (pt + ["last_pass"], -1)]
+    fields += [(pt + ["counters", k], -1) for k in ("sweeps", "node_updates", "evaluations")]
+    rows += [(part, set_at(path, value), 2, "'" + dotted(path) + "'") for path, value in fields]
+    rows += [(part, stopped_with(**{k: v}), 2, "'points[0].outcome.stop." + k + "'")
+             for k, v in (("support", 3), ("message", 5), ("residual", "x"))]
     for n, (name, change, status, says) in enumerate(rows):
         job = os.path.join(tmp, f"job{n}")
         shutil.copytree(good, job)

@@ -83,6 +83,12 @@ TEST(Manifest, ReadsBackWhatWasWrittenAndCutsTheWorkIntoShares) {
   EXPECT_EQ(zelbaros::cluster::task_share(back, 0).first, 0u);
   EXPECT_EQ(zelbaros::cluster::task_share(back, 2).first, 4u);
   EXPECT_EQ(zelbaros::cluster::task_share(back, 2).last, 5u);
+  EXPECT_FALSE(back.thermal);
+  zelbaros::cluster::Manifest hot = m;
+  hot.thermal = true;
+  ASSERT_EQ(zelbaros::cluster::write_manifest(scratch.path(), hot), "");
+  ASSERT_EQ(zelbaros::cluster::read_manifest(scratch.path(), back), "");
+  EXPECT_TRUE(back.thermal);
 
   scratch.put("manifest.json", "{\"program\":\"zelbaros\"");
   EXPECT_NE(zelbaros::cluster::read_manifest(scratch.path(), back).find("damaged"), std::string::npos);
@@ -236,17 +242,25 @@ TEST(Part, IsRefusedWhenItBelongsElsewhereOrIsDamaged) {
 
 // The tables written from parts equal those of the points themselves, for a
 // real sweep of the demo with a stopped point among finished ones.
-TEST(Part, TablesFromPartsEqualTablesFromTheSweep) {
+// The demo with a speed that stops; the three-support example at its running
+// temperature (the heat balances travel in the parts).
+void tables_from_parts(const char* example, const std::vector<double>& speeds, bool thermal) {
+  SCOPED_TRACE(example);
   ScratchDir scratch;
-  const fs::path dir = copy_example(scratch, "demo", "case");
-  const zelbaros::ReadResult in = zelbaros::read_case(dir);
+  const fs::path dir = copy_example(scratch, example, "case");
+  const zelbaros::ReadResult in = zelbaros::read_case(dir, zelbaros::Search::Standard, thermal);
   ASSERT_EQ(in.status, zelbaros::ReadStatus::Read);
-  const std::vector<double> speeds = {1000.0, 200.0, 2750.0};
   zelbaros::study::SweepOptions opt;
   opt.jobs = 2;
+  opt.thermal = thermal;
   const std::vector<zelbaros::study::SweepPoint> points = zelbaros::study::sweep(in.data, speeds, opt);
-  ASSERT_EQ(points[1].result.status, zelbaros::Status::Stopped);
-  const zelbaros::cluster::Manifest m = sweep_manifest(speeds, 2);
+  if (thermal) {
+    ASSERT_TRUE(points[0].result.bearings.at(0).thermal.has_value());
+  } else {
+    ASSERT_EQ(points[1].result.status, zelbaros::Status::Stopped);
+  }
+  zelbaros::cluster::Manifest m = sweep_manifest(speeds, 2);
+  m.thermal = thermal;
   std::vector<zelbaros::study::SweepPoint> merged;
   for (std::size_t t = 0; t < m.tasks(); ++t) {
     const zelbaros::cluster::Share s = zelbaros::cluster::task_share(m, t);
@@ -261,6 +275,11 @@ TEST(Part, TablesFromPartsEqualTablesFromTheSweep) {
                                   std::pair{".json", &zelbaros::study::sweep_json},
                                   std::pair{".html", &zelbaros::study::sweep_html}})
     EXPECT_EQ(text(in.data, merged), text(in.data, points)) << ext;
+}
+
+TEST(Part, TablesFromPartsEqualTablesFromTheSweep) {
+  tables_from_parts("demo", {1000.0, 200.0, 2750.0}, false);
+  tables_from_parts("three_supports", {3000.0, 4500.0, 6000.0}, true);
 }
 
 }  // namespace

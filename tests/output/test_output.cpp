@@ -201,7 +201,7 @@ TEST(Output, AKilledWriterLeavesTheEarlierFileAndItsTemporaryGoesNextTime) {
     zelbaros::output::File f;
     if (f.open(wyn / "A.SLD")) {
       f.write(std::string(200000, 'n'));
-      f.flush();
+      (void)f.flush();  // the bytes reach the temporary before the kill
       ::raise(SIGKILL);
     }
     ::_exit(3);

@@ -168,6 +168,33 @@ TEST(Sweep, KeptReportsOfAPointThatCannotBeWrittenRefuseOnlyThatPoint) {
   }
 }
 
+// A link standing as the sweep's folder or a speed's is never followed: the
+// points it would carry out of the case are refused, naming it.
+TEST(Sweep, KeptReportsNeverGoThroughALink) {
+  for (const char* link : {"sweep", "sweep/2000"}) {
+    ScratchDir scratch;
+    const fs::path dir = copy_example(scratch, "demo", "case");
+    const zelbaros::ReadResult in = zelbaros::read_case(dir);
+    ASSERT_EQ(in.status, zelbaros::ReadStatus::Read) << in.refusal;
+    const fs::path outside = scratch.path() / "outside";
+    fs::create_directory(outside);
+    fs::create_directories((dir / "WYN" / link).parent_path());
+    fs::create_directory_symlink(outside, dir / "WYN" / link);
+    zelbaros::study::SweepOptions opt;
+    opt.keep = dir / "WYN" / "sweep";
+    const std::vector<zelbaros::study::SweepPoint> points =
+        zelbaros::study::sweep(in.data, {1000.0, 2000.0}, opt);
+    const bool whole = std::string(link) == "sweep";
+    EXPECT_EQ(points[0].result.status, whole ? zelbaros::Status::Refused : zelbaros::Status::Finished)
+        << link;
+    EXPECT_EQ(points[1].result.status, zelbaros::Status::Refused) << link;
+    EXPECT_EQ(points[1].result.stop.message,
+              "cannot keep the reports in " + (dir / "WYN" / link).string() +
+                  ": a symbolic link stands there, and the kept reports are never written through one");
+    EXPECT_TRUE(fs::is_empty(outside)) << link;
+  }
+}
+
 TEST(Sweep, ContinuationStartsEachPointWhereTheLastFinishedOneEndedOnAnyThreadCount) {
   ScratchDir scratch;
   const zelbaros::ReadResult in = zelbaros::read_case(copy_example(scratch, "three_supports", "c"));
