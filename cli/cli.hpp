@@ -38,6 +38,7 @@ struct Option {
   char letter = 0;        // short form, 0 for none
   bool takes_value = false;
   bool names_path = false;  // its value is a file or directory name: never empty
+  bool optional_value = false;  // without takes_value: --name alone, or --name=VALUE
 };
 
 struct Parsed {
@@ -49,8 +50,9 @@ struct Parsed {
 };
 
 // Parses a command's arguments. Accepted forms: --name VALUE, --name=VALUE,
-// -c VALUE, -cVALUE, flags --name and -c, and "--" after which everything is
-// positional. Returns an error message (empty when the arguments parse).
+// -c VALUE, -cVALUE, flags --name and -c (and --name=VALUE for a flag whose
+// value is optional), and "--" after which everything is positional. Returns
+// an error message (empty when the arguments parse).
 [[nodiscard]] std::string parse(const std::vector<std::string>& args, std::span<const Option> accepted,
                   Parsed& out);
 

@@ -1,8 +1,10 @@
 // dynamics_command: `zelbaros dynamics --speed FROM:TO:STEP|LIST [-C DIR] [--jobs N]
-// [--search standard|newton] [--modes N] [--unbalance NODE:AMOUNT[:PHASE] ...]`: the
+// [--search standard|newton] [--modes N] [--unbalance NODE:AMOUNT[:PHASE] ...]
+// [--unbalance-grade G[:NODE]] [--unbalance-api[=NODE]] [--probe NODE ...] [--every-node]`: the
 // damped modes of the rotor in its bearings over speed, the stability threshold, the
 // critical speeds and the unbalance response, with their tables and page.
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -21,6 +23,8 @@ constexpr const char* kHelp =
     "Usage: zelbaros dynamics --speed FROM:TO:STEP|S1,S2,... [-C DIR] [--jobs N]\n"
     "                         [--search standard|newton] [--modes N] [--thermal]\n"
     "                         [--unbalance NODE:AMOUNT[:PHASE] ...]\n"
+    "                         [--unbalance-grade G[:NODE]] [--unbalance-api[=NODE]]\n"
+    "                         [--probe NODE ...] [--every-node]\n"
     "\n"
     "At every speed [rev/min] solves the case of DIR (the working directory unless\n"
     "given) as a run would, from the case's own start positions, then finds the\n"
@@ -71,6 +75,18 @@ constexpr const char* kHelp =
     "  --tag NAME            write WYN/NAZWA.NAME.dynamics.* (letters, digits, '-',\n"
     "                        '_'), so that studies of one case do not replace each\n"
     "                        other\n"
+    "  --unbalance-grade G[:NODE]\n"
+    "                        the unbalance of balance quality grade G: eccentricity\n"
+    "                        e = 9549 G / n [g mm/kg] times the mass of the shaft and\n"
+    "                        its discs, n the case's speed; at NODE (default: the\n"
+    "                        disc of largest mass, else the node nearest the centre\n"
+    "                        of mass)\n"
+    "  --unbalance-api[=NODE]\n"
+    "                        the unbalance 6350 W / n [g mm], W the static load [kg]\n"
+    "                        of the support nearest to NODE (default as above)\n"
+    "  --probe NODE          the response at NODE too (besides the supports and\n"
+    "                        discs), with its peaks; repeat for more\n"
+    "  --every-node          NAZWA.unbalance.csv with a row for every node\n"
     "  -h, --help            this text\n"
     "\n"
     "The verdict (console, JSON and page) passes only when the smallest decrement\n"
@@ -89,6 +105,8 @@ constexpr Option kOptions[] = {
     {"search", 0, true},      {"modes", 0, true},     {"unbalance", 0, true},
     {"operating", 0, true},   {"range", 0, true},     {"min-log-dec", 0, true},
     {"running-clearance", 0, true}, {"tag", 0, true}, {"critical-map", 0, false},
+    {"unbalance-grade", 0, true}, {"unbalance-api", 0, false, false, true},
+    {"probe", 0, true},       {"every-node", 0, false},
     {"thermal", 0, false},    {"help", 'h', false},
 };
 
@@ -164,6 +182,128 @@ std::string verdict_problem(const Parsed& p, study::VerdictOptions& v) {
 
 std::string rpm(double v) { return study::number_text(std::round(v * 10.0) / 10.0); }
 
+// Where a standard unbalance goes when no node is given: at the disc of
+// largest mass (the first of equal ones), else at the node nearest to the
+// rotor's centre of mass.
+int default_node(const zelbaros::CaseData& data, std::string& place) {
+  const zelbaros::Disc* heaviest = nullptr;
+  for (const zelbaros::Disc& d : data.discs)
+    if (heaviest == nullptr || d.mass > heaviest->mass) heaviest = &d;
+  if (heaviest != nullptr) {
+    place = "the disc of largest mass";
+    return heaviest->node;
+  }
+  std::vector<double> z(1, 0.0);
+  double mass = 0.0, moment = 0.0;
+  for (const zelbaros::Element& e : data.elements) {
+    const double m = (e.DZM * e.DZM - e.DWM * e.DWM) * e.L;  // the density and pi cancel
+    moment += m * (z.back() + 0.5 * e.L);
+    mass += m;
+    z.push_back(z.back() + e.L);
+  }
+  const double centre = mass > 0.0 ? moment / mass : 0.5 * z.back();
+  std::size_t best = 0;
+  for (std::size_t n = 1; n < z.size(); ++n)
+    if (std::fabs(z[n] - centre) < std::fabs(z[best] - centre)) best = n;
+  place = "the node nearest to the centre of mass";
+  return static_cast<int>(best) + 1;
+}
+
+// G[:NODE] of --unbalance-grade; the node is checked against the case later.
+std::string grade_problem(const std::string& text, double& grade, int& node) {
+  std::string_view t = text;
+  if (!t.empty() && (t.front() == 'G' || t.front() == 'g')) t.remove_prefix(1);
+  const std::size_t colon = t.find(':');
+  node = 0;
+  if (!number(t.substr(0, colon), grade) || grade <= 0.0)
+    return "--unbalance-grade '" + text + "': the grade is not a number above 0 (e.g. 2.5 or G2.5)";
+  if (colon != std::string_view::npos && (!integer(t.substr(colon + 1), node) || node < 1))
+    return "--unbalance-grade '" + text + "': the node is not a node number";
+  return {};
+}
+
+// The standard unbalances asked for, added to opt.unbalances; a problem
+// with them as a usage error's text.
+std::string standard_unbalances(const Parsed& p, const zelbaros::CaseData& data,
+                                study::DynamicsOptions& opt) {
+  const int nodes = static_cast<int>(data.elements.size()) + 1;
+  const double n = std::fabs(data.OBR);
+  std::vector<double> z(1, 0.0);
+  for (const zelbaros::Element& e : data.elements) z.push_back(z.back() + e.L);
+  for (const auto& [name, value] : p.options) {
+    if (name != "unbalance-grade" && name != "unbalance-api") continue;
+    study::StandardUnbalance su;
+    const bool grade = name == "unbalance-grade";
+    su.rule = grade ? "grade" : "api";
+    if (grade) {
+      if (std::string e = grade_problem(value, su.grade, su.node); !e.empty()) return e;
+    } else if (!value.empty() && (!integer(value, su.node) || su.node < 1)) {
+      return "--unbalance-api '" + value + "': the node is not a node number";
+    }
+    if (su.node > nodes)
+      return "--" + name + " at node " + std::to_string(su.node) + ": the shaft of '" + data.NAZWA +
+             "' has nodes 1 to " + std::to_string(nodes);
+    if (su.node == 0) su.node = default_node(data, su.place);
+    if (!(n > 0.0))
+      return "--" + name + " needs the maximum continuous speed, the case's speed, above 0 rev/min";
+    su.max_continuous_rpm = n;
+    if (grade) {
+      su.rotor_mass_kg = zelbaros::rotor_weight(data).mass;
+      for (const zelbaros::Disc& d : data.discs) su.rotor_mass_kg += d.mass;
+      su.eccentricity_g_mm_per_kg = 9549.0 * su.grade / n;
+      su.amount_g_mm = su.eccentricity_g_mm_per_kg * su.rotor_mass_kg;
+    } else {
+      if (data.supports.empty()) return "--unbalance-api needs a support";
+      std::size_t s = 0;
+      const double at = z[static_cast<std::size_t>(su.node - 1)];
+      for (std::size_t k = 1; k < data.supports.size(); ++k)
+        if (std::fabs(z[static_cast<std::size_t>(data.supports[k].NWP - 1)] - at) <
+            std::fabs(z[static_cast<std::size_t>(data.supports[s].NWP - 1)] - at))
+          s = k;
+      su.support = static_cast<int>(s) + 1;
+      // The static load: the reaction of the static solution at that speed, or
+      // the run's first estimate of it when that solution stops.
+      zelbaros::CaseData copy = data;
+      copy.OBR = data.OBR;
+      zelbaros::RunOptions ro;
+      ro.keep_fields = false;
+      ro.search = opt.search;
+      ro.thermal = opt.thermal;
+      const zelbaros::RunResult r = zelbaros::run(copy, ro);
+      std::array<double, 2> q{};
+      if (r.status == zelbaros::Status::Finished && s < r.reactions.size()) {
+        q = r.reactions[s];
+        su.load_from = "the static solution at the case's speed";
+      } else {
+        q = zelbaros::first_loads(data)[s];
+        su.load_from = "the first load estimate (the static solution at the case's speed stopped)";
+      }
+      su.support_load_kg = std::hypot(q[0], q[1]) / zelbaros::kGravity;
+      su.amount_g_mm = 6350.0 * su.support_load_kg / n;
+    }
+    if (su.place.empty()) su.place = "as given";
+    opt.unbalances.push_back({su.node, su.amount_g_mm * 1e-6, 0.0});
+    opt.standard_unbalances.push_back(su);
+  }
+  return {};
+}
+
+void print_standard_unbalances(const study::DynamicsOptions& opt) {
+  for (const study::StandardUnbalance& u : opt.standard_unbalances) {
+    if (u.rule == "grade")
+      std::printf("unbalance of grade G%s at %s rev/min: e = %.4g g mm/kg times %.4g kg = %.4g g mm "
+                  "(%.4g kg m) at node %d (%s)\n",
+                  study::number_text(u.grade).c_str(), rpm(u.max_continuous_rpm).c_str(),
+                  u.eccentricity_g_mm_per_kg, u.rotor_mass_kg, u.amount_g_mm, u.amount_g_mm * 1e-6,
+                  u.node, u.place.c_str());
+    else
+      std::printf("unbalance 6350 W / N at %s rev/min: W = %.4g kg at support %d (%s): %.4g g mm "
+                  "(%.4g kg m) at node %d (%s)\n",
+                  rpm(u.max_continuous_rpm).c_str(), u.support_load_kg, u.support,
+                  u.load_from.c_str(), u.amount_g_mm, u.amount_g_mm * 1e-6, u.node, u.place.c_str());
+  }
+}
+
 void print_summary(const zelbaros::CaseData& data, const study::DynamicsStudy& st) {
   const study::Threshold& t = st.threshold;
   switch (t.kind) {
@@ -196,10 +336,16 @@ void print_summary(const zelbaros::CaseData& data, const study::DynamicsStudy& s
   }
   for (const study::NodePeaks& np : st.peaks)
     for (const zelbaros::dynamics::Peak& p : np.peaks)
-      std::printf("peak at node %d: %s rev/min, %.4g um, amplification factor %.3g, separation "
-                  "margin %.3g %% (required %.3g %%) from %s rev/min\n",
-                  np.node, rpm(p.speed_rpm).c_str(), p.amplitude * 1e6, p.amplification,
-                  p.separation_margin, p.required_separation_margin, rpm(data.OBR).c_str());
+      if (std::isnan(p.amplification))
+        std::printf("peak at node %d: %s rev/min, %.4g um, amplification factor undefined (%s), "
+                    "separation margin %.3g %% from %s rev/min\n",
+                    np.node, rpm(p.speed_rpm).c_str(), p.amplitude * 1e6, p.reason.c_str(),
+                    p.separation_margin, rpm(data.OBR).c_str());
+      else
+        std::printf("peak at node %d: %s rev/min, %.4g um, amplification factor %.3g, separation "
+                    "margin %.3g %% (required %.3g %%) from %s rev/min\n",
+                    np.node, rpm(p.speed_rpm).c_str(), p.amplitude * 1e6, p.amplification,
+                    p.separation_margin, p.required_separation_margin, rpm(data.OBR).c_str());
 }
 
 }  // namespace
@@ -258,6 +404,29 @@ int dynamics_command(const std::vector<std::string>& args) {
       return usage_error(kName, "the operating speed " + rpm(op) + " rev/min lies outside --range " +
                                     rpm(lo) + ":" + rpm(hi));
   }
+  for (const auto& [name, value] : p.options) {
+    if (name != "probe") continue;
+    int node = 0;
+    if (!integer(value, node) || node < 1 || node > nodes)
+      return usage_error(kName, "--probe '" + value + "': the shaft of '" + data.NAZWA +
+                                    "' has nodes 1 to " + std::to_string(nodes));
+    opt.probes.push_back(node);
+  }
+  opt.every_node = p.has("every-node");
+  if (std::string e = standard_unbalances(p, data, opt); !e.empty()) return usage_error(kName, e);
+  if (opt.unbalances.empty() && (!opt.probes.empty() || opt.every_node))
+    return usage_error(kName, std::string(opt.every_node ? "--every-node" : "--probe") +
+                                  " asks for a response: give an unbalance too");
+  // Every unbalance's force u Omega^2 at the fastest speed analysed must be a number.
+  double fastest = std::fabs(data.OBR);
+  for (double s : speeds) fastest = std::max(fastest, std::fabs(s));
+  const double W = fastest * 3.14159265358979323846 / 30.0;
+  for (const zelbaros::dynamics::Unbalance& u : opt.unbalances)
+    if (!std::isfinite(u.amount * W * W))
+      return usage_error(kName, "unbalance at node " + std::to_string(u.node) + ": " +
+                                    study::number_text(u.amount) + " kg m at " +
+                                    study::number_text(fastest) +
+                                    " rev/min pulls with a force too large to be a number");
   const std::filesystem::path wyn = std::filesystem::path(dir) / "WYN";
   std::error_code ec;
   std::filesystem::create_directories(wyn, ec);
@@ -318,6 +487,7 @@ int dynamics_command(const std::vector<std::string>& args) {
     std::fflush(stdout);
     std::fprintf(stderr, "zelbaros dynamics: %s\n", study::newton_advice(helped).c_str());
   }
+  print_standard_unbalances(opt);
   print_summary(data, st);
   std::printf("%s\n", st.verdict.summary.c_str());
   std::printf("tables: %s.dynamics.csv, %s.dynamics.json, %s.dynamics.html%s\n", stem.c_str(),

@@ -69,8 +69,8 @@ std::string parse(const std::vector<std::string>& args, std::span<const Option> 
     }
     if (opt == nullptr) return "unknown option '" + shown + "'";
     if (!opt->takes_value) {
-      if (inline_value) return "option '" + shown + "' takes no value";
-      out.options.emplace_back(std::string(opt->name), "");
+      if (inline_value && !opt->optional_value) return "option '" + shown + "' takes no value";
+      out.options.emplace_back(std::string(opt->name), value);
       continue;
     }
     if (!inline_value) {

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <complex>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -77,7 +78,8 @@ struct RotorModel {
 };
 
 // The shaft alone (free-free): elements of the case's kind (timoshenko: the
-// static element's own shear parameter), material E, RO, NU.
+// textbook shear parameter 12 E I / (kappa G A L^2) of the bending section,
+// kappa Cowper's for a hollow circular section), material E, RO, NU.
 RotorModel form_shaft(const std::vector<BeamSection>& elements, double E, double RO, double NU,
                       bool timoshenko);
 RotorModel form_shaft(const CaseData& data);
@@ -111,6 +113,11 @@ RotorModel form_rotor(const CaseData& data, const RunResult& result);
 // fewer. Throws std::invalid_argument for a model with housings and
 // std::runtime_error when its stiffness does not hold the shaft.
 std::vector<double> undamped_critical_speeds(const RotorModel& model, int count);
+
+// The separation margin [%] the industry's rotordynamic standards require of a
+// resonance of amplification factor `af` below (or above) the operating
+// speeds: 0 below AF 2.5, NaN when af is NaN.
+double required_separation_margin(double af, bool below);
 
 enum class Whirl { Forward, Backward };
 
@@ -225,20 +232,37 @@ struct Peak {
   double amplification = 0.0;  // NaN when N1 or N2 is missing
   double separation_margin = 0.0;           // [%]
   double required_separation_margin = 0.0;  // [%]; 0 when none is required; NaN when AF is
+  bool refined = false;  // Nc, its amplitude, N1 and N2 from solutions between the grid speeds
+  std::string reason;    // why AF is undefined; empty when it is defined
 };
 
-// The separation margin [%] the industry's rotordynamic standards require of a
-// resonance of amplification factor `af` below (or above) the operating
-// speeds: 0 below AF 2.5, NaN when af is NaN.
-double required_separation_margin(double af, bool below);
+// The amplitude of the curve at a speed between its grid speeds, from a
+// solution there; NaN when it cannot be had.
+using AmplitudeAt = std::function<double(double rpm)>;
 
 // Speeds ascending, one amplitude each; a NaN amplitude (a stopped point)
-// breaks the curve: no half-power point is sought across it. A peak is a
-// point above both neighbours that stands at least 5 % of its height above
-// the lowest point on each side (looking as far as a higher point); its speed and
-// height are refined by the parabola through it and its neighbours. Empty
-// when the sizes differ or there are fewer than three points.
+// breaks the curve: no half-power point is sought across it.
+//
+// A peak is a point above both neighbours whose prominence (its height over
+// the higher of the lowest points on its two sides, each side looked at as
+// far as a higher point) is at least 5 % of the curve's range and 5 % of its
+// own height: smaller ripples are no resonances. A half-power point is sought
+// only down to the next valley (where the curve rises again by more than that
+// 5 % of the range): a peak whose curve rises into another one first, or
+// meets a stopped speed or the end of the range, has no N1 or N2 there, its
+// AF is NaN and `reason` says why.
+//
+// Without `at`, Nc and the amplitude are those of the parabola through the
+// peak and its neighbours and N1, N2 are interpolated linearly between grid
+// speeds. With `at`, they are found from further solutions between the grid
+// speeds: Nc as the maximum between the peak's neighbours, N1 and N2 by
+// bracketing on the grid intervals where the curve passes the half-power
+// level, each to 1e-7 of Nc, so that the bandwidth N2 - N1 and Nc are
+// converged (to 0.5 % for AF up to 10^4) whatever the grid's step; a failed
+// solution there leaves the grid's values. Empty when the sizes differ or
+// there are fewer than three points.
 std::vector<Peak> peak_analysis(const std::vector<double>& speeds_rpm,
-                                 const std::vector<double>& amplitudes, double operating_rpm);
+                                const std::vector<double>& amplitudes, double operating_rpm,
+                                const AmplitudeAt& at = nullptr);
 
 }  // namespace zelbaros::dynamics

@@ -6,12 +6,16 @@
 // displacement and the section rotation are cubic and quadratic in xi = z/L
 // and the shear strain is constant along the element. With these shape
 // functions N (displacement) and P (rotation):
-//   stiffness   E I int P'^T P' + kappa G A int (N' - P)^T (N' - P)   (as the static element)
+//   stiffness   E I int P'^T P' + kappa G A int (N' - P)^T (N' - P)
 //   mass        RO A int N^T N           (consistent, translational)
 //             + RO I int P^T P           (rotary inertia of the section)
 //   gyroscopic  RO Ip int P^T P = 2 RO I int P^T P, coupling the two planes.
-// Stiffness comes from the bending section (DZB, DWB), mass and inertia from
-// the mass section (DZM, DWM).
+// Stiffness and phi come from the bending section (DZB, DWB), mass and
+// inertia from the mass section (DZM, DWM). phi is the textbook one, with
+// Cowper's coefficient for a hollow section, not the static element's: the
+// static element's parameter is four times larger for a solid section, which
+// moves the bending frequencies of a thick shaft by several per cent; the
+// statics keep their own element unchanged.
 //
 // Gyroscopic coupling: with rotations rx = dx/dz and ry = dy/dz and the shaft
 // turning from x towards y at Omega, a disc of polar inertia Ip adds
@@ -35,18 +39,18 @@ constexpr double kPi = 3.14159265358979323846;
 // One plane's 4 x 4 block in the local order (u1, r1, u2, r2).
 using Block = std::array<std::array<double, 4>, 4>;
 
-// The static element's shear parameter (sbeamt), copied so that statics and
-// dynamics share one beam: from the outer radius over the length, the bore
-// not entering, zero for slender elements (D / 2L below 0.05), and its own
-// shear coefficient S / (S + 1) with S = 6 (1 + NU)^2. For a solid section it
-// is four times the textbook value 12 E I / (kappa G A L^2).
-double static_shear_parameter(double D, double L, double NU) {
-  const double kSlender = double(0.05f);
-  const double R = D / (L + L);
-  if (R < kSlender) return 0.0;
-  const double S = 6.0 * ((1.0 + NU) * (1.0 + NU));
-  const double KAPPA = S / (S + 1.0);
-  return ((24.0 * (1.0 + NU)) * (R * R)) / KAPPA;
+// Shear parameter of the textbook Timoshenko element, 12 E I / (kappa G A L^2)
+// with G = E / (2 (1 + NU)), I and A of the bending section, and Cowper's
+// shear coefficient of a hollow circular section (m = DWB / DZB; a solid
+// section, m = 0, gives 6 (1 + NU) / (7 + 6 NU)). E cancels.
+double shear_parameter(double D, double DW, double L, double NU) {
+  const double m = D > 0.0 ? DW / D : 0.0;
+  const double m2 = m * m, q = (1.0 + m2) * (1.0 + m2);
+  const double kappa = 6.0 * (1.0 + NU) * q / ((7.0 + 6.0 * NU) * q + (20.0 + 12.0 * NU) * m2);
+  const double I = kPi / 64.0 * (D * D * D * D - DW * DW * DW * DW);
+  const double A = kPi / 4.0 * (D * D - DW * DW);
+  if (!(A > 0.0) || !(L > 0.0)) return 0.0;
+  return 24.0 * (1.0 + NU) * I / (kappa * A * L * L);
 }
 
 // Second moment of area of the bending section, with the value of pi of the
@@ -149,7 +153,7 @@ RotorModel form_shaft(const std::vector<BeamSection>& elements, double E, double
   resize(m, 4 * m.nodes);
   for (std::size_t e = 0; e < elements.size(); ++e) {
     const BeamSection& s = elements[e];
-    const double phi = timoshenko ? static_shear_parameter(s.DZB, s.L, NU) : 0.0;
+    const double phi = timoshenko ? shear_parameter(s.DZB, s.DWB, s.L, NU) : 0.0;
     const Block k = stiffness_block(E * bending_inertia(s.DZB, s.DWB, timoshenko), s.L, phi);
     const double area = kPi / 4.0 * (s.DZM * s.DZM - s.DWM * s.DWM);
     const double inertia = kPi / 64.0 * (std::pow(s.DZM, 4) - std::pow(s.DWM, 4));

@@ -1,7 +1,8 @@
 // unbalance_response: the steady forced response to unbalance at the shaft
 // speed Omega.
 //
-// An unbalance u = m e at angle Omega t + p (from x towards y) pulls its node
+// An unbalance u = m e at angle Omega t + p (from x towards y; p taken modulo
+// 360 degrees, so that a large angle keeps its digits) pulls its node
 // with u Omega^2 (cos(Omega t + p), sin(Omega t + p)); with x(t) = Re(X
 // exp(i Omega t)) the complex forces are Fx = u Omega^2 exp(i p), Fy = -i Fx,
 // and the response solves
@@ -32,10 +33,15 @@ std::vector<NodeResponse> unbalance_response(const RotorModel& m,
     if (u.node < 1 || u.node > m.nodes)
       throw std::invalid_argument("unbalance at node " + std::to_string(u.node) +
                                   ", not a node of the shaft");
-    const cd fx = u.amount * W * W * std::polar(1.0, u.phase_deg * kPi / 180.0);
+    const cd fx = u.amount * W * W * std::polar(1.0, std::fmod(u.phase_deg, 360.0) * kPi / 180.0);
     F[RotorModel::dof(u.node, 0)] += fx;
     F[RotorModel::dof(u.node, 2)] += cd(0.0, -1.0) * fx;
   }
+  // A force that is not finite has no response: the speed fails, never a
+  // zero response.
+  if (!F.allFinite())
+    throw std::runtime_error("the unbalance force is not finite at " + std::to_string(m.speed_rpm) +
+                             " rev/min");
   Eigen::VectorXcd q = Eigen::VectorXcd::Zero(n);
   if (F.norm() > 0.0) {
     std::vector<Eigen::Triplet<cd>> t;
@@ -52,6 +58,9 @@ std::vector<NodeResponse> unbalance_response(const RotorModel& m,
       throw std::runtime_error("the dynamic stiffness of the rotor is singular at " +
                                std::to_string(m.speed_rpm) + " rev/min");
     q = lu.solve(F);
+    if (!q.allFinite())
+      throw std::runtime_error("the unbalance response is not finite at " +
+                               std::to_string(m.speed_rpm) + " rev/min");
   }
   std::vector<NodeResponse> out(static_cast<std::size_t>(m.nodes));
   const cd I(0.0, 1.0);

@@ -129,7 +129,11 @@ function decrement(holder) {
   legendMarkers(P, []);
 }
 
-// ---- Mode shapes: the journal's displacement along the shaft in both planes.
+// ---- Mode shapes: the whole orbit of every node. The shaft runs to the
+// right; x (horizontal) is drawn in depth, down and to the right at 30
+// degrees at 0.6 scale, y upward. Each node's orbit over one period is a
+// whirl ellipse; the shape at the start of the period (real parts, solid)
+// and a quarter period later (imaginary parts, dashed) join them.
 function shapes(holder, point, only) {
   if (!point || !analysed(point)) {
     var p = document.createElement('p');
@@ -139,20 +143,41 @@ function shapes(holder, point, only) {
     return;
   }
   var zs = R['case'].node_position_m, zmax = zs[zs.length - 1];
+  var DX = 0.6 * Math.cos(Math.PI / 6), DY = 0.6 * Math.sin(Math.PI / 6);
   point.modes.forEach(function (m, k) {
     if (only !== undefined && k !== only) return;
-    var w = 320, h = 190, l = 44, r = w - 10, t = 14, b = h - 40;
+    var w = 320, h = 210, l = 44, r = w - 30, t = 14, b = h - 40;
     var svg = figure(holder, 'fig-shape-' + holder.id + '-' + m.mode, w, h,
                      'Mode ' + m.mode + ' at ' + num(point.speed_rpm, 6) + ' rev/min',
                      num(m.frequency_hz, 4) + ' Hz, ' + m.whirl + ', log. decrement ' + num(m.log_decrement, 3) +
-                     '. Blue x, red y (real parts, largest translation 1).');
-    var X = scale(0, zmax, l, r), Y = scale(-1.1, 1.1, b, t);
+                     (m.forward_share !== undefined ? ', forward share ' + num(m.forward_share, 2) : '') +
+                     '. Each node\'s orbit (x in depth, y up; largest translation 1); solid: the shape at ' +
+                     't = 0, dashed: a quarter period later.');
+    var X = scale(0, zmax, l, r), Y = scale(-1.1 - DY, 1.1 + DY, b, t);
+    var unit = (Y(0) - Y(1));  // pixels per unit displacement, the same both ways
     axes(svg, X, Y, ticksWithin(0, zmax, 4), [-1, 0, 1], l, r, t, b, 'z [m]', '');
     el('line', {'class': 'zero', x1: l, y1: r1(Y(0)), x2: r, y2: r1(Y(0))}, svg);
-    ['x', 'y'].forEach(function (q) {
+    // A point of the orbit of node i at phase a: x = Re(X e^ia), y = Re(Y e^ia).
+    function at(i, a) {
+      var s = m.shape[i], c = Math.cos(a), n = Math.sin(a);
+      var x = val(s.x_re) * c - val(s.x_im) * n, y = val(s.y_re) * c - val(s.y_im) * n;
+      return [X(zs[i]) + unit * DX * x, Y(0) - unit * (y - DY * x)];
+    }
+    [[0, ''], [Math.PI / 2, '4 3']].forEach(function (q) {
       var d = '';
-      m.shape.forEach(function (s, i) { d += (d ? ' L' : 'M') + r1(X(zs[i])) + ' ' + r1(Y(val(s[q + '_re']))); });
-      el('path', {'class': 'series line-' + q, d: d}, svg);
+      m.shape.forEach(function (s, i) { var p = at(i, q[0]); d += (d ? ' L' : 'M') + r1(p[0]) + ' ' + r1(p[1]); });
+      var attrs = {'class': 'series', stroke: FWD, d: d};
+      if (q[1]) attrs['stroke-dasharray'] = q[1];
+      el('path', attrs, svg);
+    });
+    m.shape.forEach(function (s, i) {
+      var d = '';
+      for (var j = 0; j <= 24; ++j) { var p = at(i, 2 * Math.PI * j / 24); d += (j ? ' L' : 'M') + r1(p[0]) + ' ' + r1(p[1]); }
+      var size = Math.sqrt(Math.pow(val(s.x_re), 2) + Math.pow(val(s.x_im), 2) + Math.pow(val(s.y_re), 2) +
+                           Math.pow(val(s.y_im), 2));
+      tip(el('path', {d: d, fill: 'none', stroke: '#444', 'stroke-width': 0.8}, svg),
+          'node ' + (i + 1) + ': |x| ' + num(Math.hypot(val(s.x_re), val(s.x_im)), 3) + ', |y| ' +
+          num(Math.hypot(val(s.y_re), val(s.y_im)), 3) + (size > 0 ? '' : ' (at rest)'));
     });
     R['case'].supports.forEach(function (s) {
       var x = X(zs[s.node - 1]);
@@ -171,6 +196,30 @@ function shapesAtThreshold(holder) {
 }
 
 // ---- Bode plot: the major semi-axis of each node's orbit and its phase.
+function phaseOf(r) { return val(r.phase_unwrapped_deg !== undefined ? r.phase_unwrapped_deg : r.phase_deg); }
+// The speeds where the rotor is unstable, shaded: each run of unstable grid
+// speeds from the threshold (or halfway from the speed below) to halfway to
+// the next speed.
+function unstableRanges(P) {
+  var runs = [], from = -1;
+  GRID.forEach(function (p, i) {
+    var bad = analysed(p) && p.stable === false;
+    if (bad && from < 0) from = i;
+    if (!bad && from >= 0) { runs.push([from, i - 1]); from = -1; }
+  });
+  if (from >= 0) runs.push([from, GRID.length - 1]);
+  runs.forEach(function (run, k) {
+    var a = GRID[run[0]].speed_rpm, b = GRID[run[1]].speed_rpm;
+    var lo = run[0] > 0 ? (GRID[run[0] - 1].speed_rpm + a) / 2 : a;
+    if (k === 0 && R.threshold.status === 'found' && isFinite(val(R.threshold_rpm))) lo = val(R.threshold_rpm);
+    var hi = run[1] + 1 < GRID.length ? (b + GRID[run[1] + 1].speed_rpm) / 2 : b;
+    var x0 = P.X(Math.max(lo, XLO)), x1 = P.X(Math.min(hi, XHI));
+    tip(el('rect', {'class': 'unstable-range', x: r1(x0), y: P.t, width: r1(Math.max(x1 - x0, 2)), height: r1(P.b - P.t),
+                    fill: BAD, opacity: 0.08}, P.svg),
+        'unstable from ' + num(lo, 6) + ' to ' + num(hi, 6) + ' rev/min');
+  });
+  return runs.length;
+}
 function bode(holder) {
   var nodes = R.points.length ? (R.points.find(analysed) || {response: []}).response.map(function (r) { return r.node; }) : [];
   var amax = 0;
@@ -179,19 +228,25 @@ function bode(holder) {
                'Major semi-axis of the orbit at the support and disc nodes; peaks marked with their ' +
                'amplification factor; the case\'s speed dash-dotted.', 0, amax * 1.05 || 1,
                'speed [rev/min]', 'amplitude [\u00b5m]');
+  var plo = Infinity, phi = -Infinity;
+  GRID.forEach(function (p) {
+    if (analysed(p)) p.response.forEach(function (r) {
+      var v = phaseOf(r); if (isFinite(v)) { plo = Math.min(plo, v); phi = Math.max(phi, v); } });
+  });
+  if (!isFinite(plo)) { plo = -180; phi = 180; }
   var F = plot(holder, 'fig-bode-phase', 940, 330, 'Unbalance response: phase',
-               'Phase of the forward circular component of each orbit [degrees].', -180, 180,
-               'speed [rev/min]', 'phase [\u00b0]');
-  [A, F].forEach(function (P) { vline(P, val(R['case'].speed_rpm), 'op-line', ''); stoppedMarks(P); });
+               'Phase of the forward circular component of each orbit, unwrapped over speed [degrees].',
+               plo, phi > plo ? phi : plo + 1, 'speed [rev/min]', 'phase [\u00b0]');
+  [A, F].forEach(function (P) { unstableRanges(P); vline(P, val(R['case'].speed_rpm), 'op-line', ''); stoppedMarks(P); });
   nodes.forEach(function (node, n) {
     var colour = COLOURS[n % COLOURS.length];
-    [[A, function (r) { return val(r.major_m) * 1e6; }], [F, function (r) { return val(r.phase_deg); }]].forEach(function (pf) {
-      // A stopped speed breaks the line, and so does a phase passing +-180 degrees.
+    [[A, function (r) { return val(r.major_m) * 1e6; }], [F, phaseOf]].forEach(function (pf) {
+      // A stopped speed breaks the line.
       var P = pf[0], d = '', dots = el('g', {}), last = NaN;
       GRID.forEach(function (p) {
         if (!analysed(p)) { last = NaN; return; }
         var r = p.response[n], y = pf[1](r);
-        var jump = !isFinite(last) || (P === F && Math.abs(y - last) > 180);
+        var jump = !isFinite(last);
         d += (jump ? ' M' : ' L') + r1(P.X(p.speed_rpm)) + ' ' + r1(P.Y(y));
         last = y;
         tip(el('circle', {cx: r1(P.X(p.speed_rpm)), cy: r1(P.Y(y)), r: 2.2, fill: colour}, dots),
@@ -214,7 +269,8 @@ function bode(holder) {
   legend(A, nodes.map(function (node, n) {
     return {label: 'node ' + node, draw: function (g, x, y) {
       el('line', {x1: x, y1: y, x2: x + 10, y2: y, stroke: COLOURS[n % COLOURS.length]}, g); }};
-  }));
+  }).concat(GRID.some(function (p) { return analysed(p) && p.stable === false; }) ? [{label: 'unstable', draw: function (g, x, y) {
+      el('rect', {x: x, y: y - 5, width: 10, height: 10, fill: BAD, opacity: 0.2}, g); }}] : []));
 }
 
 // ---- Undamped critical speed map: the critical speeds against the support

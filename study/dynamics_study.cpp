@@ -1,7 +1,9 @@
 // dynamics_study: a case's damped modes over speed: the grid of speeds on the
 // thread pool, the stability threshold narrowed between two grid speeds by
 // static solutions in between, the critical speeds of the modes followed by
-// their shapes, the unbalance response and its resonance peaks.
+// their shapes, the unbalance response and its resonance peaks (refined
+// between grid speeds by response solutions with the films' coefficients
+// interpolated in speed).
 #include <algorithm>
 #include <cmath>
 #include <complex>
@@ -38,7 +40,7 @@ constexpr double kExcitable = 0.25;
 
 // The static solution at one speed and the dynamics about it.
 DynamicsPoint evaluate(const zelbaros::CaseData& data, double OBR, const DynamicsOptions& o,
-                       double reach_rad_s, const std::vector<int>& response_nodes) {
+                       double reach_rad_s) {
   DynamicsPoint pt;
   pt.OBR = OBR;
   if (o.control != nullptr && o.control->cancelled()) return pt;  // a refinement after a cancel
@@ -60,10 +62,7 @@ DynamicsPoint evaluate(const zelbaros::CaseData& data, double OBR, const Dynamic
                         pt.tracked.begin() + std::min<std::ptrdiff_t>(o.modes, std::ssize(pt.tracked)));
         pt.real_roots = std::move(set.real_roots);
         pt.window_rad_s = set.window_rad_s;
-        if (!o.unbalances.empty()) {
-          const std::vector<dyn::NodeResponse> all = dyn::unbalance_response(model, o.unbalances);
-          for (int n : response_nodes) pt.response.push_back(all[static_cast<std::size_t>(n - 1)]);
-        }
+        if (!o.unbalances.empty()) pt.response = dyn::unbalance_response(model, o.unbalances);
         pt.analysed = true;
       } catch (const std::bad_alloc&) {
         throw;
@@ -261,18 +260,71 @@ void find_critical_speeds(const std::vector<const DynamicsPoint*>& grid, double 
                      [](const CriticalSpeed& x, const CriticalSpeed& y) { return x.rpm < y.rpm; });
 }
 
-// The peaks of each response node, every run of analysed speeds on its own.
+// The response between two analysed grid speeds next to each other: every
+// film coefficient linear in speed between its values there. The shaft, the
+// discs and the structures are the same at both speeds, so the model's K and C
+// are the linear interpolation of the two models' (M and G do not depend on
+// the films).
+class Between {
+ public:
+  Between(const zelbaros::CaseData& data, const std::vector<const DynamicsPoint*>& run,
+          const std::vector<dyn::Unbalance>& unbalances)
+      : data_(data), run_(run), unbalances_(unbalances) {}
+
+  // The major semi-axis at `node` at a speed inside the run; NaN when the
+  // model or the response cannot be had.
+  double major(double rpm, int node) {
+    try {
+      std::size_t k = 0;
+      while (k + 2 < run_.size() && run_[k + 1]->OBR < rpm) ++k;
+      if (k != k_) {
+        // (The model's own speed is set below: the films are those of the runs.)
+        a_ = dyn::form_rotor(data_, run_[k]->result);
+        b_ = dyn::form_rotor(data_, run_[k + 1]->result);
+        at_ = a_;
+        k_ = k;
+      }
+      const double t = (rpm - run_[k]->OBR) / (run_[k + 1]->OBR - run_[k]->OBR);
+      for (std::size_t i = 0; i < at_.K.size(); ++i) {
+        at_.K[i] = (1.0 - t) * a_.K[i] + t * b_.K[i];
+        at_.C[i] = (1.0 - t) * a_.C[i] + t * b_.C[i];
+      }
+      at_.speed_rpm = rpm;
+      return dyn::unbalance_response(at_, unbalances_)[static_cast<std::size_t>(node - 1)].major;
+    } catch (const std::bad_alloc&) {
+      throw;
+    } catch (const std::exception&) {
+      return kNaN;
+    }
+  }
+
+ private:
+  const zelbaros::CaseData& data_;
+  const std::vector<const DynamicsPoint*>& run_;
+  const std::vector<dyn::Unbalance>& unbalances_;
+  std::size_t k_ = static_cast<std::size_t>(-1);
+  dyn::RotorModel a_, b_, at_;
+};
+
+// The peaks of each response node (on the pool), every run of analysed
+// speeds on its own, refined between the grid speeds.
 void find_peaks(const zelbaros::CaseData& data, const std::vector<const DynamicsPoint*>& grid,
-                DynamicsStudy& st) {
-  for (std::size_t n = 0; n < st.response_nodes.size(); ++n) {
-    NodePeaks np;
+                const DynamicsOptions& options, DynamicsStudy& st) {
+  st.peaks.assign(st.response_nodes.size(), NodePeaks{});
+  run_pool(st.response_nodes.size(), options.jobs, [&](std::size_t n) {
+    NodePeaks& np = st.peaks[n];
     np.node = st.response_nodes[n];
+    const std::size_t at = static_cast<std::size_t>(np.node - 1);
+    std::vector<const DynamicsPoint*> run;
     std::vector<double> s, a;
     auto flush = [&] {
       if (s.size() >= 3) {
-        std::vector<dyn::Peak> p = dyn::peak_analysis(s, a, data.OBR);
+        Between between(data, run, options.unbalances);
+        std::vector<dyn::Peak> p = dyn::peak_analysis(
+            s, a, data.OBR, [&](double rpm) { return between.major(rpm, np.node); });
         np.peaks.insert(np.peaks.end(), p.begin(), p.end());
       }
+      run.clear();
       s.clear();
       a.clear();
     };
@@ -281,11 +333,30 @@ void find_peaks(const zelbaros::CaseData& data, const std::vector<const Dynamics
         flush();
         continue;
       }
+      run.push_back(p);
       s.push_back(p->OBR);
-      a.push_back(p->response[n].major);
+      a.push_back(p->response[at].major);
     }
     flush();
-    st.peaks.push_back(std::move(np));
+  });
+}
+
+// Each node's phase over the grid with its jumps of 360 degrees taken out,
+// every run of analysed speeds from the phase of its first speed.
+void unwrap_phases(const std::vector<DynamicsPoint*>& grid) {
+  std::vector<double> last;
+  for (DynamicsPoint* p : grid) {
+    if (!p->analysed || p->response.empty()) {
+      last.clear();
+      continue;
+    }
+    p->phase_unwrapped_deg.resize(p->response.size());
+    for (std::size_t n = 0; n < p->response.size(); ++n) {
+      double v = p->response[n].phase_deg;
+      if (!last.empty()) v += 360.0 * std::round((last[n] - v) / 360.0);
+      p->phase_unwrapped_deg[n] = v;
+    }
+    last = p->phase_unwrapped_deg;
   }
 }
 
@@ -320,9 +391,15 @@ DynamicsStudy dynamics_study(const zelbaros::CaseData& data, const std::vector<d
     for (const zelbaros::Support& s : data.supports) st.response_nodes.push_back(s.NWP);
     for (const zelbaros::Disc& d : data.discs) st.response_nodes.push_back(d.node);
     for (const RunningClearance& c : options.verdict.clearances) st.response_nodes.push_back(c.node);
+    st.response_nodes.insert(st.response_nodes.end(), options.probes.begin(), options.probes.end());
     std::sort(st.response_nodes.begin(), st.response_nodes.end());
     st.response_nodes.erase(std::unique(st.response_nodes.begin(), st.response_nodes.end()),
                             st.response_nodes.end());
+    st.table_nodes = st.response_nodes;
+    if (options.every_node) {
+      st.table_nodes.resize(data.elements.size() + 1);
+      std::iota(st.table_nodes.begin(), st.table_nodes.end(), 1);
+    }
   }
 
   // 1. The grid (with the operating speeds) and the case's own speed, on the
@@ -335,20 +412,22 @@ DynamicsStudy dynamics_study(const zelbaros::CaseData& data, const std::vector<d
   run_pool(speeds.size() + 1, options.jobs, [&](std::size_t i) {
     if (options.control != nullptr && options.control->cancelled()) return;
     if (i == speeds.size()) {
-      st.at_case_speed = evaluate(data, data.OBR, options, reach, st.response_nodes);
+      st.at_case_speed = evaluate(data, data.OBR, options, reach);
       return;
     }
-    st.points[i] = evaluate(data, speeds[i], options, reach, st.response_nodes);
+    st.points[i] = evaluate(data, speeds[i], options, reach);
     if (options.progress != nullptr) options.progress->done(!st.points[i].analysed);
     if (options.control != nullptr) ++options.control->done;
   });
   if (options.control != nullptr && options.control->cancelled()) return st;
 
   // 2. In increasing speed: the threshold, the critical speeds, the peaks.
-  std::vector<const DynamicsPoint*> grid;
-  for (const DynamicsPoint& p : st.points) grid.push_back(&p);
-  std::stable_sort(grid.begin(), grid.end(),
+  std::vector<DynamicsPoint*> in_order;
+  for (DynamicsPoint& p : st.points) in_order.push_back(&p);
+  std::stable_sort(in_order.begin(), in_order.end(),
                    [](const DynamicsPoint* a, const DynamicsPoint* b) { return a->OBR < b->OBR; });
+  unwrap_phases(in_order);
+  const std::vector<const DynamicsPoint*> grid(in_order.begin(), in_order.end());
   // The stability threshold and the critical speeds also see the case's own
   // speed, where it lies inside the range and is not a grid speed already.
   std::vector<const DynamicsPoint*> with_case = grid;
@@ -358,10 +437,10 @@ DynamicsStudy dynamics_study(const zelbaros::CaseData& data, const std::vector<d
                                       [](double v, const DynamicsPoint* p) { return v < p->OBR; }),
                      &st.at_case_speed);
   st.threshold = locate_threshold(
-      with_case, [&](double s) { return evaluate(data, s, options, reach, st.response_nodes); }, options.jobs,
+      with_case, [&](double s) { return evaluate(data, s, options, reach); }, options.jobs,
       st.refinement);
   find_critical_speeds(with_case, reach, st);
-  find_peaks(data, grid, st);
+  find_peaks(data, grid, options, st);
   st.verdict = assess(data, options, st);
   if (options.critical_map_modes > 0)
     st.critical_map = critical_map(data, st, options.critical_map_modes, options.jobs);

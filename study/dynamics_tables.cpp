@@ -54,20 +54,26 @@ std::string dynamics_csv(const DynamicsStudy& study) {
 }
 
 std::string unbalance_csv(const DynamicsStudy& study) {
+  // The amplitudes are 0-peak (semi-axes); the peak-to-peak ones and the phase
+  // unwrapped over speed come after the message.
   std::string o =
       "speed_rpm,outcome,node,x_amp_m,x_phase_deg,y_amp_m,y_phase_deg,major_m,minor_m,"
-      "phase_deg,orbit,stable,message\n";
+      "phase_deg,orbit,stable,message,x_pp_m,y_pp_m,major_pp_m,phase_unwrapped_deg\n";
   for (const DynamicsPoint& p : study.points) {
-    for (std::size_t n = 0; n < study.response_nodes.size(); ++n) {
-      o += number_text(p.OBR) + ',' + outcome(p) + ',' + std::to_string(study.response_nodes[n]);
+    for (int node : study.table_nodes) {
+      o += number_text(p.OBR) + ',' + outcome(p) + ',' + std::to_string(node);
       if (!p.analysed) {
-        o += ",,,,,,,,,," + message(p) + '\n';
+        o += ",,,,,,,,,," + message(p) + ",,,,\n";
         continue;
       }
-      const dyn::NodeResponse& r = p.response[n];
+      const std::size_t k = static_cast<std::size_t>(node - 1);
+      const dyn::NodeResponse& r = p.response[k];
       for (double v : {r.x_amp, r.x_phase_deg, r.y_amp, r.y_phase_deg, r.major, r.minor, r.phase_deg})
         o += ',' + number_text(v);
-      o += std::string(r.forward ? ",forward," : ",backward,") + (p.unstable() ? "no" : "yes") + ",\n";
+      o += std::string(r.forward ? ",forward," : ",backward,") + (p.unstable() ? "no" : "yes") + ',';
+      for (double v : {2.0 * r.x_amp, 2.0 * r.y_amp, 2.0 * r.major}) o += ',' + number_text(v);
+      o += ',' + number_text(p.phase_unwrapped_deg.empty() ? r.phase_deg : p.phase_unwrapped_deg[k]) +
+           '\n';
     }
   }
   return o;
@@ -127,14 +133,19 @@ ordered_json point_json(const DynamicsPoint& p, const std::vector<int>& nodes, b
   j["modes"] = std::move(modes);
   if (!nodes.empty()) {
     ordered_json resp = ordered_json::array();
-    for (std::size_t n = 0; n < p.response.size(); ++n) {
-      const dyn::NodeResponse& q = p.response[n];
-      resp.push_back({{"node", nodes[n]},
-                      {"x_amp_m", q.x_amp}, {"x_phase_deg", q.x_phase_deg},
-                      {"y_amp_m", q.y_amp}, {"y_phase_deg", q.y_phase_deg},
-                      {"major_m", q.major}, {"minor_m", q.minor},
-                      {"phase_deg", q.phase_deg},
-                      {"orbit", q.forward ? "forward" : "backward"}});
+    for (std::size_t n = 0; n < nodes.size() && !p.response.empty(); ++n) {
+      const std::size_t k = static_cast<std::size_t>(nodes[n] - 1);
+      const dyn::NodeResponse& q = p.response[k];
+      ordered_json e = {{"node", nodes[n]},
+                        {"x_amp_m", q.x_amp}, {"x_phase_deg", q.x_phase_deg},
+                        {"y_amp_m", q.y_amp}, {"y_phase_deg", q.y_phase_deg},
+                        {"major_m", q.major}, {"minor_m", q.minor},
+                        {"phase_deg", q.phase_deg},
+                        {"orbit", q.forward ? "forward" : "backward"},
+                        {"x_pp_m", 2.0 * q.x_amp}, {"y_pp_m", 2.0 * q.y_amp},
+                        {"major_pp_m", 2.0 * q.major}};
+      if (!p.phase_unwrapped_deg.empty()) e["phase_unwrapped_deg"] = p.phase_unwrapped_deg[k];
+      resp.push_back(std::move(e));
     }
     j["response"] = std::move(resp);
   }
@@ -243,6 +254,32 @@ std::string dynamics_json(const zelbaros::CaseData& data, const DynamicsOptions&
                     {"unbalance", std::move(unb)}};
   if (!options.tag.empty()) doc["options"]["tag"] = options.tag;
   if (options.critical_map_modes > 0) doc["options"]["critical_map"] = true;
+  // What was asked beyond the plain unbalances, only when it was.
+  if (!options.standard_unbalances.empty()) {
+    ordered_json su = ordered_json::array();
+    for (const StandardUnbalance& u : options.standard_unbalances) {
+      ordered_json j;
+      j["rule"] = u.rule;
+      j["node"] = u.node;
+      j["place"] = u.place;
+      j["max_continuous_rpm"] = u.max_continuous_rpm;
+      if (u.rule == "grade") {
+        j["grade_mm_s"] = u.grade;
+        j["eccentricity_g_mm_per_kg"] = u.eccentricity_g_mm_per_kg;
+        j["rotor_mass_kg"] = u.rotor_mass_kg;
+      } else {
+        j["support"] = u.support;
+        j["support_load_kg"] = u.support_load_kg;
+        j["load_from"] = u.load_from;
+      }
+      j["amount_g_mm"] = u.amount_g_mm;
+      j["amount_kg_m"] = u.amount_g_mm * 1e-6;
+      su.push_back(std::move(j));
+    }
+    doc["options"]["standard_unbalance"] = std::move(su);
+  }
+  if (!options.probes.empty()) doc["options"]["probes"] = options.probes;
+  if (options.every_node) doc["options"]["every_node"] = true;
 
   // The answers first: the verdict, then what it stands on.
   doc["verdict"] = verdict_json(st.verdict);
@@ -309,10 +346,16 @@ std::string dynamics_json(const zelbaros::CaseData& data, const DynamicsOptions&
                       {"n1_rpm", k.n1_rpm}, {"n2_rpm", k.n2_rpm},
                       {"amplification_factor", k.amplification},
                       {"separation_margin_pct", k.separation_margin},
-                      {"required_separation_margin_pct", k.required_separation_margin}});
-    bool support = false;
+                      {"required_separation_margin_pct", k.required_separation_margin},
+                      {"refined", k.refined},
+                      {"af_undefined_because", k.reason.empty() ? ordered_json(nullptr)
+                                                                : ordered_json(k.reason)}});
+    bool support = false, disc = false;
     for (const zelbaros::Support& s : data.supports) support = support || s.NWP == np.node;
-    peaks.push_back({{"node", np.node}, {"at", support ? "support" : "disc"}, {"peaks", std::move(list)}});
+    for (const zelbaros::Disc& d : data.discs) disc = disc || d.node == np.node;
+    peaks.push_back({{"node", np.node},
+                     {"at", support ? "support" : disc ? "disc" : "probe"},
+                     {"peaks", std::move(list)}});
   }
   doc["response_peaks"] = std::move(peaks);
   if (st.critical_map) doc["critical_map"] = critical_map_json(*st.critical_map);
@@ -503,6 +546,22 @@ std::string dynamics_html(const zelbaros::CaseData& data, const std::string& jso
 
   h += "<h2>Campbell diagram</h2>\n<div id=\"campbell\"></div>\n";
   h += "<h2>Logarithmic decrement</h2>\n<div id=\"decrement\"></div>\n";
+  // The modes at the operating speed in figures.
+  const ordered_json& op = d["at_case_speed"];
+  h += "<h2>Modes at the operating speed</h2>\n";
+  if (op["modes"].empty()) {
+    h += "<p>No modes at " + n(op["speed_rpm"], 6) + " rev/min.</p>\n";
+  } else {
+    h += "<table id=\"modes-at-speed\"><caption>Damped modes at " + n(op["speed_rpm"], 6) +
+         " rev/min</caption>\n<tr><th>mode</th><th>frequency [Hz]</th><th>log. decrement</th>"
+         "<th>damping ratio</th><th>whirl</th><th>forward share</th></tr>\n";
+    for (const ordered_json& m : op["modes"])
+      h += "<tr><td>" + std::to_string(m["mode"].get<int>()) + "</td><td>" + n(m["frequency_hz"], 5) +
+           "</td><td>" + n(m["log_decrement"], 4) + "</td><td>" + n(m["damping_ratio"], 3) +
+           "</td><td>" + report::html_escape(m["whirl"].get<std::string>()) + "</td><td>" +
+           (m.contains("forward_share") ? n(m["forward_share"], 3) : std::string("-")) + "</td></tr>\n";
+    h += "</table>\n";
+  }
   h += "<h2>Mode shapes at the case's speed</h2>\n<div id=\"shapes-case\" class=\"shapes\"></div>\n";
   if (!d["at_threshold"].is_null())
     h += "<h2>The mode going unstable, at the threshold</h2>\n<div id=\"shapes-threshold\" "
@@ -513,10 +572,24 @@ std::string dynamics_html(const zelbaros::CaseData& data, const std::string& jso
       h += " " + n(u["amount_kg_m"], 4) + " kg m at node " + std::to_string(u["node"].get<int>()) +
            " (phase " + n(u["phase_deg"], 4) + "&#176;);";
     h.back() = '.';
+    if (d["options"].contains("standard_unbalance"))
+      for (const ordered_json& u : d["options"]["standard_unbalance"])
+        h += u["rule"] == "grade"
+                 ? " Balance quality grade G" + n(u["grade_mm_s"], 4) + " at " +
+                       n(u["max_continuous_rpm"], 6) + " rev/min: e = " +
+                       n(u["eccentricity_g_mm_per_kg"], 4) + " g mm/kg times " +
+                       n(u["rotor_mass_kg"], 5) + " kg = " + n(u["amount_g_mm"], 5) +
+                       " g mm at node " + std::to_string(u["node"].get<int>()) + " (" +
+                       report::html_escape(u["place"].get<std::string>()) + ")."
+                 : " 6350 W / N at " + n(u["max_continuous_rpm"], 6) + " rev/min, W = " +
+                       n(u["support_load_kg"], 5) + " kg at support " +
+                       std::to_string(u["support"].get<int>()) + ": " + n(u["amount_g_mm"], 5) +
+                       " g mm at node " + std::to_string(u["node"].get<int>()) + " (" +
+                       report::html_escape(u["place"].get<std::string>()) + ").";
     h += "</p>\n<div id=\"bode\"></div>\n<table><caption>Resonance peaks (half-power method)"
          "</caption>\n<tr><th>node</th><th>at</th><th>speed [rev/min]</th><th>amplitude [&#181;m]"
          "</th><th>N1 [rev/min]</th><th>N2 [rev/min]</th><th>amplification factor</th>"
-         "<th>separation margin [%]</th><th>required [%]</th></tr>\n";
+         "<th>separation margin [%]</th><th>required [%]</th><th>note</th></tr>\n";
     for (const ordered_json& np : d["response_peaks"])
       for (const ordered_json& k : np["peaks"])
         h += "<tr><td>" + std::to_string(np["node"].get<int>()) + "</td><td>" +
@@ -525,7 +598,12 @@ std::string dynamics_html(const zelbaros::CaseData& data, const std::string& jso
                                            : std::string("-")) +
              "</td><td>" + n(k["n1_rpm"], 6) + "</td><td>" + n(k["n2_rpm"], 6) + "</td><td>" +
              n(k["amplification_factor"], 3) + "</td><td>" + n(k["separation_margin_pct"], 3) +
-             "</td><td>" + n(k["required_separation_margin_pct"], 3) + "</td></tr>\n";
+             "</td><td>" + n(k["required_separation_margin_pct"], 3) + "</td><td>" +
+             (k["af_undefined_because"].is_string()
+                  ? "no amplification factor: " +
+                        report::html_escape(k["af_undefined_because"].get<std::string>())
+                  : std::string(k["refined"] == true ? "refined between the grid speeds" : "")) +
+             "</td></tr>\n";
     h += "</table>\n";
   }
   if (d.contains("critical_map"))

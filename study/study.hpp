@@ -198,6 +198,20 @@ struct VerdictOptions {
   double operating(const zelbaros::CaseData& data) const;
   double lo(const zelbaros::CaseData& data) const;
   double hi(const zelbaros::CaseData& data) const;
+// An unbalance of a standard's rule, as it was worked out (it is also among
+// DynamicsOptions::unbalances).
+struct StandardUnbalance {
+  std::string rule;              // "grade": e = 9549 G / n; "api": U = 6350 W / N
+  double grade = 0.0;            // G [mm/s] (grade)
+  double max_continuous_rpm = 0.0;  // n, N: the top of the operating range
+  double eccentricity_g_mm_per_kg = 0.0;  // e (grade)
+  double rotor_mass_kg = 0.0;    // the shaft and its discs (grade)
+  int support = 0;               // the support nearest to the node, 1-based (api)
+  double support_load_kg = 0.0;  // W: its static load over gravity (api)
+  std::string load_from;         // where W comes from (api)
+  double amount_g_mm = 0.0;      // U
+  int node = 0;
+  std::string place;             // why at that node
 };
 
 struct DynamicsOptions {
@@ -207,6 +221,9 @@ struct DynamicsOptions {
   int modes = 6;      // damped modes tabulated per speed (the critical speeds
                       // follow every mode that can reach the running speed)
   std::vector<zelbaros::dynamics::Unbalance> unbalances;  // none: no response
+  std::vector<int> probes;  // nodes whose response is wanted besides the supports and discs
+  bool every_node = false;  // the unbalance table has every node, not the response nodes alone
+  std::vector<StandardUnbalance> standard_unbalances;  // how the standard ones were worked out
   Progress* progress = nullptr;  // told of every grid point that ends
   VerdictOptions verdict;
   int critical_map_modes = 0;  // --critical-map: the modes of the map (0: no map)
@@ -228,7 +245,8 @@ struct DynamicsPoint {
   // divergence, the rotor unstable whatever the modes say.
   std::vector<double> real_roots;
   double window_rad_s = 0.0;  // the radius of the eigen-solver's window (ModeSet)
-  std::vector<zelbaros::dynamics::NodeResponse> response;  // at DynamicsStudy::response_nodes
+  std::vector<zelbaros::dynamics::NodeResponse> response;  // at every node, in node order
+  std::vector<double> phase_unwrapped_deg;  // of each node's response, unwrapped over the grid
   double seconds = 0.0;        // wall time of the point
   // The smallest logarithmic decrement of the modes computed (NaN when not
   // analysed); a decrement within the eigen-solver's accuracy of zero is 0.
@@ -401,10 +419,11 @@ struct DynamicsStudy {
   Threshold threshold;
   std::vector<CriticalSpeed> critical_speeds;  // ascending; the resonances
   std::vector<CriticalSpeed> critically_damped;  // ascending; crossings with no resonance
-  std::vector<int> response_nodes;        // support and disc nodes, ascending (with unbalance)
+  std::vector<int> response_nodes;        // support, disc and probe nodes, ascending (with unbalance)
   std::vector<NodePeaks> peaks;           // per response node
   Verdict verdict;
   std::optional<CriticalMap> critical_map;  // with options.critical_map_modes > 0
+  std::vector<int> table_nodes;           // the nodes of the unbalance table
 };
 
 // The dynamics of `data` at every speed of dynamics_grid (each point a run
@@ -412,6 +431,10 @@ struct DynamicsStudy {
 // solutions between the grid speeds, the critical speeds and the peaks of
 // the unbalance response, and the verdict. The result does not depend on
 // options.jobs.
+// the unbalance response. A peak is refined by response solutions between
+// its grid speeds, the films' coefficients there linear in speed between
+// those of the two grid speeds around it (no static solution is needed).
+// The result does not depend on options.jobs.
 DynamicsStudy dynamics_study(const zelbaros::CaseData& data, const std::vector<double>& speeds,
                              const DynamicsOptions& options);
 

@@ -95,6 +95,16 @@ TEST(CommandLine, UsageErrorsNameTheProblemAndExitWith64) {
       {{"dynamics", "-C", c, "--speed", "3000", "--tag=-x"}, "may not begin with '-'"},
       {{"dynamics", "-C", c, "--speed", "3000", "--tag", std::string(65, 't')}, "is not 1 to 64 characters"},
       {{"sweep", "-C", c, "--speed", "3000", "--tag", "x y"}, "may hold only letters, digits"},
+      {{"dynamics", "-C", c, "--speed", "3000", "--unbalance", "5:1e305"},
+       "unbalance at node 5: 1e+305 kg m at 3000 rev/min pulls with a force too large"},
+      {{"dynamics", "-C", c, "--speed", "10,20", "--unbalance", "5:1e306"},
+       "1e+306 kg m at 3000 rev/min pulls"},  // the case's own speed is analysed too
+      {{"dynamics", "-C", c, "--speed", "3000", "--unbalance-grade", "G0"}, "the grade is not a number above 0"},
+      {{"dynamics", "-C", c, "--speed", "3000", "--unbalance-grade", "2.5:0"}, "the node is not a node number"},
+      {{"dynamics", "-C", c, "--speed", "3000", "--unbalance-api=14"}, "has nodes 1 to 13"},
+      {{"dynamics", "-C", c, "--speed", "3000", "--probe", "14", "--unbalance", "5:1e-4"}, "--probe '14'"},
+      {{"dynamics", "-C", c, "--speed", "3000", "--probe", "4"}, "give an unbalance too"},
+      {{"dynamics", "-C", c, "--speed", "3000", "--every-node=yes"}, "takes no value"},
   };
   for (const Row& r : rows) {
     const Ran o = command(r.args);

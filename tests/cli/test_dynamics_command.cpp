@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "tests/support/command_line.hpp"
 #include "tests/support/examples.hpp"
+#include "zelbaros/zelbaros.hpp"
 
 namespace {
 
@@ -232,3 +234,101 @@ TEST(DynamicsCommand, CriticalSpeedsDoNotDependOnTheModesTabulated) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::vector<std::string>> csv_rows(const std::string& text) {
+  std::vector<std::vector<std::string>> rows;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t end = text.find('\n', at);
+    std::vector<std::string> row;
+    std::string cell;
+    bool quoted = false;
+    for (std::size_t i = at; i < end; ++i) {
+      if (text[i] == '"') quoted = !quoted;
+      else if (text[i] == ',' && !quoted) row.push_back(cell), cell.clear();
+      else cell += text[i];
+    }
+    row.push_back(cell);
+    rows.push_back(row);
+    at = end + 1;
+  }
+  return rows;
+}
+
+}  // namespace
+
+// The standard unbalances, worked out and written; a probe's response and
+// peaks; every node in the unbalance table, with the peak-to-peak amplitudes
+// and the phase unwrapped over speed after the columns it always had.
+TEST(DynamicsCommand, StandardUnbalancesProbesAndEveryNode) {
+  ScratchDir d;
+  const fs::path dir = demo_with_disc(d, "case");
+  const Ran o = command({"dynamics", "-C", dir.string(), "--speed", "2000:6000:250", "--unbalance-grade",
+                         "G2.5", "--unbalance-api=3", "--probe", "7", "--every-node", "--jobs", "3"});
+  ASSERT_EQ(o.status, 0) << o.out << o.err;
+  EXPECT_NE(o.out.find("unbalance of grade G2.5 at 3000 rev/min: e = "), std::string::npos) << o.out;
+  EXPECT_NE(o.out.find("at node 5 (the disc of largest mass)"), std::string::npos) << o.out;
+  EXPECT_NE(o.out.find("unbalance 6350 W / N at 3000 rev/min: W = "), std::string::npos) << o.out;
+
+  const nlohmann::json j = nlohmann::json::parse(slurp(dir / "WYN/PRZYKLAD.dynamics.json"));
+  const nlohmann::json& su = j["options"]["standard_unbalance"];
+  ASSERT_EQ(su.size(), 2u);
+  const zelbaros::ReadResult in = zelbaros::read_case(dir);
+  const double mass = zelbaros::rotor_weight(in.data).mass + in.data.discs.at(0).mass;
+  EXPECT_EQ(su[0]["rule"], "grade");
+  EXPECT_DOUBLE_EQ(su[0]["rotor_mass_kg"].get<double>(), mass);
+  EXPECT_DOUBLE_EQ(su[0]["amount_kg_m"].get<double>(), 9549.0 * 2.5 / 3000.0 * mass * 1e-6);
+  EXPECT_EQ(su[1]["rule"], "api");
+  EXPECT_EQ(su[1]["node"], 3);
+  EXPECT_EQ(su[1]["support"], 1);  // the demo's supports stand at nodes 3 and 12
+  const zelbaros::RunResult r = zelbaros::run(in.data);
+  const double W = std::hypot(r.reactions[0][0], r.reactions[0][1]) / zelbaros::kGravity;
+  EXPECT_DOUBLE_EQ(su[1]["amount_g_mm"].get<double>(), 6350.0 * W / 3000.0);
+  ASSERT_EQ(j["options"]["unbalance"].size(), 2u);
+  EXPECT_EQ(j["options"]["unbalance"][1]["node"], 3);
+  bool probe = false;
+  for (const auto& n : j["response_peaks"]) probe = probe || (n["node"] == 7 && n["at"] == "probe");
+  EXPECT_TRUE(probe) << j["response_peaks"].dump();
+
+  const auto rows = csv_rows(slurp(dir / "WYN/PRZYKLAD.unbalance.csv"));
+  ASSERT_EQ(rows.size(), 1u + 17u * 13u);
+  EXPECT_EQ(rows[0].size(), 17u);
+  EXPECT_EQ(rows[0][13], "x_pp_m");
+  EXPECT_EQ(rows[0][16], "phase_unwrapped_deg");
+  double swing = 0.0;
+  for (int node = 1; node <= 13; ++node) {
+    double last = std::nan("");
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+      const auto& q = rows[i];
+      if (std::stoi(q[2]) != node) continue;
+      EXPECT_DOUBLE_EQ(std::stod(q[13]), 2.0 * std::stod(q[3]));
+      EXPECT_DOUBLE_EQ(std::stod(q[15]), 2.0 * std::stod(q[7]));
+      const double phase = std::stod(q[9]), unwrapped = std::stod(q[16]);
+      EXPECT_NEAR(std::remainder(unwrapped - phase, 360.0), 0.0, 1e-9);
+      if (!std::isnan(last)) {
+        EXPECT_LE(std::fabs(unwrapped - last), 180.0);
+        swing = std::max(swing, std::fabs(unwrapped - std::stod(rows[static_cast<std::size_t>(node)][16])));
+      }
+      last = unwrapped;
+    }
+  }
+  EXPECT_GT(swing, 90.0);  // the phase turns through the resonance
+}
+
+// An unbalance at a phase of 1e308 degrees is the one at that phase modulo
+// 360 (296 degrees), not a force that is not a number.
+TEST(DynamicsCommand, PhaseReducedModulo360) {
+  ScratchDir d;
+  std::string tables[2];
+  const char* phases[] = {"5:1e-4:1e308", "5:1e-4:296"};
+  for (int k = 0; k < 2; ++k) {
+    const fs::path dir = demo_with_disc(d, k == 0 ? "huge" : "reduced");
+    const Ran o = command({"dynamics", "-C", dir.string(), "--speed", "3000", "--unbalance", phases[k]});
+    ASSERT_EQ(o.status, 0) << o.out << o.err;
+    tables[k] = slurp(dir / "WYN/PRZYKLAD.unbalance.csv");
+  }
+  EXPECT_EQ(tables[0], tables[1]);
+  EXPECT_EQ(tables[0].find(",0,0,0,0,"), std::string::npos) << tables[0];
+}

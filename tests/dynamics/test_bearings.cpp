@@ -162,3 +162,34 @@ TEST(FormRotor, FilmsAndStructuresOfTheCase) {
     }
   }
 }
+
+// A rigid rotor on two supports whose films (kf) and structures (ks) act in
+// series: its cylindrical mode has the natural frequency of the series
+// stiffness, sqrt(2 kf ks / (kf + ks) / m) (springs in parallel would give
+// sqrt(2 (kf + ks) / m)).
+TEST(FormRotor, FilmAndStructureOfACaseActInSeries) {
+  zelbaros::ReadResult in = zelbaros::read_case(example_dir("demo"));
+  ASSERT_EQ(in.status, zelbaros::ReadStatus::Read) << in.refusal;
+  zelbaros::CaseData c = in.data;
+  const double mass = 500.0, kf = 4e7, ks = 1e7;
+  c.E = 2.1e17;  // rigid against the supports
+  c.RO = 0.0;
+  c.IBELKA = 0;
+  c.IGAF = 2;
+  c.elements = {{0.5, 0.1, 0.0, 0.1, 0.0}, {0.5, 0.1, 0.0, 0.1, 0.0}};
+  c.discs = {{2, mass, 0.5, 0.0}};
+  zelbaros::Support s = c.supports[0];
+  s.GAF = {-ks, 0.0, 0.0, -ks, 0.0, 0.0, 0.0, 0.0};  // the signs of .GAB
+  c.supports = {s, s};
+  c.supports[0].NWP = 1;
+  c.supports[1].NWP = 3;
+  zelbaros::RunResult r;
+  r.status = zelbaros::Status::Finished;
+  r.bearings.resize(2);
+  for (zelbaros::BearingResult& b : r.bearings) b.K = {-kf, 0.0, 0.0, -kf};
+  c.OBR = 0.0;
+  const zd::ModeSet ms = zd::damped_modes(zd::form_rotor(c, r), 4);
+  ASSERT_FALSE(ms.modes.empty());
+  const double series = kf * ks / (kf + ks);
+  EXPECT_NEAR(ms.modes[0].omega_d / std::sqrt(2.0 * series / mass), 1.0, 1e-6);
+}

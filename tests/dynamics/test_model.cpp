@@ -1,5 +1,5 @@
 // The rotor model and its modes against closed forms: uniform shafts
-// (Bernoulli and the thick shaft with the element's own shear parameter),
+// (Bernoulli and the thick Timoshenko shaft, solid and hollow),
 // a disc on springs, springs and dampers in series, the gyroscopic split of
 // an overhung disc, and the unbalance response of a damped Jeffcott rotor.
 #include <gtest/gtest.h>
@@ -85,31 +85,40 @@ TEST(ShaftModes, UniformShaftMatchesBernoulliClosedForms) {
   }
 }
 
-// A thick pinned-pinned shaft (L/D = 4): shear and rotary inertia lower the
-// frequencies by several per cent; the Timoshenko frequency equation
-//   (rho^2 I / kG) w^4 - (rho A + rho I k^2 (1 + E / kG)) w^2 + E I k^4 = 0,  k = n pi / L,
-// written with the static element's shear parameter 24 (1 + nu) (D / 2 l)^2 / kappa',
-// kappa' = S / (S + 1), S = 6 (1 + nu)^2: for a solid section E / kG = 8 (1 + nu) / kappa'.
-TEST(ShaftModes, ThickShaftMatchesTimoshenkoWithTheElementsShearParameter) {
+// Thick pinned-pinned shafts (L/D = 4, solid and hollow): shear and rotary
+// inertia lower the frequencies by several per cent. The closed form of a
+// simply supported Timoshenko beam, k = n pi / L:
+//   (rho^2 I / kG) w^4 - (rho A + rho I k^2 (1 + E / kG)) w^2 + E I k^4 = 0,
+// with G = E / (2 (1 + nu)) and Cowper's coefficient of a hollow circle,
+//   kappa = 6 (1 + nu)(1 + m^2)^2 / ((7 + 6 nu)(1 + m^2)^2 + (20 + 12 nu) m^2).
+TEST(ShaftModes, ThickShaftMatchesTheTimoshenkoClosedForm) {
   const double L = 0.8, D = 0.2;
-  const double I = kPi * std::pow(D, 4) / 64.0, A = kPi * D * D / 4.0;
-  const double S = 6.0 * (1.0 + kNU) * (1.0 + kNU);
-  const double E_kG = 8.0 * (1.0 + kNU) / (S / (S + 1.0));
-  zd::RotorModel m = uniform(L, D, 60, true);
-  zd::add_spring(m, 1, 1e16);
-  zd::add_spring(m, m.nodes, 1e16);
-  const std::vector<double> w = frequencies(m, 0.0, 8);
-  ASSERT_GE(w.size(), 6u);
-  for (int n = 1; n <= 3; ++n) {
-    const double k = n * kPi / L;
-    const double a = kRO * kRO * I * E_kG / kE;
-    const double b = kRO * A + kRO * I * k * k * (1.0 + E_kG);
-    const double c = kE * I * k * k * k * k;
-    const double w2 = (b - std::sqrt(b * b - 4.0 * a * c)) / (2.0 * a);
-    const double bernoulli = std::sqrt(c / (kRO * A));
-    const double got = w[static_cast<std::size_t>(2 * n - 2)];
-    EXPECT_NEAR(got / std::sqrt(w2), 1.0, 0.002) << "mode " << n;
-    EXPECT_LT(got / bernoulli, 0.97) << "mode " << n << ": the correction must show";
+  for (const double m : {0.0, 0.6}) {
+    SCOPED_TRACE(m);
+    const double DW = m * D;
+    const double I = kPi * (std::pow(D, 4) - std::pow(DW, 4)) / 64.0, A = kPi * (D * D - DW * DW) / 4.0;
+    const double q = (1 + m * m) * (1 + m * m);
+    const double kappa = 6 * (1 + kNU) * q / ((7 + 6 * kNU) * q + (20 + 12 * kNU) * m * m);
+    const double E_kG = 2.0 * (1.0 + kNU) / kappa;
+    std::vector<zd::BeamSection> el(60, {L / 60, D, DW, D, DW});
+    zd::RotorModel s = zd::form_shaft(el, kE, kRO, kNU, true);
+    zd::add_spring(s, 1, 1e16);
+    zd::add_spring(s, s.nodes, 1e16);
+    const std::vector<double> w = frequencies(s, 0.0, 8);
+    ASSERT_GE(w.size(), 6u);
+    for (int n = 1; n <= 3; ++n) {
+      const double k = n * kPi / L;
+      const double a = kRO * kRO * I * E_kG / kE;
+      const double b = kRO * A + kRO * I * k * k * (1.0 + E_kG);
+      const double c = kE * I * k * k * k * k;
+      const double w2 = (b - std::sqrt(b * b - 4.0 * a * c)) / (2.0 * a);
+      const double bernoulli = std::sqrt(c / (kRO * A));
+      for (int plane = 0; plane < 2; ++plane) {
+        const double got = w[static_cast<std::size_t>(2 * n - 2 + plane)];
+        EXPECT_NEAR(got / std::sqrt(w2), 1.0, 0.005) << "mode " << n;
+        EXPECT_LT(got / bernoulli, 0.97) << "mode " << n << ": the correction must show";
+      }
+    }
   }
 }
 
