@@ -198,6 +198,8 @@ struct VerdictOptions {
   double operating(const zelbaros::CaseData& data) const;
   double lo(const zelbaros::CaseData& data) const;
   double hi(const zelbaros::CaseData& data) const;
+};
+
 // An unbalance of a standard's rule, as it was worked out (it is also among
 // DynamicsOptions::unbalances).
 struct StandardUnbalance {
