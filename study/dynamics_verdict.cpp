@@ -187,11 +187,11 @@ AmplitudeCheck amplitude(const DynamicsStudy& st, const DynamicsOptions& o, doub
     row.node = rc.node;
     row.clearance_um = rc.microns;
     row.limit_um = kClearanceShare * rc.microns;
-    const auto at = std::find(st.response_nodes.begin(), st.response_nodes.end(), rc.node);
-    bool complete = !o.unbalances.empty() && at != st.response_nodes.end();
+    // Each point's response holds every node, in node order.
+    bool complete = !o.unbalances.empty() && rc.node >= 1;
     bool any = false;
     if (complete) {
-      const std::size_t k = static_cast<std::size_t>(at - st.response_nodes.begin());
+      const std::size_t k = static_cast<std::size_t>(rc.node - 1);
       for (const DynamicsPoint* p : pts) {
         if (!within(p->OBR, lo, hi)) continue;
         if (!p->analysed || k >= p->response.size()) {

@@ -43,10 +43,11 @@ struct Made {
       p.analysed = true;
       p.modes = {mode(dec)};
       p.tracked = p.modes;
-      dyn::NodeResponse r;
-      r.node = 3;
-      r.major = major_m;
-      p.response = {r};
+      // Every node in node order, node 3 the one with the clearance.
+      p.response.assign(4, dyn::NodeResponse{});
+      for (int n = 0; n < 4; ++n) p.response[static_cast<std::size_t>(n)].node = n + 1;
+      p.response[0].major = 1.0;  // a large orbit elsewhere is not node 3's
+      p.response[2].major = major_m;
       study.points.push_back(p);
     }
     study.peaks = {{3, {}}};
