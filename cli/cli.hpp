@@ -115,7 +115,7 @@ int dynamics_command(const std::vector<std::string>& args);  // zelbaros dynamic
 // in 3 tasks".
 int finish_sweep(std::string_view command, const std::filesystem::path& wyn,
                  const zelbaros::CaseData& data, const std::vector<study::SweepPoint>& points,
-                 const std::string& work);
+                 const std::string& work, const std::string& tag = {});
 zelbaros::Status print_batch_summary(const std::vector<std::string>& given,
                                      const std::vector<study::BatchCase>& rows,
                                      const std::string& work);

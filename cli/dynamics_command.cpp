@@ -58,6 +58,23 @@ constexpr const char* kHelp =
     "  --unbalance NODE:AMOUNT[:PHASE]\n"
     "                        an unbalance of AMOUNT [kg m] at NODE, at PHASE\n"
     "                        [degrees, from x towards y; default 0]; repeat for more\n"
+    "  --operating RPM       the operating speed the verdict judges (default: the\n"
+    "                        case's speed); it is added to the speeds\n"
+    "  --range MIN:MAX       the operating range [rev/min] (default: the operating\n"
+    "                        speed alone); its ends are added to the speeds\n"
+    "  --min-log-dec D       the smallest logarithmic decrement accepted in the\n"
+    "                        range (default 0.1)\n"
+    "  --running-clearance NODE:MICRONS\n"
+    "                        the diametral running clearance at NODE [um]: the\n"
+    "                        peak-to-peak response over the range may use 75 %\n"
+    "                        of it; repeat for more\n"
+    "  --critical-map        also the undamped critical speed map: the lowest 4\n"
+    "                        undamped critical speeds against a support stiffness\n"
+    "                        swept over five decades (the same at every support),\n"
+    "                        with the films' kxx and kyy over the speeds\n"
+    "  --tag NAME            write WYN/NAZWA.NAME.dynamics.* (letters, digits, '-',\n"
+    "                        '_'), so that studies of one case do not replace each\n"
+    "                        other\n"
     "  --unbalance-grade G[:NODE]\n"
     "                        the unbalance of balance quality grade G: eccentricity\n"
     "                        e = 9549 G / n [g mm/kg] times the mass of the shaft and\n"
@@ -72,19 +89,29 @@ constexpr const char* kHelp =
     "  --every-node          NAZWA.unbalance.csv with a row for every node\n"
     "  -h, --help            this text\n"
     "\n"
+    "The verdict (console, JSON and page) passes only when the smallest decrement\n"
+    "in the range reaches the limit, every resonance keeps the separation margin\n"
+    "its amplification factor requires from the range, and the response stays\n"
+    "within the running clearances given; an item that cannot be checked is \"not\n"
+    "assessed\" and the verdict does not pass (docs/dynamics.md).\n"
+    "\n"
     "Exit status: 0 every speed finished, 2 some speeds stopped (or their modes\n"
     "could not be found), 1 case data refused, a table could not be written or a\n"
-    "speed ran out of memory, 64 command line not understood.\n";
+    "speed ran out of memory, 64 command line not understood. The verdict does not\n"
+    "change it.\n";
 
 constexpr Option kOptions[] = {
     {"directory", 'C', true, true}, {"speed", 0, true}, {"jobs", 0, true},
     {"search", 0, true},      {"modes", 0, true},     {"unbalance", 0, true},
+    {"operating", 0, true},   {"range", 0, true},     {"min-log-dec", 0, true},
+    {"running-clearance", 0, true}, {"tag", 0, true}, {"critical-map", 0, false},
     {"unbalance-grade", 0, true}, {"unbalance-api", 0, false, false, true},
     {"probe", 0, true},       {"every-node", 0, false},
     {"thermal", 0, false},    {"help", 'h', false},
 };
 
 constexpr int kMaxModes = 200;
+constexpr int kMapModes = 4;  // the modes of the undamped critical speed map
 
 bool number(std::string_view t, double& v) {
   if (!t.empty() && t.front() == '+') t.remove_prefix(1);
@@ -113,6 +140,43 @@ std::string unbalance_problem(const std::string& text, zelbaros::dynamics::Unbal
   u.phase_deg = 0.0;
   if (b != std::string::npos && !number(t.substr(b + 1), u.phase_deg))
     return "unbalance '" + text + "': the phase is not a number of degrees";
+  return {};
+}
+
+// NODE:MICRONS, the node checked against the case once it is read.
+std::string clearance_problem(const std::string& text, study::RunningClearance& c) {
+  const std::size_t a = text.find(':');
+  const std::string_view t = text;
+  if (a == std::string::npos || t.find(':', a + 1) != std::string::npos)
+    return "running clearance '" + text + "' is not NODE:MICRONS";
+  if (!integer(t.substr(0, a), c.node) || c.node < 1)
+    return "running clearance '" + text + "': the node is not a node number";
+  if (!number(t.substr(a + 1), c.microns) || !(c.microns > 0.0))
+    return "running clearance '" + text + "': the clearance is not a number of micrometres above 0";
+  return {};
+}
+
+// --operating, --range, --min-log-dec and --running-clearance.
+std::string verdict_problem(const Parsed& p, study::VerdictOptions& v) {
+  if (p.has("operating") && (!number(p.value("operating"), v.operating_rpm) || !(v.operating_rpm > 0.0)))
+    return "--operating '" + p.value("operating") + "' is not a speed above 0 rev/min";
+  if (p.has("range")) {
+    const std::string text = p.value("range");
+    const std::size_t a = text.find(':');
+    const std::string_view t = text;
+    if (a == std::string::npos || !number(t.substr(0, a), v.range_lo_rpm) ||
+        !number(t.substr(a + 1), v.range_hi_rpm) || !(v.range_lo_rpm > 0.0) ||
+        v.range_hi_rpm < v.range_lo_rpm)
+      return "--range '" + text + "' is not MIN:MAX, two speeds above 0 rev/min, MIN <= MAX";
+  }
+  if (p.has("min-log-dec") && !number(p.value("min-log-dec"), v.min_log_dec))
+    return "--min-log-dec '" + p.value("min-log-dec") + "' is not a number";
+  for (const auto& [name, value] : p.options) {
+    if (name != "running-clearance") continue;
+    study::RunningClearance c;
+    if (std::string e = clearance_problem(value, c); !e.empty()) return e;
+    v.clearances.push_back(c);
+  }
   return {};
 }
 
@@ -306,6 +370,12 @@ int dynamics_command(const std::vector<std::string>& args) {
     if (std::string e = unbalance_problem(value, u); !e.empty()) return usage_error(kName, e);
     opt.unbalances.push_back(u);
   }
+  if (std::string e = verdict_problem(p, opt.verdict); !e.empty()) return usage_error(kName, e);
+  if (p.has("critical-map")) opt.critical_map_modes = kMapModes;
+  if (p.has("tag")) {
+    opt.tag = p.value("tag");
+    if (std::string e = study::tag_problem(opt.tag); !e.empty()) return usage_error(kName, e);
+  }
   const std::string dir = p.value("directory", ".");
 
   // 1. The case directory, for this study alone; the case, read once.
@@ -320,6 +390,20 @@ int dynamics_command(const std::vector<std::string>& args) {
     if (u.node > nodes)
       return usage_error(kName, "unbalance at node " + std::to_string(u.node) + ": the shaft of '" +
                                     data.NAZWA + "' has nodes 1 to " + std::to_string(nodes));
+  for (const study::RunningClearance& c : opt.verdict.clearances)
+    if (c.node > nodes)
+      return usage_error(kName, "running clearance at node " + std::to_string(c.node) +
+                                    ": the shaft of '" + data.NAZWA + "' has nodes 1 to " +
+                                    std::to_string(nodes));
+  {
+    const double op = opt.verdict.operating(data), lo = opt.verdict.lo(data),
+                 hi = opt.verdict.hi(data);
+    if (!(op > 0.0))
+      return usage_error(kName, "the case's speed is not above 0 rev/min: give --operating RPM");
+    if (op < lo || op > hi)
+      return usage_error(kName, "the operating speed " + rpm(op) + " rev/min lies outside --range " +
+                                    rpm(lo) + ":" + rpm(hi));
+  }
   for (const auto& [name, value] : p.options) {
     if (name != "probe") continue;
     int node = 0;
@@ -363,7 +447,8 @@ int dynamics_command(const std::vector<std::string>& args) {
   const double t0 = study::now_seconds();
   study::DynamicsStudy st;
   {
-    study::Progress progress(stderr, "dynamics", speeds.size());
+    study::Progress progress(stderr, "dynamics",
+                             study::dynamics_grid(data, speeds, opt.verdict).size());
     opt.progress = &progress;
     st = study::dynamics_study(data, speeds, opt);
     opt.progress = nullptr;
@@ -372,10 +457,14 @@ int dynamics_command(const std::vector<std::string>& args) {
 
   // 3. The tables and the page, replaced together.
   int status = 0;
-  const std::filesystem::path stem = wyn / data.NAZWA;
-  if (std::string e = study::write_dynamics_tables(wyn, data, opt, st); !e.empty()) {
+  const std::filesystem::path stem = study::study_stem(wyn, data.NAZWA, opt.tag);
+  std::vector<std::filesystem::path> replaced;
+  if (std::string e = study::write_dynamics_tables(wyn, data, opt, st, &replaced); !e.empty()) {
     std::fprintf(stderr, "zelbaros dynamics: %s\n", e.c_str());
     status = zelbaros::exit_status(zelbaros::Status::Refused);
+  } else if (!replaced.empty()) {
+    std::fprintf(stderr, "zelbaros dynamics: replaced the earlier %s (--tag NAME keeps studies "
+                 "apart)\n", study::replaced_text(replaced).c_str());
   }
 
   // 4. The summary.
@@ -390,8 +479,17 @@ int dynamics_command(const std::vector<std::string>& args) {
     if (!pt.analysed)
       std::printf("  %s rev/min: %s\n", study::number_text(pt.OBR).c_str(),
                   (pt.failure.empty() ? pt.result.stop.message : pt.failure).c_str());
+  if (st.critical_map && !st.critical_map->failure.empty())
+    std::printf("critical speed map: %s\n", st.critical_map->failure.c_str());
+  std::size_t helped = 0;
+  for (const study::DynamicsPoint& pt : st.points) helped += study::newton_may_help(pt.result);
+  if (helped > 0) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "zelbaros dynamics: %s\n", study::newton_advice(helped).c_str());
+  }
   print_standard_unbalances(opt);
   print_summary(data, st);
+  std::printf("%s\n", st.verdict.summary.c_str());
   std::printf("tables: %s.dynamics.csv, %s.dynamics.json, %s.dynamics.html%s\n", stem.c_str(),
               stem.c_str(), stem.c_str(),
               opt.unbalances.empty() ? "" : (", " + stem.string() + ".unbalance.csv").c_str());

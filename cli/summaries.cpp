@@ -12,12 +12,17 @@ namespace zelbaros::cli {
 // finish_sweep: a sweep's tables, then its summary on standard output, one line per speed.
 int finish_sweep(std::string_view command, const std::filesystem::path& wyn,
                  const zelbaros::CaseData& data, const std::vector<study::SweepPoint>& points,
-                 const std::string& work) {
+                 const std::string& work, const std::string& tag) {
   int status = 0;
-  if (std::string e = study::write_sweep_tables(wyn, data, points); !e.empty()) {
+  std::vector<std::filesystem::path> replaced;
+  if (std::string e = study::write_sweep_tables(wyn, data, points, tag, &replaced); !e.empty()) {
     std::fprintf(stderr, "zelbaros %.*s: %s\n", static_cast<int>(command.size()), command.data(),
                  e.c_str());
     status = zelbaros::exit_status(zelbaros::Status::Refused);
+  } else if (!replaced.empty()) {
+    std::fprintf(stderr, "zelbaros %.*s: replaced the earlier %s (--tag NAME keeps studies apart)\n",
+                 static_cast<int>(command.size()), command.data(),
+                 study::replaced_text(replaced).c_str());
   }
   std::size_t counts[3] = {0, 0, 0};
   zelbaros::Status worst = zelbaros::Status::Finished;
@@ -46,13 +51,16 @@ int finish_sweep(std::string_view command, const std::filesystem::path& wyn,
                  "zelbaros: %zu of %zu speeds did not finish: %s rev/min. Their rows in the "
                  "tables have no numbers; do not interpolate the coefficients across them.\n",
                  stopped, points.size(), list.c_str());
+    std::size_t helped = 0;
+    for (const study::SweepPoint& pt : points) helped += study::newton_may_help(pt.result);
+    if (helped > 0) std::fprintf(stderr, "zelbaros: %s\n", study::newton_advice(helped).c_str());
   }
   std::printf("%zu speeds: %zu finished, %zu stopped", points.size(), counts[0], counts[2]);
   if (counts[1] > 0) std::printf(", %zu refused", counts[1]);
   std::printf("; %s\n", work.c_str());
-  std::printf("tables: %s, %s, %s\n", (wyn / (data.NAZWA + ".sweep.csv")).c_str(),
-              (wyn / (data.NAZWA + ".sweep.json")).c_str(),
-              (wyn / (data.NAZWA + ".sweep.html")).c_str());
+  const std::string stem = study::study_stem(wyn, data.NAZWA, tag).string();
+  std::printf("tables: %s.sweep.csv, %s.sweep.json, %s.sweep.html\n", stem.c_str(), stem.c_str(),
+              stem.c_str());
   return status != 0 ? status : zelbaros::exit_status(worst);
 }
 

@@ -56,6 +56,8 @@ constexpr const char* kHelp =
     "                        instead of the case's own: the points then run one after\n"
     "                        another on one thread (--jobs does not change them), and\n"
     "                        their results may differ from single runs\n"
+    "  --tag NAME            write WYN/NAZWA.NAME.sweep.* (letters, digits, '-', '_'),\n"
+    "                        so that sweeps of one case do not replace each other\n"
     "  --thermal             every point at its running temperature (as `zelbaros run\n"
     "                        --thermal`, docs/thermal.md); the tables then also give\n"
     "                        T_eff_C, T_out_C, viscosity_Pa_s, supply_flow_m3_per_s\n"
@@ -84,6 +86,7 @@ constexpr Option kOptions[] = {
     {"slurm", 0, true, true},       {"chunk", 0, true},      {"sbatch", 0, true},
     {"submit", 0, false},     {"task", 0, true},       {"tasks", 0, true},
     {"search", 0, true},      {"report", 0, false},    {"continuation", 0, false},
+    {"tag", 0, true},
     {"thermal", 0, false},
 };
 
@@ -102,6 +105,12 @@ int sweep_command(const std::vector<std::string>& args) {
   zelbaros::Search search = zelbaros::Search::Standard;
   if (std::string e = search_problem(p.value("search", "standard"), search); !e.empty())
     return usage_error(kName, e);
+  const std::string tag = p.value("tag", "");
+  if (p.has("tag")) {
+    if (std::string e = study::tag_problem(tag); !e.empty()) return usage_error(kName, e);
+    if (p.has("slurm"))
+      return usage_error(kName, "--tag is not taken with --slurm (collect writes NAZWA.sweep.*)");
+  }
   const bool keep = p.has("keep") || p.has("report");
   const std::string dir = p.value("directory", ".");
 
@@ -151,7 +160,7 @@ int sweep_command(const std::vector<std::string>& args) {
                              jobs == 0 ? study::available_cores() : jobs, points.size()));
   char work[64];
   std::snprintf(work, sizeof work, "%.2f s on %u threads", elapsed, threads);
-  return finish_sweep(kName, wyn, data, points, work);
+  return finish_sweep(kName, wyn, data, points, work, tag);
 }
 
 }  // namespace zelbaros::cli

@@ -105,6 +105,19 @@ void add_spring(RotorModel& model, int node, double k, double c = 0.0);
 // (stiffness and damping, .GAB layout) in series with the film.
 RotorModel form_rotor(const CaseData& data, const RunResult& result);
 
+// The `count` lowest undamped critical speeds [rev/min] of a model without
+// housings whose supports are isotropic springs (add_spring): the speeds at
+// which the undamped rotor whirls forward, circularly, in step with its spin
+// (the gyroscopic moments included); ascending, fewer when the model has
+// fewer. Throws std::invalid_argument for a model with housings and
+// std::runtime_error when its stiffness does not hold the shaft.
+std::vector<double> undamped_critical_speeds(const RotorModel& model, int count);
+
+// The separation margin [%] the industry's rotordynamic standards require of a
+// resonance of amplification factor `af` below (or above) the operating
+// speeds: 0 below AF 2.5, NaN when af is NaN.
+double required_separation_margin(double af, bool below);
+
 enum class Whirl { Forward, Backward };
 
 struct NodeShape {

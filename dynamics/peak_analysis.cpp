@@ -64,12 +64,6 @@ Crossing crossing(const std::vector<double>& a, std::size_t i, int step, double 
   return {-1, "the range ends"};
 }
 
-double required_margin(double af, bool below) {
-  if (std::isnan(af)) return kNaN;
-  if (af < 2.5) return 0.0;
-  const double r = 17.0 * (1.0 - 1.0 / (af - 1.5));
-  return below ? std::min(16.0, r) : std::min(26.0, 10.0 + r);
-}
 
 // The maximum of f on [a, b] by golden-section search, to `tol`; false when a
 // value is NaN.
@@ -214,10 +208,17 @@ std::vector<Peak> peak_analysis(const std::vector<double>& s, const std::vector<
       p.reason += std::string(p.reason.empty() ? "" : "; ") + "above the peak " + hi.why +
                   " before the curve falls to half power";
     p.separation_margin = 100.0 * std::abs(p.speed_rpm - operating_rpm) / operating_rpm;
-    p.required_separation_margin = required_margin(p.amplification, p.speed_rpm < operating_rpm);
+    p.required_separation_margin = required_separation_margin(p.amplification, p.speed_rpm < operating_rpm);
     out.push_back(p);
   }
   return out;
+}
+
+double required_separation_margin(double af, bool below) {
+  if (std::isnan(af)) return kNaN;
+  if (af < 2.5) return 0.0;
+  const double r = 17.0 * (1.0 - 1.0 / (af - 1.5));
+  return below ? std::min(16.0, r) : std::min(26.0, 10.0 + r);
 }
 
 }  // namespace zelbaros::dynamics

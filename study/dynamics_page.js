@@ -273,10 +273,77 @@ function bode(holder) {
       el('rect', {x: x, y: y - 5, width: 10, height: 10, fill: BAD, opacity: 0.2}, g); }}] : []));
 }
 
+// ---- Undamped critical speed map: the critical speeds against the support
+// stiffness (log-log), the films' kxx and kyy over the speeds analysed on the
+// same axes; where a film's curve meets a mode's line lies that mode's
+// critical speed on those films.
+function criticalMap(holder) {
+  var M = R.critical_map, L10 = function (v) { return Math.log(v) / Math.LN10; };
+  var ks = M.stiffness_n_m.map(val);
+  var klo = L10(Math.min.apply(null, ks)), khi = L10(Math.max.apply(null, ks));
+  var ys = [];
+  M.modes.forEach(function (m) { m.critical_speed_rpm.forEach(function (v) { if (val(v) > 0) ys.push(L10(val(v))); }); });
+  M.films.forEach(function (f) { f.speed_rpm.forEach(function (v) { if (val(v) > 0) ys.push(L10(val(v))); }); });
+  var ylo = Math.floor(Math.min.apply(null, ys)), yhi = Math.ceil(Math.max.apply(null, ys));
+  if (!isFinite(ylo) || !isFinite(yhi)) { ylo = 2; yhi = 5; }
+  if (ylo === yhi) yhi = ylo + 1;
+  var w = 940, h = 480;
+  var P = {svg: figure(holder, 'fig-critical-map', w, h, 'Undamped critical speed map',
+                       'The lowest undamped critical speeds (forward, synchronous) against a support ' +
+                       'stiffness the same at every support, both axes logarithmic; the films\' kxx ' +
+                       '(dashed) and kyy (dotted) at every speed analysed on the same axes: where a film ' +
+                       'meets a mode\'s line lies that mode\'s critical speed on it. The operating speed ' +
+                       'dash-dotted.'),
+           l: 80, r: w - 20, t: 20, b: h - 66};
+  var X = scale(klo, khi, P.l, P.r), Y = scale(ylo, yhi, P.b, P.t);
+  var yt = [];
+  for (var e = ylo; e <= yhi; ++e) yt.push(e);
+  axes(P.svg, X, Y, [], yt, P.l, P.r, P.t, P.b, 'support stiffness [N/m]', 'speed [rev/min]',
+       function (v) { return num(Math.pow(10, v), 6); });
+  for (var d = Math.ceil(klo); d <= Math.floor(khi); ++d) {
+    el('line', {'class': 'grid', x1: r1(X(d)), y1: P.t, x2: r1(X(d)), y2: P.b}, P.svg);
+    text(P.svg, X(d), P.b + 14, '1e' + d, 'tick', 'middle');
+  }
+  var op = val(R.verdict.operating_rpm);
+  if (op > 0 && L10(op) >= ylo && L10(op) <= yhi)
+    el('line', {'class': 'op-line', x1: P.l, y1: r1(Y(L10(op))), x2: P.r, y2: r1(Y(L10(op)))}, P.svg);
+  function curve(xs, vs, colour, dash, label) {
+    var path = '', g = el('g', {}), gap = true;
+    xs.forEach(function (x, i) {
+      var k = val(x), v = val(vs[i]);
+      if (!(k > 0) || !(v > 0) || L10(k) < klo || L10(k) > khi || L10(v) < ylo || L10(v) > yhi) { gap = true; return; }
+      path += (gap ? ' M' : ' L') + r1(X(L10(k))) + ' ' + r1(Y(L10(v)));
+      gap = false;
+      tip(el('circle', {cx: r1(X(L10(k))), cy: r1(Y(L10(v))), r: 2, fill: colour}, g),
+          label + ': ' + num(k, 4) + ' N/m, ' + num(v, 5) + ' rev/min');
+    });
+    var a = {'class': 'series', stroke: colour, d: path.trim()};
+    if (dash) a['stroke-dasharray'] = dash;
+    el('path', a, P.svg);
+    P.svg.appendChild(g);
+  }
+  M.modes.forEach(function (m, k) {
+    curve(M.stiffness_n_m, m.critical_speed_rpm, COLOURS[k % COLOURS.length], '', 'mode ' + m.mode);
+  });
+  M.films.forEach(function (f) {
+    curve(f.kxx_n_m, f.speed_rpm, '#555', '6 3', 'support ' + f.support + ' kxx');
+    curve(f.kyy_n_m, f.speed_rpm, '#555', '2 3', 'support ' + f.support + ' kyy');
+  });
+  legend(P, M.modes.map(function (m, k) {
+    return {label: 'mode ' + m.mode, draw: function (g, x, y) {
+      el('line', {x1: x, y1: y, x2: x + 10, y2: y, stroke: COLOURS[k % COLOURS.length]}, g); }};
+  }).concat([
+    {label: 'films kxx', draw: function (g, x, y) {
+      el('line', {x1: x, y1: y, x2: x + 10, y2: y, stroke: '#555', 'stroke-dasharray': '6 3'}, g); }},
+    {label: 'films kyy', draw: function (g, x, y) {
+      el('line', {x1: x, y1: y, x2: x + 10, y2: y, stroke: '#555', 'stroke-dasharray': '2 3'}, g); }}]));
+}
+
 // ---- Draw, then record what was drawn.
 draw('campbell', campbell);
 draw('decrement', decrement);
 draw('shapes-case', function (h) { shapes(h, R.at_case_speed); });
 draw('shapes-threshold', shapesAtThreshold);
 draw('bode', bode);
+draw('critical-map', criticalMap);
 recordDrawn();

@@ -384,12 +384,13 @@ bool DynamicsPoint::unstable() const {
   return false;
 }
 
-DynamicsStudy dynamics_study(const zelbaros::CaseData& data, const std::vector<double>& speeds,
+DynamicsStudy dynamics_study(const zelbaros::CaseData& data, const std::vector<double>& given,
                              const DynamicsOptions& options) {
   DynamicsStudy st;
   if (!options.unbalances.empty()) {
     for (const zelbaros::Support& s : data.supports) st.response_nodes.push_back(s.NWP);
     for (const zelbaros::Disc& d : data.discs) st.response_nodes.push_back(d.node);
+    for (const RunningClearance& c : options.verdict.clearances) st.response_nodes.push_back(c.node);
     st.response_nodes.insert(st.response_nodes.end(), options.probes.begin(), options.probes.end());
     std::sort(st.response_nodes.begin(), st.response_nodes.end());
     st.response_nodes.erase(std::unique(st.response_nodes.begin(), st.response_nodes.end()),
@@ -401,8 +402,9 @@ DynamicsStudy dynamics_study(const zelbaros::CaseData& data, const std::vector<d
     }
   }
 
-  // 1. The grid and the case's own speed, on the pool; at each the modes up
-  // to kReach times the top speed.
+  // 1. The grid (with the operating speeds) and the case's own speed, on the
+  // pool; at each the modes up to kReach times the top speed.
+  const std::vector<double> speeds = dynamics_grid(data, given, options.verdict);
   double top = data.OBR;
   for (double s : speeds) top = std::max(top, s);
   const double reach = kReach * angular_speed(top);
@@ -439,6 +441,9 @@ DynamicsStudy dynamics_study(const zelbaros::CaseData& data, const std::vector<d
       st.refinement);
   find_critical_speeds(with_case, reach, st);
   find_peaks(data, grid, options, st);
+  st.verdict = assess(data, options, st);
+  if (options.critical_map_modes > 0)
+    st.critical_map = critical_map(data, st, options.critical_map_modes, options.jobs);
   return st;
 }
 

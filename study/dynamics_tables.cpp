@@ -154,6 +154,68 @@ ordered_json point_json(const DynamicsPoint& p, const std::vector<int>& nodes, b
 
 ordered_json maybe(double v, bool present) { return present ? ordered_json(v) : ordered_json(nullptr); }
 
+ordered_json text_or_null(const std::string& s) { return s.empty() ? ordered_json(nullptr) : ordered_json(s); }
+
+const char* side_name(Side s) { return s == Side::Below ? "below" : s == Side::Above ? "above" : "within"; }
+
+ordered_json critical_map_json(const CriticalMap& m) {
+  ordered_json j;
+  j["stiffness_n_m"] = m.stiffness;
+  const std::size_t modes = m.speeds_rpm.empty() ? 0 : m.speeds_rpm.front().size();
+  ordered_json list = ordered_json::array();
+  for (std::size_t k = 0; k < modes; ++k) {
+    ordered_json s = ordered_json::array();
+    for (const std::vector<double>& at : m.speeds_rpm) s.push_back(at[k]);
+    list.push_back({{"mode", k + 1}, {"critical_speed_rpm", std::move(s)}});
+  }
+  j["modes"] = std::move(list);
+  ordered_json films = ordered_json::array();
+  for (const FilmStiffness& f : m.films)
+    films.push_back({{"support", f.support}, {"node", f.node}, {"speed_rpm", f.speed_rpm},
+                     {"kxx_n_m", f.kxx}, {"kyy_n_m", f.kyy}});
+  j["films"] = std::move(films);
+  return j;
+}
+
+ordered_json verdict_json(const Verdict& v) {
+  ordered_json j;
+  j["operating_rpm"] = v.operating_rpm;
+  j["range_rpm"] = {v.lo_rpm, v.hi_rpm};
+  j["status"] = check_name(v.status);
+  j["pass"] = v.pass();
+  j["summary"] = v.summary;
+  const StabilityCheck& s = v.stability;
+  j["stability"] = {{"status", check_name(s.status)}, {"pass", s.status == Check::Pass},
+                    {"min_log_decrement", s.min_log_dec}, {"at_rpm", s.at_rpm},
+                    {"limit", s.limit}, {"speeds_rpm", s.speeds}, {"reason", text_or_null(s.reason)}};
+  const ResonanceCheck& r = v.resonances;
+  ordered_json rows = ordered_json::array();
+  for (const ResonanceRow& k : r.rows)
+    rows.push_back({{"speed_rpm", k.speed_rpm},
+                    {"node", k.node > 0 ? ordered_json(k.node) : ordered_json(nullptr)},
+                    {"amplification_factor", k.amplification},
+                    {"separation_margin_pct", k.margin_pct},
+                    {"required_separation_margin_pct", k.required_pct},
+                    {"side", side_name(k.side)},
+                    {"status", check_name(k.status)},
+                    {"pass", k.status == Check::Pass},
+                    {"reason", text_or_null(k.reason)}});
+  j["resonances"] = {{"status", check_name(r.status)}, {"pass", r.status == Check::Pass},
+                     {"source", r.from_peaks ? "response_peaks" : "critical_speeds"},
+                     {"checked_rpm", {r.checked_lo_rpm, r.checked_hi_rpm}},
+                     {"items", std::move(rows)}, {"reason", text_or_null(r.reason)}};
+  const AmplitudeCheck& a = v.amplitude;
+  ordered_json arows = ordered_json::array();
+  for (const AmplitudeRow& k : a.rows)
+    arows.push_back({{"node", k.node}, {"running_clearance_um", k.clearance_um},
+                     {"limit_um", k.limit_um}, {"peak_to_peak_um", k.peak_to_peak_um},
+                     {"at_rpm", k.at_rpm}, {"status", check_name(k.status)},
+                     {"pass", k.status == Check::Pass}});
+  j["amplitude"] = {{"status", check_name(a.status)}, {"pass", a.status == Check::Pass},
+                    {"items", std::move(arows)}, {"reason", text_or_null(a.reason)}};
+  return j;
+}
+
 }  // namespace
 
 std::string dynamics_json(const zelbaros::CaseData& data, const DynamicsOptions& options,
@@ -190,6 +252,8 @@ std::string dynamics_json(const zelbaros::CaseData& data, const DynamicsOptions&
   doc["options"] = {{"search", report::search_name(options.search)},
                     {"modes", options.modes},
                     {"unbalance", std::move(unb)}};
+  if (!options.tag.empty()) doc["options"]["tag"] = options.tag;
+  if (options.critical_map_modes > 0) doc["options"]["critical_map"] = true;
   // What was asked beyond the plain unbalances, only when it was.
   if (!options.standard_unbalances.empty()) {
     ordered_json su = ordered_json::array();
@@ -217,7 +281,8 @@ std::string dynamics_json(const zelbaros::CaseData& data, const DynamicsOptions&
   if (!options.probes.empty()) doc["options"]["probes"] = options.probes;
   if (options.every_node) doc["options"]["every_node"] = true;
 
-  // The answers first.
+  // The answers first: the verdict, then what it stands on.
+  doc["verdict"] = verdict_json(st.verdict);
   const Threshold& t = st.threshold;
   const bool unstable = t.kind != Threshold::Kind::Stable;
   doc["threshold_rpm"] = maybe(t.rpm, unstable);
@@ -293,6 +358,7 @@ std::string dynamics_json(const zelbaros::CaseData& data, const DynamicsOptions&
                      {"peaks", std::move(list)}});
   }
   doc["response_peaks"] = std::move(peaks);
+  if (st.critical_map) doc["critical_map"] = critical_map_json(*st.critical_map);
 
   ordered_json notes = ordered_json::array();
   report::null_non_finite(doc, notes);
@@ -339,6 +405,70 @@ std::string n(const ordered_json& v, int digits = 5) {
   return v.is_number() ? report::num(v.get<double>(), digits) : std::string("-");
 }
 
+std::string status_cell(const ordered_json& status) {
+  const std::string s = status.get<std::string>();
+  const char* word = s == "pass" ? "pass" : s == "fail" ? "FAIL" : "not assessed";
+  return "<td class=\"" + s + "\">" + word + "</td>";
+}
+
+std::string reason_text(const ordered_json& r) {
+  return r.is_string() ? report::html_escape(r.get<std::string>()) : std::string();
+}
+
+// The verdict: the answer in a box (green only when every item passes), the
+// three items against their limits, and every resonance judged.
+std::string verdict_html(const ordered_json& v) {
+  const std::string status = v["status"].get<std::string>();
+  const char* box = status == "pass" ? "finished" : status == "fail" ? "stopped" : "unassessed";
+  const char* word = status == "pass" ? "PASS: the machine may run in its operating range"
+                     : status == "fail" ? "FAIL: the machine may not run in its operating range"
+                                        : "NOT ASSESSED: an item could not be checked, so nothing is "
+                                          "accepted";
+  const double lo = v["range_rpm"][0].get<double>(), hi = v["range_rpm"][1].get<double>();
+  std::string range = report::num(lo, 6) + " rev/min";
+  if (lo != hi) range = report::num(lo, 6) + " to " + report::num(hi, 6) + " rev/min";
+  std::string h = "<section id=\"verdict\"><h2>Verdict</h2>\n<div class=\"outcome " +
+                  std::string(box) + "\" id=\"verdict-box\"><b>" + word + "</b> (operating speed " +
+                  n(v["operating_rpm"], 6) + " rev/min, range " + range + ").</div>\n";
+  h += "<table class=\"verdict\"><tr><th>item</th><th>result</th><th>found</th><th>limit</th>"
+       "<th>note</th></tr>\n";
+  const ordered_json& s = v["stability"];
+  h += "<tr><td>stability</td>" + status_cell(s["status"]) + "<td>log. decrement " +
+       n(s["min_log_decrement"], 3) + (s["at_rpm"].is_number() ? " at " + n(s["at_rpm"], 6) + " rev/min" : "") +
+       "</td><td>&#8805; " + n(s["limit"], 3) + "</td><td>" + reason_text(s["reason"]) + "</td></tr>\n";
+  const ordered_json& r = v["resonances"];
+  std::size_t failing = 0;
+  for (const ordered_json& k : r["items"]) failing += k["status"] != "pass";
+  h += "<tr><td>resonances</td>" + status_cell(r["status"]) + "<td>" +
+       std::to_string(r["items"].size()) + (r["source"] == "response_peaks" ? " response peaks" : " critical speeds") +
+       ", " + std::to_string(failing) + " too close</td><td>the margin for each AF</td><td>" +
+       reason_text(r["reason"]) + "</td></tr>\n";
+  const ordered_json& a = v["amplitude"];
+  std::string found, limit;
+  for (const ordered_json& k : a["items"]) {
+    found += (found.empty() ? "" : "; ") + n(k["peak_to_peak_um"], 3) + " &#181;m at node " +
+             std::to_string(k["node"].get<int>());
+    limit += (limit.empty() ? "" : "; ") + std::string("&#8804; ") + n(k["limit_um"], 3) + " &#181;m";
+  }
+  h += "<tr><td>amplitude (peak to peak)</td>" + status_cell(a["status"]) + "<td>" + found +
+       "</td><td>" + (limit.empty() ? "75 % of the running clearance" : limit) + "</td><td>" +
+       reason_text(a["reason"]) + "</td></tr>\n</table>\n";
+  if (!r["items"].empty()) {
+    h += "<table class=\"verdict\"><caption>Resonances against the operating range</caption>\n"
+         "<tr><th>speed [rev/min]</th><th>node</th><th>AF</th><th>side</th><th>separation margin [%]"
+         "</th><th>required [%]</th><th>result</th><th>note</th></tr>\n";
+    for (const ordered_json& k : r["items"])
+      h += "<tr><td>" + n(k["speed_rpm"], 6) + "</td><td>" +
+           (k["node"].is_number() ? std::to_string(k["node"].get<int>()) : std::string("-")) +
+           "</td><td>" + n(k["amplification_factor"], 3) + "</td><td>" + k["side"].get<std::string>() +
+           "</td><td>" + n(k["separation_margin_pct"], 3) + "</td><td>" +
+           n(k["required_separation_margin_pct"], 3) + "</td>" + status_cell(k["status"]) + "<td>" +
+           reason_text(k["reason"]) + "</td></tr>\n";
+    h += "</table>\n";
+  }
+  return h + "</section>\n";
+}
+
 }  // namespace
 
 std::string dynamics_html(const zelbaros::CaseData& data, const std::string& json) {
@@ -358,7 +488,13 @@ std::string dynamics_html(const zelbaros::CaseData& data, const std::string& jso
        "svg .op-line{stroke:#555;stroke-dasharray:8 3 2 3;stroke-width:1.2}"
        ".shapes{display:grid;grid-template-columns:repeat(3,minmax(0,1fr));gap:6px}"
        ".shapes figure.fig{margin:4px 0}\n";
+  h += ".outcome.note{background:#f4f4f4;border:1px solid #ccc}"
+       ".outcome.unassessed{background:#fff8e1;border:1px solid #ffd54f}"
+       "table.verdict td.pass{color:#1b5e20;font-weight:bold}"
+       "table.verdict td.fail{color:#b00020;font-weight:bold}"
+       "table.verdict td.not_assessed{color:#8a6d00;font-weight:bold}\n";
   h += "</style></head>\n<body><main>\n<h1>Rotor dynamics of case <code>" + name + "</code></h1>\n";
+  h += verdict_html(d["verdict"]);
   const ordered_json& pts = d["points"];
   std::size_t analysed = 0;
   for (const ordered_json& p : pts) analysed += p["outcome"]["status"] == "finished";
@@ -385,7 +521,11 @@ std::string dynamics_html(const zelbaros::CaseData& data, const std::string& jso
     else
       verdict += " The speed below it stopped, or it is the lowest speed analysed.";
   }
-  h += "<div class=\"outcome " + std::string(t["status"] == "stable" ? "finished" : "stopped") +
+  // Green only for a machine whose verdict passes: "stable" alone accepts nothing.
+  const std::string box = t["status"] != "stable" ? "stopped"
+                          : d["verdict"]["pass"] == true ? "finished"
+                                                         : "note";
+  h += "<div class=\"outcome " + box +
        "\" id=\"outcome\">" + verdict + "<br><b>Critical speeds</b> (the damped natural "
        "frequency of a mode that unbalance can excite, forward share 0.25 or more, equal to "
        "the running speed): ";
@@ -466,6 +606,8 @@ std::string dynamics_html(const zelbaros::CaseData& data, const std::string& jso
              "</td></tr>\n";
     h += "</table>\n";
   }
+  if (d.contains("critical_map"))
+    h += "<h2>Undamped critical speed map</h2>\n<div id=\"critical-map\"></div>\n";
   std::string stopped;
   for (const ordered_json& p : pts)
     if (p["outcome"]["status"] != "finished")
@@ -485,19 +627,34 @@ std::string dynamics_html(const zelbaros::CaseData& data, const std::string& jso
 }
 
 // write_dynamics_tables: the dynamics study's tables, JSON and page, replaced together.
+std::vector<std::filesystem::path> dynamics_files(const std::filesystem::path& wyn,
+                                                  const zelbaros::CaseData& data,
+                                                  const DynamicsOptions& options) {
+  const std::string stem = study_stem(wyn, data.NAZWA, options.tag).string();
+  std::vector<std::filesystem::path> f = {stem + ".dynamics.csv", stem + ".dynamics.json",
+                                          stem + ".dynamics.html"};
+  if (!options.unbalances.empty()) f.push_back(stem + ".unbalance.csv");
+  return f;
+}
+
 std::string write_dynamics_tables(const std::filesystem::path& wyn, const zelbaros::CaseData& data,
-                                  const DynamicsOptions& options, const DynamicsStudy& study) {
+                                  const DynamicsOptions& options, const DynamicsStudy& study,
+                                  std::vector<std::filesystem::path>* replaced) {
   output::remove_stale(wyn);
-  const std::filesystem::path stem = wyn / data.NAZWA;
+  const std::vector<std::filesystem::path> files = dynamics_files(wyn, data, options);
+  const std::vector<std::filesystem::path> earlier = existing_files(files);
   const std::string json = dynamics_json(data, options, study);
   const std::string csv = dynamics_csv(study), html = dynamics_html(data, json);
-  const output::Text csv_file{stem.string() + ".dynamics.csv", csv},
-      json_file{stem.string() + ".dynamics.json", json},
-      html_file{stem.string() + ".dynamics.html", html};
-  if (options.unbalances.empty()) return output::write_together({csv_file, json_file, html_file});
-  const std::string unbalance = unbalance_csv(study);
-  return output::write_together(
-      {csv_file, json_file, html_file, {stem.string() + ".unbalance.csv", unbalance}});
+  const output::Text csv_file{files[0], csv}, json_file{files[1], json}, html_file{files[2], html};
+  std::string e;
+  if (options.unbalances.empty()) {
+    e = output::write_together({csv_file, json_file, html_file});
+  } else {
+    const std::string unbalance = unbalance_csv(study);
+    e = output::write_together({csv_file, json_file, html_file, {files[3], unbalance}});
+  }
+  if (e.empty() && replaced != nullptr) *replaced = earlier;
+  return e;
 }
 
 }  // namespace zelbaros::study

@@ -10,7 +10,9 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -147,8 +149,27 @@ std::string_view sweep_page_script();
 // The three as wyn/NAZWA.sweep.csv, .json, .html, replacing the earlier ones
 // together or not at all. Returns an empty string, or why they could not be
 // written (the file and the system's reason).
+// With a tag, wyn/NAZWA.TAG.sweep.*. `replaced`, when given, receives the
+// files that existed before and were replaced.
 [[nodiscard]] std::string write_sweep_tables(const std::filesystem::path& wyn, const zelbaros::CaseData& data,
-                               const std::vector<SweepPoint>& points);
+                               const std::vector<SweepPoint>& points, const std::string& tag = {},
+                               std::vector<std::filesystem::path>* replaced = nullptr);
+
+// The files of a study are WYN/NAZWA.KIND.* or, with a tag, WYN/NAZWA.TAG.KIND.*.
+// tag_problem: why a tag cannot name files (empty when it can): 1 to 64
+// letters, digits, '-' and '_', not beginning with '-'.
+std::string tag_problem(const std::string& tag);
+std::filesystem::path study_stem(const std::filesystem::path& wyn, const std::string& NAZWA,
+                                 const std::string& tag);
+// The paths among `paths` that are files now; their names joined by ", ".
+std::vector<std::filesystem::path> existing_files(const std::vector<std::filesystem::path>& paths);
+std::string replaced_text(const std::vector<std::filesystem::path>& files);
+
+// Whether a run stopped with the default search in a way that --search
+// newton usually ends (the limits of the bearing search, the pass limit);
+// the advice for `count` such speeds of a study (empty for none).
+bool newton_may_help(const zelbaros::RunResult& r);
+std::string newton_advice(std::size_t count);
 
 // A text field of CSV: quoted, inner quotes doubled, line ends as blanks;
 // csv_quoted cuts trailing blanks (a case's fixed-width texts), csv_field
@@ -159,6 +180,26 @@ std::string csv_field(const std::string& s);
 // ---------------------------------------------------------------------------
 // Dynamics over speed: at every speed the static solution, then the damped
 // modes of the rotor-bearing model about it (and the unbalance response).
+
+// A running clearance: the diametral clearance [um] at a node of the shaft
+// (a seal, a bearing's running clearance as the engineer sets it).
+struct RunningClearance {
+  int node = 0;
+  double microns = 0.0;
+};
+
+// What the study's verdict is judged against. NaN: the case's speed, and the
+// operating speed alone for the range.
+struct VerdictOptions {
+  double operating_rpm = std::numeric_limits<double>::quiet_NaN();
+  double range_lo_rpm = std::numeric_limits<double>::quiet_NaN();
+  double range_hi_rpm = std::numeric_limits<double>::quiet_NaN();
+  double min_log_dec = 0.1;  // the smallest logarithmic decrement accepted
+  std::vector<RunningClearance> clearances;
+  double operating(const zelbaros::CaseData& data) const;
+  double lo(const zelbaros::CaseData& data) const;
+  double hi(const zelbaros::CaseData& data) const;
+};
 
 // An unbalance of a standard's rule, as it was worked out (it is also among
 // DynamicsOptions::unbalances).
@@ -187,6 +228,9 @@ struct DynamicsOptions {
   bool every_node = false;  // the unbalance table has every node, not the response nodes alone
   std::vector<StandardUnbalance> standard_unbalances;  // how the standard ones were worked out
   Progress* progress = nullptr;  // told of every grid point that ends
+  VerdictOptions verdict;
+  int critical_map_modes = 0;  // --critical-map: the modes of the map (0: no map)
+  std::string tag;  // --tag: WYN/NAZWA.TAG.dynamics.*; empty: WYN/NAZWA.dynamics.*
   StudyControl* control = nullptr;  // counts the grid points that end; cancels the rest
 };
 
@@ -271,6 +315,106 @@ struct NodePeaks {
   std::vector<zelbaros::dynamics::Peak> peaks;
 };
 
+// The verdict: whether the machine may run in its operating range, item by
+// item. An item that lacks anything it needs (a speed that stopped in the
+// range, a response not computed, speeds that do not reach far enough) is
+// NotAssessed, and only Pass counts as passing.
+enum class Check { Pass, Fail, NotAssessed };
+const char* check_name(Check c);  // "pass", "fail", "not_assessed"
+
+struct StabilityCheck {
+  Check status = Check::NotAssessed;
+  double min_log_dec = std::numeric_limits<double>::quiet_NaN();  // over the range
+  double at_rpm = std::numeric_limits<double>::quiet_NaN();
+  double limit = 0.1;
+  std::vector<double> speeds;  // the speeds analysed within the range, ascending
+  std::string reason;          // why it is not assessed (or what failed), in words
+};
+
+enum class Side { Below, Within, Above };
+
+// One resonance judged against the range: a response peak (node > 0) or a
+// critical speed (node 0).
+struct ResonanceRow {
+  double speed_rpm = 0.0;
+  int node = 0;
+  double amplification = std::numeric_limits<double>::quiet_NaN();  // NaN: undefined
+  double margin_pct = 0.0;    // from the nearest end of the range; 0 within it
+  double required_pct = 0.0;  // for its AF; where AF is undefined, the largest of any AF
+  Side side = Side::Within;
+  Check status = Check::Fail;
+  std::string reason;
+};
+
+struct ResonanceCheck {
+  Check status = Check::NotAssessed;
+  bool from_peaks = false;             // response peaks; else critical speeds
+  double checked_lo_rpm = 0.0, checked_hi_rpm = 0.0;  // the range widened by the largest margins
+  std::vector<ResonanceRow> rows;      // ascending speed
+  std::string reason;
+};
+
+struct AmplitudeRow {
+  int node = 0;
+  double clearance_um = 0.0, limit_um = 0.0;
+  double peak_to_peak_um = std::numeric_limits<double>::quiet_NaN();
+  double at_rpm = std::numeric_limits<double>::quiet_NaN();
+  Check status = Check::NotAssessed;
+};
+
+struct AmplitudeCheck {
+  Check status = Check::NotAssessed;
+  std::vector<AmplitudeRow> rows;
+  std::string reason;
+};
+
+struct Verdict {
+  double operating_rpm = 0.0, lo_rpm = 0.0, hi_rpm = 0.0;
+  Check status = Check::NotAssessed;  // Pass only when all three items pass
+  StabilityCheck stability;
+  ResonanceCheck resonances;
+  AmplitudeCheck amplitude;
+  std::string summary;  // one line, without its end
+  bool pass() const { return status == Check::Pass; }
+};
+
+// The undamped critical speed map: at every support stiffness (isotropic,
+// the same at every support, [N/m]) the lowest undamped critical speeds
+// [rev/min] (NaN where the model has fewer), and each film's kxx and kyy over
+// the speeds analysed, to read the map's crossings with.
+struct FilmStiffness {
+  int support = 0, node = 0;
+  std::vector<double> speed_rpm, kxx, kyy;  // ascending speed
+};
+struct CriticalMap {
+  std::vector<double> stiffness;
+  std::vector<std::vector<double>> speeds_rpm;  // [stiffness][mode]
+  std::vector<FilmStiffness> films;
+  std::string failure;  // why a stiffness gave no speeds (the first such), empty if none
+};
+// The stiffnesses of a map: five decades in 51 steps, from two decades below
+// the decade of the geometric mean of `film_k` (1e6 ... 1e11 N/m without any).
+std::vector<double> map_stiffnesses(const std::vector<double>& film_k);
+// The map of `rotor` (shaft and discs, no supports) with a spring at every
+// node of `support_nodes`; the stiffnesses on `jobs` threads.
+CriticalMap critical_map(const zelbaros::dynamics::RotorModel& rotor,
+                         const std::vector<int>& support_nodes, const std::vector<double>& stiffness,
+                         int modes, unsigned jobs);
+struct DynamicsStudy;
+// The map of a case's shaft and discs, with the films of a study.
+CriticalMap critical_map(const zelbaros::CaseData& data, const DynamicsStudy& study, int modes,
+                         unsigned jobs);
+
+// The verdict of a finished study of `data`, computed from the study alone.
+Verdict assess(const zelbaros::CaseData& data, const DynamicsOptions& options,
+               const DynamicsStudy& study);
+
+// The speeds a study computes: `speeds`, and the operating speed and the ends
+// of the operating range where they are missing (in their place among
+// ascending speeds, else after them).
+std::vector<double> dynamics_grid(const zelbaros::CaseData& data, const std::vector<double>& speeds,
+                                  const VerdictOptions& verdict);
+
 struct DynamicsStudy {
   std::vector<DynamicsPoint> points;      // the grid, in the order the speeds were given
   std::vector<DynamicsPoint> refinement;  // the speeds solved to narrow the threshold
@@ -280,12 +424,16 @@ struct DynamicsStudy {
   std::vector<CriticalSpeed> critically_damped;  // ascending; crossings with no resonance
   std::vector<int> response_nodes;        // support, disc and probe nodes, ascending (with unbalance)
   std::vector<NodePeaks> peaks;           // per response node
+  Verdict verdict;
+  std::optional<CriticalMap> critical_map;  // with options.critical_map_modes > 0
   std::vector<int> table_nodes;           // the nodes of the unbalance table
 };
 
-// The dynamics of `data` at every speed (each point a run from the case's
-// own start positions, then its modes), the threshold narrowed by static
+// The dynamics of `data` at every speed of dynamics_grid (each point a run
+// from the case's own start positions, then its modes), the threshold narrowed by static
 // solutions between the grid speeds, the critical speeds and the peaks of
+// the unbalance response, and the verdict. The result does not depend on
+// options.jobs.
 // the unbalance response. A peak is refined by response solutions between
 // its grid speeds, the films' coefficients there linear in speed between
 // those of the two grid speeds around it (no static solution is needed).
@@ -324,10 +472,17 @@ std::string dynamics_html(const zelbaros::CaseData& data, const std::string& jso
 // The page's script (after the figure kit of the pages): draws its figures from the JSON.
 std::string_view dynamics_page_script();
 // Writes WYN/NAZWA.dynamics.csv, .json and .html of `study` into `wyn` (and
-// .unbalance.csv when the study has an unbalance), replaced together or not
-// at all. Empty, or "cannot write FILE: reason".
+// .unbalance.csv when the study has an unbalance; NAZWA.TAG.* with
+// options.tag), replaced together or not at all. Empty, or "cannot write
+// FILE: reason". `replaced`, when given, receives the files that existed
+// before and were replaced.
 [[nodiscard]] std::string write_dynamics_tables(const std::filesystem::path& wyn, const zelbaros::CaseData& data,
-                                  const DynamicsOptions& options, const DynamicsStudy& study);
+                                  const DynamicsOptions& options, const DynamicsStudy& study,
+                                  std::vector<std::filesystem::path>* replaced = nullptr);
+// The files write_dynamics_tables writes.
+std::vector<std::filesystem::path> dynamics_files(const std::filesystem::path& wyn,
+                                                  const zelbaros::CaseData& data,
+                                                  const DynamicsOptions& options);
 
 // ---------------------------------------------------------------------------
 // Batch

@@ -244,13 +244,19 @@ std::string sweep_html(const zelbaros::CaseData& data, const std::vector<SweepPo
 
 // write_sweep_tables: the sweep's table, JSON and page, replaced together.
 std::string write_sweep_tables(const std::filesystem::path& wyn, const zelbaros::CaseData& data,
-                               const std::vector<SweepPoint>& points) {
+                               const std::vector<SweepPoint>& points, const std::string& tag,
+                               std::vector<std::filesystem::path>* replaced) {
   output::remove_stale(wyn);
   const std::string csv = sweep_csv(data, points), json = sweep_json(data, points),
                     html = sweep_html(data, points);
-  return output::write_together({{wyn / (data.NAZWA + ".sweep.csv"), csv},
-                                 {wyn / (data.NAZWA + ".sweep.json"), json},
-                                 {wyn / (data.NAZWA + ".sweep.html"), html}});
+  const std::string stem = study_stem(wyn, data.NAZWA, tag).string();
+  const std::vector<std::filesystem::path> earlier =
+      existing_files({stem + ".sweep.csv", stem + ".sweep.json", stem + ".sweep.html"});
+  std::string e = output::write_together({{stem + ".sweep.csv", csv},
+                                          {stem + ".sweep.json", json},
+                                          {stem + ".sweep.html", html}});
+  if (e.empty() && replaced != nullptr) *replaced = earlier;
+  return e;
 }
 
 }  // namespace zelbaros::study

@@ -100,6 +100,92 @@ TEST(DynamicsCommand, TablesReplacedTogetherOrNotAtAll) {
     EXPECT_EQ(e.path().filename().string().find("zelbaros-tmp"), std::string::npos) << e.path();
 }
 
+// A tag gives a study files of its own; standard error names the files a
+// study replaces. The same for a sweep.
+TEST(DynamicsCommand, TaggedStudiesKeepTheirFilesAndReplacementsAreNamed) {
+  ScratchDir d;
+  const fs::path dir = demo_with_disc(d, "case");
+  const std::string wyn = (dir / "WYN").string();
+  const Ran first = command({"dynamics", "-C", dir.string(), "--speed", "3000"});
+  ASSERT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(first.err.find("replaced"), std::string::npos) << first.err;
+  const std::string plain = slurp(dir / "WYN/PRZYKLAD.dynamics.json");
+
+  const Ran tagged = command({"dynamics", "-C", dir.string(), "--speed", "3000,3500", "--tag", "run-2",
+                              "--unbalance", "5:1e-4"});
+  ASSERT_EQ(tagged.status, 0) << tagged.err;
+  EXPECT_EQ(tagged.err.find("replaced"), std::string::npos) << tagged.err;
+  for (const char* f : {".dynamics.csv", ".dynamics.json", ".dynamics.html", ".unbalance.csv"})
+    EXPECT_TRUE(fs::is_regular_file(dir / ("WYN/PRZYKLAD.run-2" + std::string(f)))) << f;
+  EXPECT_NE(tagged.out.find(wyn + "/PRZYKLAD.run-2.dynamics.json"), std::string::npos) << tagged.out;
+  EXPECT_EQ(slurp(dir / "WYN/PRZYKLAD.dynamics.json"), plain) << "the untagged study is kept";
+  EXPECT_EQ(nlohmann::json::parse(slurp(dir / "WYN/PRZYKLAD.run-2.dynamics.json"))["options"]["tag"],
+            "run-2");
+
+  const Ran again = command({"dynamics", "-C", dir.string(), "--speed", "3000", "--tag", "run-2"});
+  ASSERT_EQ(again.status, 0) << again.err;
+  EXPECT_NE(again.err.find("zelbaros dynamics: replaced the earlier " + wyn +
+                           "/PRZYKLAD.run-2.dynamics.csv, " + wyn + "/PRZYKLAD.run-2.dynamics.json, " +
+                           wyn + "/PRZYKLAD.run-2.dynamics.html"),
+            std::string::npos) << again.err;
+
+  const Ran sweep = command({"sweep", "-C", dir.string(), "--speed", "3000", "--tag", "a"});
+  ASSERT_EQ(sweep.status, 0) << sweep.err;
+  EXPECT_TRUE(fs::is_regular_file(dir / "WYN/PRZYKLAD.a.sweep.json"));
+  EXPECT_NE(sweep.out.find(wyn + "/PRZYKLAD.a.sweep.csv"), std::string::npos) << sweep.out;
+  const Ran sweep2 = command({"sweep", "-C", dir.string(), "--speed", "3000", "--tag", "a"});
+  EXPECT_NE(sweep2.err.find("zelbaros sweep: replaced the earlier " + wyn + "/PRZYKLAD.a.sweep.csv"),
+            std::string::npos) << sweep2.err;
+  EXPECT_FALSE(fs::exists(dir / "WYN/PRZYKLAD.sweep.json"));
+}
+
+// The verdict on the console, in the JSON and at the top of the page: the
+// demo with its disc at 3000 rev/min, stable, its resonances far away, with
+// and without a running clearance.
+TEST(DynamicsCommand, TheVerdictOnTheConsoleInTheJsonAndAtTheTopOfThePage) {
+  ScratchDir d;
+  const fs::path dir = demo_with_disc(d, "case");
+  const std::vector<std::string> base = {"dynamics", "-C", dir.string(), "--speed", "2000:4000:500",
+                                         "--unbalance", "5:1e-4", "--range", "2900:3100"};
+  std::vector<std::string> with_clearance = base;
+  with_clearance.insert(with_clearance.end(), {"--running-clearance", "5:300"});
+  const Ran o = command(with_clearance);
+  ASSERT_EQ(o.status, 0) << o.err;
+  const nlohmann::json j = nlohmann::json::parse(slurp(dir / "WYN/PRZYKLAD.dynamics.json"));
+  const nlohmann::json& v = j["verdict"];
+  EXPECT_EQ(v["range_rpm"], nlohmann::json({2900.0, 3100.0}));
+  // The range's ends joined the grid, in their places.
+  std::vector<double> speeds;
+  for (const auto& p : j["points"]) speeds.push_back(p["speed_rpm"]);
+  EXPECT_EQ(speeds, (std::vector<double>{2000, 2500, 2900, 3000, 3100, 3500, 4000}));
+  EXPECT_EQ(v["stability"]["speeds_rpm"], nlohmann::json({2900.0, 3000.0, 3100.0}));
+  EXPECT_EQ(v["stability"]["status"], "pass") << v.dump(1);
+  EXPECT_EQ(v["amplitude"]["items"][0]["node"], 5);
+  const std::string summary = v["summary"];
+  EXPECT_NE(o.out.find("\n" + summary + "\n"), std::string::npos) << o.out;
+  const std::string html = slurp(dir / "WYN/PRZYKLAD.dynamics.html");
+  const std::size_t top = html.find("<section id=\"verdict\">");
+  ASSERT_NE(top, std::string::npos);
+  EXPECT_LT(top, html.find("<div class=\"outcome", html.find("</section>", top)));
+  EXPECT_LT(top, html.find("<h2>Campbell diagram"));
+  // Green only when the verdict passes.
+  const bool pass = v["pass"];
+  EXPECT_EQ(pass, v["stability"]["pass"] && v["resonances"]["pass"] && v["amplitude"]["pass"]);
+  EXPECT_EQ(html.find("id=\"verdict-box\"") != std::string::npos &&
+                html.find("class=\"outcome finished\" id=\"verdict-box\"") != std::string::npos,
+            pass);
+
+  const Ran n = command(base);
+  ASSERT_EQ(n.status, 0) << n.err;
+  const nlohmann::json k = nlohmann::json::parse(slurp(dir / "WYN/PRZYKLAD.dynamics.json"));
+  EXPECT_EQ(k["verdict"]["amplitude"]["status"], "not_assessed");
+  EXPECT_EQ(k["verdict"]["pass"], false);
+  EXPECT_NE(n.out.find("verdict: "), std::string::npos);
+  const std::string page = slurp(dir / "WYN/PRZYKLAD.dynamics.html");
+  EXPECT_EQ(page.find("class=\"outcome finished\""), std::string::npos)
+      << "no green box on a machine not accepted";
+}
+
 // A backward mode of the three-support example at 3,410 Hz whose decrement
 // is zero within rounding (+1.4e-9 in exact arithmetic) makes no threshold,
 // whatever the number of modes tabulated.

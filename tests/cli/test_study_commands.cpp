@@ -25,10 +25,13 @@ TEST(Commands, SweepWritesItsTablesAndPageAndTellsOfStoppedPoints) {
   const fs::path dir = copy_example(scratch, "demo", "case");
   const Ran r = command({"sweep", "-C", dir.string(), "--speed", "1000,200,3000", "--jobs", "2"});
   EXPECT_EQ(r.status, 2) << r.err;  // 200 stops
-  // Not a terminal: no progress line; the gap in the tables is named.
+  // Not a terminal: no progress line; the gap in the tables is named, and
+  // the search that finishes such speeds.
   EXPECT_EQ(r.err,
             "zelbaros: 1 of 3 speeds did not finish: 200 rev/min. Their rows in the tables have "
-            "no numbers; do not interpolate the coefficients across them.\n");
+            "no numbers; do not interpolate the coefficients across them.\n"
+            "zelbaros: " + zelbaros::study::newton_advice(1) + "\n");
+  EXPECT_NE(r.err.find("try --search newton"), std::string::npos);
   EXPECT_NE(r.out.find("3 speeds: 2 finished, 1 stopped"), std::string::npos) << r.out;
   EXPECT_FALSE(fs::exists(dir / "WYN" / "sweep"));  // only with --keep
 

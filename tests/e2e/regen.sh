@@ -20,6 +20,11 @@ for name in $cases; do
   (cd "$work" && "$prog" $args >console.txt 2>/dev/null)
   status=$?
   set -e
+  # The wall time of a study's console is kept as a mark (run_examples.sh).
+  if [ -f "$case_dir/args" ]; then
+    sed -E 's/[0-9]+\.[0-9]+ s on ([0-9]+) threads/S s on \1 threads/' "$work/console.txt" >"$work/console.masked"
+    mv "$work/console.masked" "$work/console.txt"
+  fi
   rm -rf "$case_dir/expected"
   mkdir -p "$case_dir/expected/WYN"
   cp "$work"/WYN/* "$case_dir/expected/WYN/" 2>/dev/null || true

@@ -24,6 +24,13 @@ for case_dir in "$examples"/*/; do
   (cd "$work" && "$prog" $args >console.txt 2>stderr.txt)
   status=$?
   exp="$case_dir/expected"
+  # A study's console ends its count of the work with the wall time it took:
+  # that time is the one figure that may differ, so it is compared as a mark.
+  if [ -f "$case_dir/args" ]; then
+    for f in "$work/console.txt"; do
+      sed -E 's/[0-9]+\.[0-9]+ s on ([0-9]+) threads/S s on \1 threads/' "$f" >"$f.masked" && mv "$f.masked" "$f"
+    done
+  fi
   if [ "$status" != "$(cat "$exp/status")" ]; then
     echo "$name: exit status $status, expected $(cat "$exp/status")"
     fail=1
