@@ -83,6 +83,11 @@ class Checks:
                    f"{what}: collect exits {collected[0]}, the local run {local[0]}")
         for k, name in ((1, "standard output"), (2, "standard error")):
             a, b = summary(local[k], local_dirs), summary(collected[k], cluster_dirs)
+            if k == 2:
+                # Which earlier tables a study replaced depends on what its
+                # directory held before, not on where the points were computed.
+                a = [line for line in a if ": replaced the earlier " not in line]
+                b = [line for line in b if ": replaced the earlier " not in line]
             self.check(a != [] or k == 2, f"{what}: the local run prints a summary")
             self.check(a == b, f"{what}: collect's {name} is the local run's:\n{a}\n{b}")
 
