@@ -62,6 +62,7 @@ DynamicsPoint evaluate(const zelbaros::CaseData& data, double OBR, const Dynamic
                         pt.tracked.begin() + std::min<std::ptrdiff_t>(o.modes, std::ssize(pt.tracked)));
         pt.real_roots = std::move(set.real_roots);
         pt.window_rad_s = set.window_rad_s;
+        pt.reach_rad_s = reach_rad_s;
         if (!o.unbalances.empty()) pt.response = dyn::unbalance_response(model, o.unbalances);
         pt.analysed = true;
       } catch (const std::bad_alloc&) {
@@ -365,8 +366,16 @@ void unwrap_phases(const std::vector<DynamicsPoint*>& grid) {
 double DynamicsPoint::min_log_dec() const {
   if (!analysed) return kNaN;
   if (diverges()) return -std::numeric_limits<double>::infinity();
-  const dyn::Mode* m = least_damped(*this);
-  return m != nullptr ? log_dec(*m) : kNaN;
+  // The modes within reach are computed whatever the number tabulated; a
+  // mode above them counts only when it grows, so that the smallest
+  // decrement does not depend on how many modes are tabulated.
+  const dyn::Mode* least = nullptr;
+  for (const dyn::Mode& m : tracked) {
+    const bool assessed = &m == &tracked.front() ||
+                          std::abs(m.lambda - dyn::kSolverShift) <= reach_rad_s || dyn::grows(m);
+    if (assessed && (least == nullptr || log_dec(m) < log_dec(*least))) least = &m;
+  }
+  return least != nullptr ? log_dec(*least) : kNaN;
 }
 
 bool DynamicsPoint::diverges() const {

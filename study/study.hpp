@@ -248,11 +248,14 @@ struct DynamicsPoint {
   // divergence, the rotor unstable whatever the modes say.
   std::vector<double> real_roots;
   double window_rad_s = 0.0;  // the radius of the eigen-solver's window (ModeSet)
+  double reach_rad_s = 0.0;   // every mode within this of the solver's shift is computed
   std::vector<zelbaros::dynamics::NodeResponse> response;  // at every node, in node order
   std::vector<double> phase_unwrapped_deg;  // of each node's response, unwrapped over the grid
   double seconds = 0.0;        // wall time of the point
-  // The smallest logarithmic decrement of the modes computed (NaN when not
-  // analysed); a decrement within the eigen-solver's accuracy of zero is 0.
+  // The smallest logarithmic decrement (NaN when not analysed; minus infinity
+  // when diverging) of the modes within reach (at least the lowest) and of
+  // any mode that grows: the same whatever the number of modes tabulated; a
+  // decrement within the eigen-solver's accuracy of zero is 0.
   double min_log_dec() const;
   // A positive real eigenvalue beyond the solver's accuracy.
   bool diverges() const;

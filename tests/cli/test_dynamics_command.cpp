@@ -188,19 +188,36 @@ TEST(DynamicsCommand, TheVerdictOnTheConsoleInTheJsonAndAtTheTopOfThePage) {
 
 // A backward mode of the three-support example at 3,410 Hz whose decrement
 // is zero within rounding (+1.4e-9 in exact arithmetic) makes no threshold,
-// whatever the number of modes tabulated.
+// whatever the number of modes tabulated; and the lightly damped modes far
+// above the running speed that 24 tabulated modes bring in move neither the
+// smallest decrement of a speed nor the verdict's stability.
 TEST(DynamicsCommand, ADecrementZeroWithinRoundingIsNoInstability) {
   ScratchDir d;
-  const fs::path dir = copy_example(d, "three_supports", "case");
-  const Ran o = command({"dynamics", "-C", dir.string(), "--search", "newton", "--speed",
-                         "2250,2385,2500", "--modes", "24"});
-  ASSERT_EQ(o.status, 0) << o.out << o.err;
-  const nlohmann::json j = nlohmann::json::parse(slurp(dir / "WYN/TRZYPODP.dynamics.json"));
+  nlohmann::json runs[2];
+  for (int k = 0; k < 2; ++k) {
+    const fs::path dir = copy_example(d, "three_supports", k == 0 ? "six" : "many");
+    const Ran o = command({"dynamics", "-C", dir.string(), "--search", "newton", "--speed",
+                           "2250,2385,2500", "--modes", k == 0 ? "6" : "24"});
+    ASSERT_EQ(o.status, 0) << o.out << o.err;
+    runs[k] = nlohmann::json::parse(slurp(dir / "WYN/TRZYPODP.dynamics.json"));
+  }
+  const nlohmann::json& j = runs[1];
   EXPECT_EQ(j["threshold"]["status"], "stable") << j["threshold"].dump();
   for (const auto& p : j["points"]) {
     EXPECT_EQ(p["stable"], true) << p["speed_rpm"];
     EXPECT_EQ(p["diverges"], false) << p["speed_rpm"];
   }
+  // The same modes, found in a larger subspace: equal to the solver's accuracy.
+  const auto near = [](const nlohmann::json& a, const nlohmann::json& b) {
+    return std::fabs(a.get<double>() - b.get<double>()) <= 1e-8 * std::fabs(b.get<double>());
+  };
+  ASSERT_EQ(runs[0]["points"].size(), j["points"].size());
+  for (std::size_t i = 0; i < j["points"].size(); ++i)
+    EXPECT_TRUE(near(runs[0]["points"][i]["min_log_decrement"], j["points"][i]["min_log_decrement"]))
+        << j["points"][i].dump();
+  const nlohmann::json &a = runs[0]["verdict"]["stability"], &b = j["verdict"]["stability"];
+  EXPECT_TRUE(near(a["min_log_decrement"], b["min_log_decrement"])) << a.dump() << "\n" << b.dump();
+  for (const char* key : {"status", "pass", "at_rpm"}) EXPECT_EQ(a[key], b[key]) << key;
 }
 
 // The critical speeds (and the crossings too damped to be resonances) are
