@@ -227,7 +227,8 @@ std::string grade_problem(const std::string& text, double& grade, int& node) {
 std::string standard_unbalances(const Parsed& p, const zelbaros::CaseData& data,
                                 study::DynamicsOptions& opt) {
   const int nodes = static_cast<int>(data.elements.size()) + 1;
-  const double n = std::fabs(data.OBR);
+  // The maximum continuous speed: the top of the operating range.
+  const double n = std::fabs(opt.verdict.hi(data));
   std::vector<double> z(1, 0.0);
   for (const zelbaros::Element& e : data.elements) z.push_back(z.back() + e.L);
   for (const auto& [name, value] : p.options) {
@@ -245,7 +246,7 @@ std::string standard_unbalances(const Parsed& p, const zelbaros::CaseData& data,
              "' has nodes 1 to " + std::to_string(nodes);
     if (su.node == 0) su.node = default_node(data, su.place);
     if (!(n > 0.0))
-      return "--" + name + " needs the maximum continuous speed, the case's speed, above 0 rev/min";
+      return "--" + name + " needs the maximum continuous speed, the top of the operating range, above 0 rev/min";
     su.max_continuous_rpm = n;
     if (grade) {
       su.rotor_mass_kg = zelbaros::rotor_weight(data).mass;

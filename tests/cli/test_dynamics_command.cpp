@@ -306,6 +306,15 @@ TEST(DynamicsCommand, StandardUnbalancesProbesAndEveryNode) {
   EXPECT_DOUBLE_EQ(su[1]["amount_g_mm"].get<double>(), 6350.0 * W / 3000.0);
   ASSERT_EQ(j["options"]["unbalance"].size(), 2u);
   EXPECT_EQ(j["options"]["unbalance"][1]["node"], 3);
+  // With an operating range, the maximum continuous speed is its top.
+  const fs::path ranged = demo_with_disc(d, "ranged");
+  const Ran o2 = command({"dynamics", "-C", ranged.string(), "--speed", "3000", "--range", "2800:3300",
+                          "--unbalance-grade", "G2.5"});
+  ASSERT_EQ(o2.status, 0) << o2.out << o2.err;
+  const nlohmann::json j2 = nlohmann::json::parse(slurp(ranged / "WYN/PRZYKLAD.dynamics.json"));
+  const nlohmann::json& su2 = j2["options"]["standard_unbalance"];
+  EXPECT_EQ(su2.at(0)["max_continuous_rpm"], 3300.0);
+  EXPECT_DOUBLE_EQ(su2.at(0)["amount_kg_m"].get<double>(), 9549.0 * 2.5 / 3300.0 * mass * 1e-6);
   bool probe = false;
   for (const auto& n : j["response_peaks"]) probe = probe || (n["node"] == 7 && n["at"] == "probe");
   EXPECT_TRUE(probe) << j["response_peaks"].dump();
