@@ -546,8 +546,16 @@ std::string dynamics_html(const zelbaros::CaseData& data, const std::string& jso
 
   h += "<h2>Campbell diagram</h2>\n<div id=\"campbell\"></div>\n";
   h += "<h2>Logarithmic decrement</h2>\n<div id=\"decrement\"></div>\n";
-  // The modes at the operating speed in figures.
-  const ordered_json& op = d["at_case_speed"];
+  // The modes at the operating speed in figures: the grid point at the
+  // verdict's operating speed (the grid holds it), else the case's speed.
+  const ordered_json* at_operating = &d["at_case_speed"];
+  if (d.contains("verdict") && d["verdict"].is_object())
+    for (const ordered_json& p : d["points"])
+      if (p["speed_rpm"] == d["verdict"]["operating_rpm"]) {
+        at_operating = &p;
+        break;
+      }
+  const ordered_json& op = *at_operating;
   h += "<h2>Modes at the operating speed</h2>\n";
   if (op["modes"].empty()) {
     h += "<p>No modes at " + n(op["speed_rpm"], 6) + " rev/min.</p>\n";
