@@ -442,6 +442,14 @@ BearingData bearing_from_kwargs(const py::kwargs& kw) {
   return b;
 }
 
+// `thermal`, refused for a case without its oil.
+bool needs_oil(const CaseData& data, bool thermal) {
+  if (thermal && !data.oil)
+    throw py::value_error("thermal: the case has no oil; give DAN/" + data.NAZWA +
+                          ".OLE and read the case with read_case(path, oil=True)");
+  return thermal;
+}
+
 }  // namespace
 
 PYBIND11_MODULE(_core, m) {
@@ -765,9 +773,7 @@ PYBIND11_MODULE(_core, m) {
 
   m.def("run", [](const Case& c, const std::string& search, bool thermal) {
     const zelbaros::Search s = search_named(search);
-    if (thermal && !c.data->oil)
-      throw py::value_error("thermal: the case has no oil; give DAN/" + c.data->NAZWA +
-                            ".OLE and read the case with read_case(path, oil=True)");
+    thermal = needs_oil(*c.data, thermal);
     Result res;
     res.data = std::make_shared<const CaseData>(*c.data);
     {
@@ -818,19 +824,20 @@ PYBIND11_MODULE(_core, m) {
       });
 
   m.def("_sweep", [](const Case& c, const py::object& speeds, const py::object& jobs, const std::string& search,
-                     const py::object& progress) {
+                     const py::object& progress, bool thermal) {
     Sweep sw;
     sw.data = std::make_shared<const CaseData>(*c.data);
     const std::vector<double> v = speeds_of(speeds, "speeds");
     zelbaros::study::SweepOptions opt;
     opt.jobs = jobs_of(jobs);
     opt.search = search_named(search);
+    opt.thermal = needs_oil(*c.data, thermal);
     zelbaros::study::StudyControl control;
     opt.control = &control;
     watched(control, v.size(), progress, [&] { sw.points = zelbaros::study::sweep(*sw.data, v, opt); });
     return sw;
   }, py::arg("case"), py::arg("speeds"), py::arg("jobs") = py::none(), py::arg("search") = "standard",
-     py::arg("progress") = py::none());
+     py::arg("progress") = py::none(), py::arg("thermal") = false);
 
   // --- dynamics ---------------------------------------------------------------------
   py::class_<Dynamics>(m, "_Dynamics")
@@ -839,11 +846,13 @@ PYBIND11_MODULE(_core, m) {
       .def_readonly("unbalance_csv", &Dynamics::unbalance_csv);
 
   m.def("_dynamics", [](const Case& c, const py::object& speeds, int modes, const py::object& unbalance,
-                        const py::object& jobs, const std::string& search, const py::object& progress) {
+                        const py::object& jobs, const std::string& search, const py::object& progress,
+                        bool thermal) {
     const std::vector<double> v = speeds_of(speeds, "speeds");
     zelbaros::study::DynamicsOptions opt;
     opt.jobs = jobs_of(jobs);
     opt.search = search_named(search);
+    opt.thermal = needs_oil(*c.data, thermal);
     if (modes < 1 || modes > 100) throw py::value_error("modes: " + std::to_string(modes) + "; give 1 to 100");
     opt.modes = modes;
     const int nodes = static_cast<int>(c.data->elements.size()) + 1;
@@ -875,7 +884,8 @@ PYBIND11_MODULE(_core, m) {
     });
     return d;
   }, py::arg("case"), py::arg("speeds"), py::arg("modes") = 6, py::arg("unbalance") = py::list(),
-     py::arg("jobs") = py::none(), py::arg("search") = "standard", py::arg("progress") = py::none());
+     py::arg("jobs") = py::none(), py::arg("search") = "standard", py::arg("progress") = py::none(),
+     py::arg("thermal") = false);
 
   // --- a single bearing ----------------------------------------------------------------
   py::class_<BearingCurve>(m, "BearingCurve", "A bearing's equilibrium and coefficients over speed under one load.")

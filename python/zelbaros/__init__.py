@@ -119,11 +119,12 @@ class Sweep:
         return "<zelbaros.Sweep %d speeds, %d stopped>" % (len(self.speeds), len(self.stopped))
 
 
-def sweep(case, speeds, jobs=None, search="standard", progress=None):
+def sweep(case, speeds, jobs=None, search="standard", progress=None, thermal=False):
     """Runs `case` at every speed [rev/min] on `jobs` threads (default: every
     core); `progress(done, total)` is called as points end. Ctrl-C stops it
-    (KeyboardInterrupt)."""
-    return Sweep(_core._sweep(case, speeds, jobs=jobs, search=search, progress=progress))
+    (KeyboardInterrupt). With `thermal`, every point at its running
+    temperature (the case read with read_case(path, oil=True))."""
+    return Sweep(_core._sweep(case, speeds, jobs=jobs, search=search, progress=progress, thermal=thermal))
 
 
 class Dynamics:
@@ -154,12 +155,14 @@ class Dynamics:
         return "<zelbaros.Dynamics %s>" % ", ".join(self.data)
 
 
-def dynamics(case, speeds, modes=6, unbalance=(), jobs=None, search="standard", progress=None):
+def dynamics(case, speeds, modes=6, unbalance=(), jobs=None, search="standard", progress=None,
+             thermal=False):
     """Damped modes at every speed, the stability threshold, the critical
     speeds and, with `unbalance` [(node, amount_kg_m, phase_deg), ...], the
-    response; Ctrl-C stops it (KeyboardInterrupt)."""
+    response; Ctrl-C stops it (KeyboardInterrupt). With `thermal`, every
+    static solution at its running temperature."""
     return Dynamics(_core._dynamics(case, speeds, modes=modes, unbalance=list(unbalance), jobs=jobs,
-                                    search=search, progress=progress))
+                                    search=search, progress=progress, thermal=thermal))
 
 
 def _curve_kwargs(self, n):

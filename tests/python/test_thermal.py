@@ -52,3 +52,22 @@ def test_oil_attributes_are_checked(oiled):
     assert plain.oil is None
     with pytest.raises(ValueError, match="oil=True"):
         zelbaros.run(plain, thermal=True)
+
+
+def test_thermal_studies_equal_the_commands(oiled, tmp_path):
+    status, _, _ = command("sweep", "--thermal", "--speed", "2000:4000:1000", "-C", oiled)
+    assert status == 0
+    case = zelbaros.read_case(oiled, oil=True)
+    s = zelbaros.sweep(case, [2000.0, 3000.0, 4000.0], jobs=2, thermal=True)
+    out = tmp_path / "table.csv"
+    s.to_csv(out)
+    assert out.read_bytes() == written(oiled, ".sweep.csv").encode()
+    assert "T_eff_C" in s.columns
+    # The dynamics at the running temperature is not the isothermal one.
+    warm = zelbaros.dynamics(case, [3000.0], thermal=True)
+    cold = zelbaros.dynamics(case, [3000.0])
+    assert warm.points[0]["modes"] != cold.points[0]["modes"]
+    with pytest.raises(ValueError, match="oil=True"):
+        zelbaros.sweep(zelbaros.read_case(oiled), [3000.0], thermal=True)
+    with pytest.raises(ValueError, match="oil=True"):
+        zelbaros.dynamics(zelbaros.read_case(oiled), [3000.0], thermal=True)
