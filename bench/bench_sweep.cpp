@@ -2,7 +2,8 @@
 // 64 single runs one after another in one process (the same speeds, each a
 // zelbaros::run of a copy of the case, pressure fields not kept); and the
 // dynamics of the same case at 100 speeds (1000 ... 20800 rev/min by 200, the
-// Newton search, where every speed finishes) on 1 and on 8 threads.
+// Newton search, where every speed finishes) on 1 and on 8 threads; and the
+// undamped critical speed map of a 60-element rotor on 8 threads.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -93,7 +94,24 @@ void dynamics_threads(benchmark::State& state) {
   }
 }
 
+// The map of a stepped steel shaft of 60 elements, 1.8 m, with three discs,
+// on two supports: four modes at the map's 51 stiffnesses.
+void critical_map_60_elements(benchmark::State& state) {
+  namespace zd = zelbaros::dynamics;
+  std::vector<zd::BeamSection> el;
+  for (int e = 0; e < 60; ++e) {
+    const double D = (e >= 20 && e < 40) ? 0.12 : 0.09;
+    el.push_back({0.03, D, 0.0, D, 0.0});
+  }
+  zd::RotorModel m = zd::form_shaft(el, 2.1e11, 7850.0, 0.3, true);
+  for (int node : {15, 31, 47}) zd::add_disc(m, {node, 40.0, 0.4, 0.8});
+  const std::vector<double> k = zelbaros::study::map_stiffnesses({3.2e8, 4.5e8});
+  for (auto _ : state)
+    benchmark::DoNotOptimize(zelbaros::study::critical_map(m, {4, 58}, k, 4, 8).speeds_rpm.data());
+}
+
 BENCHMARK(sweep_threads)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(critical_map_60_elements)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(dynamics_threads)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(single_runs)->Unit(benchmark::kMillisecond)->UseRealTime();
 
