@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -245,13 +246,13 @@ TEST(Library, ChangedDataAreCheckedWithTheReadersLimits) {
   };
   const Row rows[] = {
       {[](zelbaros::CaseData& d) { d.OBR = 0.0; }, 0, "OBR", "0"},
-      {[](zelbaros::CaseData& d) { d.OBR = NAN; }, 0, "OBR", "NAN"},
-      {[](zelbaros::CaseData& d) { d.loads[0].QQ = INFINITY; }, 0, "QQ", "INF"},
+      {[](zelbaros::CaseData& d) { d.OBR = std::numeric_limits<double>::quiet_NaN(); }, 0, "OBR", "NAN"},
+      {[](zelbaros::CaseData& d) { d.loads[0].QQ = std::numeric_limits<double>::infinity(); }, 0, "QQ", "INF"},
       {[](zelbaros::CaseData& d) { d.loads[0].NKQ = 999; }, 0, "NKQ", "999"},
       {[](zelbaros::CaseData& d) { d.supports[1].bearing.C = -1e-4; }, 2, "C", "-0.0001"},
       {[](zelbaros::CaseData& d) { d.supports[0].bearing.seg[0].NPTS = 7; }, 1, "NPTS(1)", "7"},
       {[](zelbaros::CaseData& d) { d.supports[0].bearing.NZ = 10; }, 1, "NZ", "10"},
-      {[](zelbaros::CaseData& d) { d.supports[0].bearing.PZ = NAN; }, 1, "PZB", "NAN"},
+      {[](zelbaros::CaseData& d) { d.supports[0].bearing.PZ = std::numeric_limits<double>::quiet_NaN(); }, 1, "PZB", "NAN"},
   };
   for (const Row& row : rows) {
     zelbaros::CaseData d = in.data;
