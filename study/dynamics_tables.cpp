@@ -254,6 +254,7 @@ std::string dynamics_json(const zelbaros::CaseData& data, const DynamicsOptions&
                     {"unbalance", std::move(unb)}};
   if (!options.tag.empty()) doc["options"]["tag"] = options.tag;
   if (options.critical_map_modes > 0) doc["options"]["critical_map"] = true;
+  if (options.thermal) doc["options"]["thermal"] = true;
   // What was asked beyond the plain unbalances, only when it was.
   if (!options.standard_unbalances.empty()) {
     ordered_json su = ordered_json::array();

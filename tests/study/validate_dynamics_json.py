@@ -21,6 +21,10 @@ STUDIES = [
     ("demo_disc_threshold", "demo_disc",
      ["--speed", "4000:9000:500", "--unbalance", "5:1e-4:30", "--jobs", "2"]),
     ("demo_stops", "demo", ["--speed", "3000,9000", "--jobs", "2"]),
+    ("everything_asked", "three_supports",
+     ["--speed", "3000:6000:500", "--unbalance-grade", "G2.5", "--unbalance-api", "--probe", "4",
+      "--every-node", "--critical-map", "--running-clearance", "3:200", "--range", "4000:5000",
+      "--thermal", "--jobs", "2"]),
 ]
 
 
