@@ -847,12 +847,52 @@ PYBIND11_MODULE(_core, m) {
 
   m.def("_dynamics", [](const Case& c, const py::object& speeds, int modes, const py::object& unbalance,
                         const py::object& jobs, const std::string& search, const py::object& progress,
-                        bool thermal) {
+                        bool thermal, const py::object& operating, const py::object& range,
+                        double min_log_dec, const py::object& running_clearance) {
     const std::vector<double> v = speeds_of(speeds, "speeds");
     zelbaros::study::DynamicsOptions opt;
     opt.jobs = jobs_of(jobs);
     opt.search = search_named(search);
     opt.thermal = needs_oil(*c.data, thermal);
+    // What the verdict is judged against, checked as the command checks it.
+    zelbaros::study::VerdictOptions& vo = opt.verdict;
+    if (!operating.is_none()) {
+      vo.operating_rpm = number_of(operating, "operating");
+      if (!(vo.operating_rpm > 0.0) || !std::isfinite(vo.operating_rpm))
+        throw py::value_error("operating: " + shown(vo.operating_rpm) + " rev/min; give a speed above 0");
+    }
+    if (!range.is_none()) {
+      const py::tuple r = py::tuple(range);
+      if (r.size() != 2) throw py::value_error("range: give (min_rpm, max_rpm)");
+      vo.range_lo_rpm = number_of(r[0], "range");
+      vo.range_hi_rpm = number_of(r[1], "range");
+      if (!(vo.range_lo_rpm > 0.0) || !std::isfinite(vo.range_hi_rpm) || vo.range_hi_rpm < vo.range_lo_rpm)
+        throw py::value_error("range: (" + shown(vo.range_lo_rpm) + ", " + shown(vo.range_hi_rpm) +
+                              ") is not two speeds above 0 rev/min, min <= max");
+    }
+    if (!std::isfinite(min_log_dec)) throw py::value_error("min_log_dec: " + shown(min_log_dec) + " is not a number");
+    vo.min_log_dec = min_log_dec;
+    const int all_nodes = static_cast<int>(c.data->elements.size()) + 1;
+    for (py::handle h : running_clearance) {
+      const py::tuple t = py::tuple(py::reinterpret_borrow<py::object>(h));
+      if (t.size() != 2) throw py::value_error("running_clearance: give each as (node, microns)");
+      zelbaros::study::RunningClearance rc;
+      rc.node = whole_of(t[0], "running_clearance node");
+      rc.microns = number_of(t[1], "running_clearance microns");
+      if (rc.node < 1 || rc.node > all_nodes)
+        throw py::value_error("running_clearance: node " + std::to_string(rc.node) +
+                              " is not a node of the shaft (1 to " + std::to_string(all_nodes) + ")");
+      if (!(rc.microns > 0.0) || !std::isfinite(rc.microns))
+        throw py::value_error("running_clearance: " + shown(rc.microns) + " um; give a clearance above 0");
+      vo.clearances.push_back(rc);
+    }
+    {
+      const double op = vo.operating(*c.data), lo = vo.lo(*c.data), hi = vo.hi(*c.data);
+      if (!(op > 0.0)) throw py::value_error("operating: the case's speed is not above 0 rev/min; give operating=RPM");
+      if (op < lo || op > hi)
+        throw py::value_error("operating: " + shown(op) + " rev/min lies outside the range (" + shown(lo) + ", " +
+                              shown(hi) + ")");
+    }
     if (modes < 1 || modes > 100) throw py::value_error("modes: " + std::to_string(modes) + "; give 1 to 100");
     opt.modes = modes;
     const int nodes = static_cast<int>(c.data->elements.size()) + 1;
@@ -885,7 +925,8 @@ PYBIND11_MODULE(_core, m) {
     return d;
   }, py::arg("case"), py::arg("speeds"), py::arg("modes") = 6, py::arg("unbalance") = py::list(),
      py::arg("jobs") = py::none(), py::arg("search") = "standard", py::arg("progress") = py::none(),
-     py::arg("thermal") = false);
+     py::arg("thermal") = false, py::arg("operating") = py::none(), py::arg("range") = py::none(),
+     py::arg("min_log_dec") = 0.1, py::arg("running_clearance") = py::list());
 
   // --- a single bearing ----------------------------------------------------------------
   py::class_<BearingCurve>(m, "BearingCurve", "A bearing's equilibrium and coefficients over speed under one load.")

@@ -156,13 +156,20 @@ class Dynamics:
 
 
 def dynamics(case, speeds, modes=6, unbalance=(), jobs=None, search="standard", progress=None,
-             thermal=False):
+             thermal=False, operating=None, range=None, min_log_dec=0.1, running_clearance=()):
     """Damped modes at every speed, the stability threshold, the critical
     speeds and, with `unbalance` [(node, amount_kg_m, phase_deg), ...], the
     response; Ctrl-C stops it (KeyboardInterrupt). With `thermal`, every
-    static solution at its running temperature."""
+    static solution at its running temperature. The verdict is judged at
+    `operating` [rev/min] (default the case's speed) over `range`
+    (min_rpm, max_rpm) (default the operating speed alone), against
+    `min_log_dec` and the `running_clearance` [(node, microns), ...]
+    (diametral), as the command's --operating, --range, --min-log-dec and
+    --running-clearance."""
     return Dynamics(_core._dynamics(case, speeds, modes=modes, unbalance=list(unbalance), jobs=jobs,
-                                    search=search, progress=progress, thermal=thermal))
+                                    search=search, progress=progress, thermal=thermal,
+                                    operating=operating, range=range, min_log_dec=min_log_dec,
+                                    running_clearance=list(running_clearance)))
 
 
 def _curve_kwargs(self, n):

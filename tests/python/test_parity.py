@@ -67,3 +67,22 @@ def test_dynamics_equals_its_json(tmp_path):
                           unbalance=[(3, 1e-4, 0.0)])
     assert d.to_json() == text
     assert d.threshold == json.loads(text)["threshold"]
+
+
+def test_dynamics_verdict_equals_the_commands(tmp_path):
+    case_dir = copy_case("demo_disc", tmp_path)
+    command("dynamics", "--speed", "2000:4000:500", "--unbalance", "5:1e-4", "--operating", "3000",
+            "--range", "2800:3300", "--min-log-dec", "0.2", "--running-clearance", "5:200", "-C", case_dir)
+    text = written(case_dir, ".dynamics.json")
+    case = zelbaros.read_case(case_dir)
+    d = zelbaros.dynamics(case, [2000, 2500, 3000, 3500, 4000], unbalance=[(5, 1e-4)], operating=3000,
+                          range=(2800, 3300), min_log_dec=0.2, running_clearance=[(5, 200)])
+    assert d.to_json() == text
+    assert d.verdict["range_rpm"] == [2800.0, 3300.0]
+    for kwargs, match in [({"operating": 5000, "range": (2800, 3300)}, "outside the range"),
+                          ({"range": (3300, 2800)}, "min <= max"),
+                          ({"running_clearance": [(99, 200)]}, "not a node"),
+                          ({"running_clearance": [(5, 0)]}, "above 0"),
+                          ({"min_log_dec": float("nan")}, "not a number")]:
+        with pytest.raises(ValueError, match=match):
+            zelbaros.dynamics(case, [3000], **kwargs)
